@@ -1,0 +1,26 @@
+// Registers every behaviour folder of the game with the class registry.
+#include "platform/class_registry.h"
+
+namespace horde {
+
+void registerCore(ClassRegistry& r);
+void registerCombat(ClassRegistry& r);
+void registerWaves(ClassRegistry& r);
+void registerControl(ClassRegistry& r);
+void registerEconomy(ClassRegistry& r);
+void registerStats(ClassRegistry& r);
+void registerNavigation(ClassRegistry& r);
+void registerSettings(ClassRegistry& r);
+
+void registerBehaviours(ClassRegistry& r) {
+  registerCore(r);
+  registerCombat(r);
+  registerWaves(r);
+  registerControl(r);
+  registerEconomy(r);
+  registerStats(r);
+  registerNavigation(r);
+  registerSettings(r);
+}
+
+}  // namespace horde

@@ -1,0 +1,49 @@
+// Base of everything attached to a scene object: behaviours and the built-in
+// components (physics body, colliders, UI controls, audio source, camera).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace horde {
+
+class SceneObject;
+class World;
+struct ClassInfo;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& object() const { return *object_; }
+  World& world() const;
+  // The registered class this component was made as (one C++ class may serve
+  // several registered names, e.g. a family of rows).
+  const ClassInfo& classInfo() const { return *class_; }
+  const std::string& className() const;
+  uint32_t slot() const { return slot_; }
+
+ protected:
+  // Built-in components hook the engine here; behaviours use the lifecycle.
+  // Runs once, when the object is first active in the scene.
+  virtual void onAttach() {}
+  // Runs when the object's active-in-hierarchy state changes after attach.
+  virtual void onLiveChanged(bool /*live*/) {}
+  // Runs when the object is destroyed (after behaviours were disabled).
+  virtual void onDetach() {}
+  // Runs after the object (or an ancestor) was moved by placement setters.
+  virtual void onPlacementChanged() {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  SceneObject* object_ = nullptr;
+  const ClassInfo* class_ = nullptr;
+  uint32_t slot_ = 0;
+  bool attached_ = false;
+};
+
+}  // namespace horde

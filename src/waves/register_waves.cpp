@@ -1,0 +1,8 @@
+// Registers the behaviours of this folder with the class registry.
+#include "platform/class_registry.h"
+
+namespace horde {
+
+void registerWaves(ClassRegistry& /*r*/) {}
+
+}  // namespace horde
