@@ -2,6 +2,7 @@
 // write goes to the file at once, each in its own transaction.
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -156,10 +157,12 @@ OpenedFile openChecked(const std::string& path) {
   if (rc != SQLITE_OK) failWith(raw, rc, "opening");
   sqlite3* db = file.db.get();
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Check before anything writes, so a file that is moved aside keeps its bytes.
+  checkIntegrity(db);
+  bool hasTable = checkSchema(db);
   exec(db, "PRAGMA journal_mode = WAL");
   exec(db, "PRAGMA synchronous = FULL");
-  checkIntegrity(db);
-  if (!checkSchema(db)) exec(db, kCreateTable);
+  if (!hasTable) exec(db, kCreateTable);
   file.values = makeMemoryPrefStore();
   file.skippedRows = loadRows(db, *file.values);
   file.upsert = prepare(db, kUpsert);
@@ -177,8 +180,8 @@ std::string timestamp() {
 }
 
 bool pathTaken(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec)) || ec;
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 // Renames the file (with its WAL companions, so the kept copy stays whole) to a free
@@ -187,6 +190,7 @@ std::string moveAside(const std::string& path) {
   const std::string base = path + ".corrupt-" + timestamp();
   std::string aside = base;
   for (int n = 1; pathTaken(aside) || pathTaken(aside + "-wal") || pathTaken(aside + "-shm"); ++n) {
+    if (n > 1000) throw std::runtime_error("no free name to move \"" + path + "\" aside");
     aside = base + "-" + std::to_string(n);
   }
   std::error_code ec;

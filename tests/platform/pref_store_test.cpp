@@ -76,16 +76,35 @@ std::string querySql(const std::string& path, const std::string& sql) {
   return result;
 }
 
-// Runs `child` in a forked process and returns how it ended (waitpid status).
-int runInChild(const std::function<void()>& child) {
+struct ChildResult {
+  int status = 0;      // as waitpid gives it
+  std::string errors;  // what the child wrote to stderr
+};
+
+// Runs `child` in a forked process; its stderr goes through a pipe, which no file size limit
+// of the child can block.
+ChildResult runInChild(const std::function<void()>& child) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {-1, "pipe failed"};
   pid_t pid = fork();
   if (pid == 0) {
-    child();
+    close(pipeEnds[0]);
+    dup2(pipeEnds[1], STDERR_FILENO);
+    try {
+      child();
+    } catch (...) {
+      _exit(2);
+    }
     _exit(0);
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+  close(pipeEnds[1]);
+  ChildResult result;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.errors.append(buffer, n);
+  close(pipeEnds[0]);
+  waitpid(pid, &result.status, 0);
+  return result;
 }
 
 std::vector<std::string> keysOf(const std::vector<PrefEntry>& entries) {
@@ -255,13 +274,14 @@ TEST_F(SqlitePrefStoreTest, KeepsOneRowPerKeyInAWalFile) {
 }
 
 TEST_F(SqlitePrefStoreTest, ValueSurvivesAKillRightAfterTheWrite) {
-  int status = runInChild([&] {
+  ChildResult child = runInChild([&] {
     auto store = openSqlitePrefStore(path_);
     store->WriteInt("coins", 250);
     store->WriteFloat("MusicPref", 0.5f);
     raise(SIGKILL);
   });
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  ASSERT_TRUE(WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGKILL)
+      << "status " << child.status << " " << child.errors;
 
   auto store = openSqlitePrefStore(path_);
   EXPECT_EQ(store->ReadInt("coins"), 250);
@@ -270,11 +290,9 @@ TEST_F(SqlitePrefStoreTest, ValueSurvivesAKillRightAfterTheWrite) {
 
 TEST_F(SqlitePrefStoreTest, ProcessesWritingInTurnSeeEachOthersKeys) {
   for (const char* key : {"whyLog", "whyLog30"}) {
-    int status = runInChild([&] {
-      auto store = openSqlitePrefStore(path_);
-      store->WriteInt(key, 1);
-    });
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << key;
+    ChildResult child = runInChild([&] { openSqlitePrefStore(path_)->WriteInt(key, 1); });
+    ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
+        << key << ": " << child.errors;
   }
   auto store = openSqlitePrefStore(path_);
   EXPECT_EQ(keysOf(store->Entries()), (std::vector<std::string>{"whyLog", "whyLog30"}));
@@ -345,7 +363,7 @@ TEST_F(SqlitePrefStoreTest, BadFileIsMovedAsideKeptAndReplaced) {
       }
     }
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readFile(aside[0]), original);
+    EXPECT_TRUE(readFile(aside[0]) == original) << "the kept copy differs from the bad file";
     EXPECT_NE(message.find(path + "\""), std::string::npos) << message;
     EXPECT_NE(message.find(aside[0].string()), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
@@ -390,8 +408,7 @@ TEST_F(SqlitePrefStoreTest, UnknownRowsAreSkippedAndTheRestKept) {
 }
 
 TEST_F(SqlitePrefStoreTest, FailedWriteIsReportedAndKeptInMemory) {
-  ::testing::internal::CaptureStderr();
-  int status = runInChild([&] {
+  ChildResult child = runInChild([&] {
     auto store = openSqlitePrefStore(path_);
     store->WriteInt("coins", 1);
     // From here on no file may grow, as on a full disk.
@@ -406,11 +423,10 @@ TEST_F(SqlitePrefStoreTest, FailedWriteIsReportedAndKeptInMemory) {
                 store->Entries().size() == 3;
     _exit(kept ? 0 : 3);
   });
-  const std::string message = ::testing::internal::GetCapturedStderr();
-  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "values were not kept in memory";
-  EXPECT_NE(message.find("saving \"diamonds\" failed"), std::string::npos) << message;
-  EXPECT_NE(message.find("saving \"MusicPref\" failed"), std::string::npos) << message;
+  ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status;
+  EXPECT_EQ(WEXITSTATUS(child.status), 0) << "values were not kept in memory";
+  EXPECT_NE(child.errors.find("saving \"diamonds\" failed"), std::string::npos) << child.errors;
+  EXPECT_NE(child.errors.find("saving \"MusicPref\" failed"), std::string::npos) << child.errors;
 
   EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 1);  // the file is still sound
 }
