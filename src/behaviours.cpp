@@ -1,4 +1,4 @@
-// Registers every behaviour folder of the game with the class registry.
+// The game's class registry: the engine's components and every behaviour folder.
 #include "platform/class_registry.h"
 
 namespace horde {
@@ -11,6 +11,16 @@ void registerEconomy(ClassRegistry& r);
 void registerStats(ClassRegistry& r);
 void registerNavigation(ClassRegistry& r);
 void registerSettings(ClassRegistry& r);
+
+const ClassRegistry& registry() {
+  static const ClassRegistry r = [] {
+    ClassRegistry reg;
+    registerEngineComponents(reg);
+    registerBehaviours(reg);
+    return reg;
+  }();
+  return r;
+}
 
 void registerBehaviours(ClassRegistry& r) {
   registerCore(r);

@@ -3,6 +3,12 @@
 
 namespace horde {
 
-void registerCombat(ClassRegistry& /*r*/) {}
+void registerCombatZombies(ClassRegistry& r);
+void registerCombatPlayer(ClassRegistry& r);
+
+void registerCombat(ClassRegistry& r) {
+  registerCombatZombies(r);
+  registerCombatPlayer(r);
+}
 
 }  // namespace horde

@@ -95,14 +95,4 @@ std::unique_ptr<Component> ClassRegistry::create(const std::string& name) const 
   return info->create();
 }
 
-const ClassRegistry& registry() {
-  static const ClassRegistry r = [] {
-    ClassRegistry reg;
-    registerEngineComponents(reg);
-    registerBehaviours(reg);
-    return reg;
-  }();
-  return r;
-}
-
 }  // namespace horde

@@ -1,0 +1,117 @@
+#include "content/build_order.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/world.h"
+
+namespace horde {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::set<std::string> stems(const fs::path& dir, const std::string& extension) {
+  std::set<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == extension) out.insert(e.path().stem().string());
+  return out;
+}
+
+}  // namespace
+
+SceneDocument readSceneDocument(const fs::path& dataDir, const std::string& file) {
+  SceneDocument doc{file, readJsonFile(dataDir / file), {}};
+  if (doc.json.is_object() && doc.json.contains("include")) {
+    const json& inc = doc.json["include"];
+    if (!inc.is_array()) throw SceneError(file, "/include", "expected a list of template files");
+    for (size_t i = 0; i < inc.size(); ++i) {
+      if (!inc[i].is_string())
+        throw SceneError(file, "/include/" + std::to_string(i), "expected a file name");
+      std::string name = inc[i];
+      if (name.find("..") != std::string::npos || (!name.empty() && name[0] == '/'))
+        throw SceneError(file, "/include/" + std::to_string(i),
+                         "template files are named relative to the data folder, without \"..\"");
+      doc.includes.emplace_back(name, readJsonFile(dataDir / name));
+    }
+  }
+  return doc;
+}
+
+BuildOrder::BuildOrder(fs::path dataDir, const std::string& orderFile) : dataDir_(std::move(dataDir)) {
+  json j = readJsonFile(dataDir_ / orderFile);
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+    throw SceneError(orderFile, "/scenes", "expected a list of {\"name\", \"file\"}");
+  if (j.contains("layers")) {
+    if (!j["layers"].is_array()) throw SceneError(orderFile, "/layers", "expected a list of layer names");
+    for (auto& l : j["layers"]) {
+      if (!l.is_string()) throw SceneError(orderFile, "/layers", "expected layer names");
+      layers_.push_back(l);
+    }
+    if (layers_.size() > 16) throw SceneError(orderFile, "/layers", "at most 16 layers");
+  }
+  const json& scenes = j["scenes"];
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    std::string p = "/scenes/" + std::to_string(i);
+    const json& s = scenes[i];
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
+        !s["file"].is_string())
+      throw SceneError(orderFile, p, "expected {\"name\": string, \"file\": string}");
+    std::string file = s["file"];
+    if (file.find("..") != std::string::npos || file.empty() || file[0] == '/')
+      throw SceneError(orderFile, p + "/file", "scene files are named relative to the data folder");
+    entries_.push_back({s["name"], file});
+  }
+  fs::path settingsFile = dataDir_ / "settings.json";
+  if (fs::exists(settingsFile)) {
+    json st = readJsonFile(settingsFile);
+    if (!st.is_object()) throw SceneError("settings.json", "", "expected an object of settings");
+    for (auto it = st.begin(); it != st.end(); ++it) {
+      if (!it.value().is_string())
+        throw SceneError("settings.json", "/" + it.key(), "expected a string");
+      settings_[it.key()] = it.value();
+    }
+  }
+  assets_.pictures = stems(dataDir_ / "sprites", ".txt");
+  assets_.clips = stems(dataDir_ / "sounds", ".json");
+}
+
+const SceneDocument& BuildOrder::document(int index) const {
+  auto it = cache_.find(index);
+  if (it != cache_.end()) return it->second;
+  return cache_.emplace(index, readSceneDocument(dataDir_, entries_.at(index).file)).first->second;
+}
+
+void BuildOrder::buildScene(int index, World& world) const {
+  horde::buildScene(document(index), world, &assets_);
+}
+
+void BuildOrder::configure(World& world) const {
+  if (!layers_.empty()) world.layers().set(layers_);
+  for (auto& [k, v] : settings_) world.app().settings[k] = v;
+  world.scenes().setSource(this);
+}
+
+fs::path defaultDataDir() {
+  if (const char* env = std::getenv("HORDE_DATA"); env && *env) return env;
+  std::error_code ec;
+  if (fs::exists("data/build.json", ec)) return "data";
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) {
+    buf[n] = 0;
+    fs::path exe(buf);
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+      if (fs::exists(p / "data" / "build.json", ec)) return p / "data";
+  }
+#ifdef HORDE_SOURCE_DATA
+  return HORDE_SOURCE_DATA;
+#else
+  return "data";
+#endif
+}
+
+}  // namespace horde

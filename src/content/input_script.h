@@ -1,0 +1,42 @@
+// Input scripts of `horde sim` (and recordings of `horde play --record`): a
+// JSON list of timed entries, each applied in the input phase of its frame
+// (the first frame run is frame 1). See docs/input-script.md.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace horde {
+
+struct ScriptEntry {
+  uint64_t frame = 1;
+  InputEvent event;
+};
+
+// Throws SceneError (file, entry path, what was expected) on a bad script.
+std::vector<ScriptEntry> parseInputScript(const nlohmann::json& doc, const std::string& fileName);
+std::vector<ScriptEntry> readInputScript(const std::filesystem::path& path);
+// The same format, for recordings; events with only a targetId are written
+// with `targetPath` filled in by the caller.
+nlohmann::json inputScriptToJson(const std::vector<ScriptEntry>& entries);
+
+// Feeds a script into a world frame by frame.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(std::vector<ScriptEntry> entries);
+  // Queues the entries of `frame` (the frame about to run) into `input`.
+  void queueFrame(uint64_t frame, Input& input);
+  uint64_t lastFrame() const;
+
+ private:
+  std::vector<ScriptEntry> entries_;
+  size_t next_ = 0;
+};
+
+}  // namespace horde

@@ -1,0 +1,73 @@
+// Reads scene and template files (JSON, comments allowed) and builds their
+// objects into a world. Everything is checked while building; on the first
+// error the staged objects are dropped and a SceneError names the file, the
+// path inside it and what was expected. Nothing half-read is ever started.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/scene_loader.h"
+
+namespace horde {
+
+class World;
+
+class SceneError : public std::runtime_error {
+ public:
+  SceneError(std::string file, std::string path, std::string what);
+  const std::string& file() const { return file_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string file_, path_;
+};
+
+// Parses JSON with comments; a syntax error is a SceneError with line:column.
+nlohmann::json parseJsonFile(const std::string& text, const std::string& fileName);
+nlohmann::json readJsonFile(const std::filesystem::path& path);
+
+// Names of pictures and sounds that exist, for checking references (empty
+// sets skip the check).
+struct AssetNames {
+  std::set<std::string> pictures;
+  std::set<std::string> clips;
+};
+
+struct SceneDocument {
+  std::string file;  // for messages
+  nlohmann::json json;
+  // Template files it includes, already read: (file name, document).
+  std::vector<std::pair<std::string, nlohmann::json>> includes;
+};
+
+// Builds `doc` into `world` as staged objects (World::startStaged starts
+// them). Throws SceneError; the caller discards the staged objects.
+void buildScene(const SceneDocument& doc, World& world, const AssetNames* assets = nullptr);
+
+// Convenience for tests and tools: build from JSON text and start it.
+void loadSceneText(World& world, const std::string& jsonText, const std::string& fileName = "<inline>");
+
+// A fixed list of scenes given as JSON texts (tests, `--scene-file`).
+class InlineScenes : public SceneSource {
+ public:
+  // Adds a scene; its name comes from the document's "name" (else "Scene<i>").
+  void add(const std::string& jsonText, const std::string& fileName = "<inline>");
+  int sceneCount() const override { return static_cast<int>(docs_.size()); }
+  std::string sceneName(int index) const override;
+  void buildScene(int index, World& world) const override;
+
+ private:
+  std::vector<SceneDocument> docs_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace horde

@@ -1,0 +1,161 @@
+#include "content/state_dump.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/process_state.h"
+#include "platform/text_format.h"
+#include "platform/ui.h"
+
+namespace horde {
+
+using ojson = nlohmann::ordered_json;
+
+ojson floatJson(float value) {
+  if (!std::isfinite(value)) return formatFloat(value);  // "inf", "nan" as text
+  return std::strtod(formatFloat(value).c_str(), nullptr);
+}
+
+namespace {
+
+ojson vecJson(Vec3 v) { return ojson::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
+
+ojson refJson(const ObjectRef& r) {
+  SceneObject* o = r.get();
+  if (o) return o->path();
+  return r.isSet() ? ojson("<destroyed>") : ojson(nullptr);
+}
+
+ojson valueJson(World& world, const FieldInfo& f, void* at) {
+  switch (f.kind) {
+    case FieldKind::Int: return *static_cast<int32_t*>(at);
+    case FieldKind::Float: return floatJson(*static_cast<float*>(at));
+    case FieldKind::Bool: return *static_cast<bool*>(at);
+    case FieldKind::String: return *static_cast<std::string*>(at);
+    case FieldKind::Vec2: {
+      Vec2 v = *static_cast<Vec2*>(at);
+      return ojson::array({floatJson(v.x), floatJson(v.y)});
+    }
+    case FieldKind::Vec3: return vecJson(*static_cast<Vec3*>(at));
+    case FieldKind::Object:
+    case FieldKind::Template: return refJson(*static_cast<ObjectRef*>(at));
+    case FieldKind::Component: {
+      auto& r = *static_cast<AnyComponentRef*>(at);
+      if (Component* c = r.getAny()) return c->object().path() + ":" + c->className();
+      return r.isSet() ? ojson("<destroyed>") : ojson(nullptr);
+    }
+    case FieldKind::LayerMask: {
+      ojson names = ojson::array();
+      LayerMask m = *static_cast<LayerMask*>(at);
+      for (int i = 0; i < 16; ++i)
+        if (m.contains(i)) {
+          const std::string& n = world.layers().name(i);
+          names.push_back(n.empty() ? "#" + std::to_string(i) : n);
+        }
+      return names;
+    }
+    case FieldKind::Picture: return static_cast<Picture*>(at)->name;
+    case FieldKind::Clip: return static_cast<SoundClip*>(at)->name;
+    case FieldKind::Bindings: {
+      ojson list = ojson::array();
+      for (const Binding& b : *static_cast<Bindings*>(at)) {
+        ojson j;
+        j["target"] = refJson(b.target);
+        j["call"] = b.behaviour + "." + b.operation;
+        if (b.argument) j["arg"] = *b.argument;
+        list.push_back(j);
+      }
+      return list;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ojson dumpFields(Component& c, bool designerOnly) {
+  ojson fields = ojson::object();
+  World& world = c.world();
+  for (const FieldInfo& f : c.classInfo().fields) {
+    if (designerOnly && !f.designer) continue;
+    if (f.list && f.kind != FieldKind::Bindings) {
+      ojson list = ojson::array();
+      size_t n = f.size(c);
+      for (size_t i = 0; i < n; ++i) list.push_back(valueJson(world, f, f.element(c, i)));
+      fields[f.name] = list;
+    } else {
+      fields[f.name] = valueJson(world, f, f.element(c, 0));
+    }
+  }
+  return fields;
+}
+
+ojson dumpWorld(World& world) {
+  ojson d;
+  d["frame"] = world.frame();
+  d["gameTime"] = std::strtod(formatFloat(static_cast<float>(world.gameTime())).c_str(), nullptr);
+  d["timeScale"] = floatJson(timeScale());
+  d["scene"] = {{"index", world.scenes().ActiveIndex()}, {"name", world.scenes().ActiveName()}};
+  ojson loads = ojson::array();
+  for (auto& l : world.log().loads) {
+    ojson j;
+    j["frame"] = l.frame;
+    j["index"] = l.index;
+    j["name"] = l.name;
+    if (l.ignored) j["ignored"] = true;
+    loads.push_back(j);
+  }
+  d["loads"] = loads;
+  ojson store = ojson::array();
+  for (const PrefEntry& e : world.prefs().Entries()) {
+    ojson j;
+    j["key"] = e.key;
+    if (auto* i = std::get_if<int32_t>(&e.value)) {
+      j["type"] = "int";
+      j["value"] = *i;
+    } else {
+      j["type"] = "float";
+      j["value"] = floatJson(std::get<float>(e.value));
+    }
+    store.push_back(j);
+  }
+  d["store"] = store;
+  ojson objects = ojson::array();
+  ojson labels = ojson::array();
+  for (SceneObject* o : world.objects()) {
+    ojson j;
+    j["path"] = o->path();
+    j["tag"] = o->tag();
+    j["layer"] = world.layers().name(o->layer());
+    j["active"] = o->activeInHierarchy();
+    j["position"] = vecJson(o->position());
+    if (o->rotation() != 0) j["rotation"] = floatJson(o->rotation());
+    ojson comps = ojson::array();
+    for (auto& c : o->components()) {
+      ojson cj;
+      cj["class"] = c->className();
+      ojson fields = dumpFields(*c);
+      if (!fields.empty()) cj["fields"] = fields;
+      comps.push_back(cj);
+      if (auto* l = dynamic_cast<Label*>(c.get()))
+        labels.push_back({{"path", o->path()}, {"text", l->text}, {"active", o->activeInHierarchy()}});
+    }
+    if (!comps.empty()) j["components"] = comps;
+    objects.push_back(j);
+  }
+  d["objects"] = objects;
+  d["labels"] = labels;
+  ojson sounds = ojson::array();
+  for (auto& s : world.log().sounds)
+    sounds.push_back({{"frame", s.frame}, {"source", s.object}, {"clip", s.clip},
+                      {"kind", s.layered ? "once" : "play"}});
+  d["sounds"] = sounds;
+  ojson links = ojson::array();
+  for (auto& l : world.log().links) links.push_back({{"frame", l.frame}, {"url", l.url}});
+  d["links"] = links;
+  d["warnings"] = world.log().warnings;
+  d["quit"] = world.app().quitRequested;
+  return d;
+}
+
+}  // namespace horde

@@ -1,0 +1,17 @@
+// The end state of a world as JSON: what `horde sim --dump` writes. The
+// same world state gives the same text, byte for byte. See docs/dump.md.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "platform/world.h"
+
+namespace horde {
+
+nlohmann::ordered_json dumpWorld(World& world);
+// One component's fields as {name: value}, in declared order.
+nlohmann::ordered_json dumpFields(Component& component, bool designerOnly = false);
+// A float as the shortest decimal that reads back as the same float.
+nlohmann::ordered_json floatJson(float value);
+
+}  // namespace horde

@@ -1,0 +1,37 @@
+#include "core/counter_display.h"
+
+#include "platform/text_format.h"
+#include "platform/world.h"
+
+namespace horde {
+
+void CounterDisplay::onEnable() {
+  label_ = ComponentRef<Label>(object().get<Label>());
+  totalRef() = world().prefs().ReadInt(spec_.key);
+  spec_.event->subscribe(this, [this](int32_t amount) { displayUpdate(amount); });
+  showOnEnable();
+}
+
+void CounterDisplay::onDisable() {
+  spec_.event->unsubscribe(this);
+  world().prefs().WriteInt(spec_.key, total());
+}
+
+void CounterDisplay::displayUpdate(int32_t amount) {
+  // Wrapping add: a total never traps, whatever amounts are raised.
+  totalRef() = static_cast<int32_t>(static_cast<uint32_t>(totalRef()) + static_cast<uint32_t>(amount));
+  show();
+  achievementChecks();
+}
+
+void CounterDisplay::showOnEnable() {
+  show();
+  achievementChecks();
+}
+
+void CounterDisplay::show() {
+  ownTotal_ = total();  // a shared total is mirrored here for the dump
+  if (Label* l = label_.get()) l->setText(formatInt(total()));
+}
+
+}  // namespace horde
