@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -241,7 +242,10 @@ class ClassRegistry {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->isBehaviour = std::is_base_of_v<Behaviour, T>;
-    if (!make) make = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_default_constructible_v<T>) {
+      if (!make) make = [] { return std::make_unique<T>(); };
+    }
+    if (!make) throw std::logic_error("class \"" + name + "\" needs a factory");
     info->create = [make] { return std::unique_ptr<Component>(make()); };
     ClassInfo& ref = insert(std::move(info));
     ClassBuilder<T> builder(ref);
