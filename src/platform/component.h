@@ -36,6 +36,9 @@ class Component {
   virtual void onDetach() {}
   // Runs after the object (or an ancestor) was moved by placement setters.
   virtual void onPlacementChanged() {}
+  // Runs after a child was placed under the object, or taken from it, by
+  // SceneObject::setParent (layouts re-arrange here).
+  virtual void onChildrenChanged() {}
 
  private:
   friend class SceneObject;

@@ -2,6 +2,7 @@
 #include "platform/audio.h"
 #include "platform/class_registry.h"
 #include "platform/physics.h"
+#include "platform/row_layout.h"
 #include "platform/ui.h"
 
 namespace horde {
@@ -55,6 +56,11 @@ void registerEngineComponents(ClassRegistry& r) {
       .field("loop", &AudioSource::loop)
       .field("playOnCreate", &AudioSource::playOnCreate)
       .field("music", &AudioSource::music);
+
+  r.add<RowLayout>("RowLayout")
+      .summary("places its children in a row: start + i * step")
+      .field("start", &RowLayout::start)
+      .field("step", &RowLayout::step);
 
   withRect(r.add<Label>("Label")
       .summary("text on the screen (or in the world)")

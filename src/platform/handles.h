@@ -24,7 +24,7 @@ class ObjectRef {
  public:
   ObjectRef() = default;
   ObjectRef(World* world, ObjectId id) : world_(world), id_(id) {}
-  explicit ObjectRef(SceneObject* object);
+  ObjectRef(SceneObject* object);  // NOLINT: a raw pointer turns into a safe handle
 
   SceneObject* get() const;
   SceneObject* operator->() const { return get(); }

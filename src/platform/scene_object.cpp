@@ -43,6 +43,7 @@ SceneObject* SceneObject::child(std::string_view name) const {
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   if (parent == parent_) return;
+  SceneObject* oldParent = parent_;
   bool wasActive = activeInHierarchy();
   Vec3 worldPos = position();
   float worldRot = rotation();
@@ -60,6 +61,10 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     placementChanged();
   }
   world_->activeMaybeChanged(*this, wasActive);
+  for (SceneObject* p : {oldParent, parent_})
+    if (p)
+      for (auto& c : p->components_)
+        if (c->attached_) c->onChildrenChanged();
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {

@@ -12,7 +12,9 @@ namespace horde {
 namespace {
 
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Float frame times add up with tiny errors; a wait that is due within
+// this margin is due (far below one frame, so no frame is skipped).
+constexpr double kTimeEpsilon = 1e-4;
 
 // Runs `fn` with `world` as the current world, restoring the previous one.
 template <class Fn>

@@ -1,0 +1,119 @@
+// `horde sim` and `horde check` on small data folders of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/sim.h"
+#include "content/scene_reader.h"
+
+namespace horde::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DataDir {
+  fs::path root;
+  DataDir() {
+    root = fs::temp_directory_path() / ("horde-sim-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+  }
+  ~DataDir() { fs::remove_all(root); }
+  void write(const std::string& file, const std::string& text) {
+    std::ofstream(root / file) << text;
+  }
+};
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int status = pclose(p);
+  return std::to_string(WEXITSTATUS(status)) + "\n" + out;
+}
+
+TEST(Sim, SameArgumentsGiveTheSameDumpByteForByte) {
+  DataDir d;
+  d.write("build.json", R"({"scenes":[{"name":"Drop","file":"scenes/drop.json"}]})");
+  d.write("scenes/drop.json", R"({"objects":[
+    {"name":"Floor","layer":"Ground","position":[0,-2],"components":[{"class":"BoxCollider","size":[10,1]}]},
+    {"name":"Crate","position":[0,3],"rotation":10,"components":[{"class":"Body"},{"class":"BoxCollider"}]},
+    {"name":"Sign","components":[{"class":"Label","text":"Привет"}]}]})");
+  SimOptions o;
+  o.dataDir = d.root;
+  o.frames = 240;
+  std::string first = runSim(o).dump(2);
+  std::string second = runSim(o).dump(2);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first.find("\"text\": \"Привет\""), std::string::npos);
+  auto dump = nlohmann::json::parse(first);
+  EXPECT_EQ(dump["frame"], 240);
+  EXPECT_EQ(dump["scene"]["name"], "Drop");
+  // The crate fell and came to rest on the floor (top at -1.5).
+  double y = dump["objects"][1]["position"][1];
+  EXPECT_NEAR(y, -1.0, 0.05);
+  // The executable writes the same dump.
+  std::string cli = run(std::string(HORDE_BINARY) + " sim --data " + d.root.string() +
+                        " --frames 240 --dump -");
+  EXPECT_EQ(cli, "0\n" + first + "\n");
+}
+
+TEST(Sim, InputScriptDrivesButtonsAndIsCheckedForErrors) {
+  DataDir d;
+  d.write("build.json", R"({"scenes":[{"name":"A","file":"scenes/a.json"}]})");
+  d.write("scenes/a.json", R"({"objects":[{"name":"Code","components":[{"class":"TextField"}]}]})");
+  d.write("good.json", R"([{"frame":2,"type":"ab","field":"Code"},{"frame":3,"type":"в","field":"Code"},
+                           {"frame":4,"backspace":"Code"},{"frame":5,"quit":true}])");
+  d.write("bad.json", R"([{"frame":2,"presss":"Code"}])");
+  SimOptions o;
+  o.dataDir = d.root;
+  o.inputScript = (d.root / "good.json").string();
+  auto dump = runSim(o);
+  EXPECT_EQ(dump["frame"], 5) << "quit ends the run";
+  EXPECT_EQ(dump["quit"], true);
+  EXPECT_EQ(dump["objects"][0]["components"][0]["fields"]["text"], "ab");
+  o.inputScript = (d.root / "bad.json").string();
+  try {
+    runSim(o);
+    FAIL();
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("/0"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Check, ReportsABrokenSceneWithFileAndPath) {
+  DataDir d;
+  d.write("build.json", R"({"scenes":[{"name":"Ok","file":"scenes/ok.json"},
+                                     {"name":"Bad","file":"scenes/bad.json"}]})");
+  d.write("scenes/ok.json", R"({"objects":[{"name":"A"}]})");
+  d.write("scenes/bad.json", R"({"objects":[{"name":"A","components":[{"class":"Label","text":3}]}]})");
+  std::string out = run(std::string(HORDE_BINARY) + " check --data " + d.root.string() + " 2>&1");
+  EXPECT_EQ(out.substr(0, 2), "2\n") << out;
+  EXPECT_NE(out.find("scenes/bad.json: /objects/0/components/0/text: expected a string"),
+            std::string::npos)
+      << out;
+  d.write("scenes/bad.json", R"({"objects":[]})");
+  out = run(std::string(HORDE_BINARY) + " check --data " + d.root.string() + " 2>&1");
+  EXPECT_EQ(out.substr(0, 2), "0\n") << out;
+}
+
+TEST(Prefs, CommandLineReadsAndWritesTheStore) {
+  DataDir d;
+  std::string store = (d.root / "p.sqlite").string();
+  std::string h = std::string(HORDE_BINARY) + " prefs --prefs " + store;
+  EXPECT_EQ(run(h + " set coins 12"), "0\n");
+  EXPECT_EQ(run(h + " set-float MusicPref 0.25"), "0\n");
+  EXPECT_EQ(run(h + " get coins"), "0\n12\n");
+  EXPECT_EQ(run(h + " list"), "0\ncoins\tint\t12\nMusicPref\tfloat\t0.25\n");
+  EXPECT_EQ(run(h + " set coins 1.5 2>/dev/null").substr(0, 2), "2\n");
+  EXPECT_EQ(run(h + " clear"), "0\n");
+  EXPECT_EQ(run(h + " list"), "0\n");
+}
+
+}  // namespace
+}  // namespace horde::test

@@ -1,0 +1,90 @@
+// Scene-file errors name the file, the path inside it and what was expected;
+// a broken scene never starts any of its behaviours.
+#include <gtest/gtest.h>
+
+#include "../platform/engine_fixture.h"
+#include "content/scene_reader.h"
+
+namespace horde::test {
+namespace {
+
+struct BrokenScene {
+  const char* text;
+  const char* path;    // expected path in the message
+  const char* phrase;  // expected words
+};
+
+class SceneErrors : public ::testing::TestWithParam<BrokenScene> {};
+
+TEST_P(SceneErrors, NameFilePathAndExpectation) {
+  const BrokenScene& c = GetParam();
+  resetProcessState();
+  journal().clear();
+  auto prefs = makeMemoryPrefStore();
+  World world(*prefs, engineTestRegistry());
+  try {
+    loadSceneText(world, c.text, "level.json");
+    FAIL() << "accepted: " << c.text;
+  } catch (const SceneError& e) {
+    std::string what = e.what();
+    EXPECT_EQ(e.file().rfind("level.json", 0), 0u) << what;
+    EXPECT_NE(what.find(c.path), std::string::npos) << what;
+    EXPECT_NE(what.find(c.phrase), std::string::npos) << what;
+  }
+  EXPECT_TRUE(journal().empty()) << "a hook of a broken scene ran";
+  EXPECT_TRUE(world.objects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneErrors,
+    ::testing::Values(
+        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Recorder"}]},
+                      {"name":"B","components":[{"class":"Recordr"}]}]})",
+                    "/objects/1/components/0/class", "nearest known: Recorder"},
+        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","count":1.5}]}]})",
+                    "/objects/0/components/0/count", "expected a whole number"},
+        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","cuont":1}]}]})",
+                    "/objects/0/components/0/cuont", "nearest: count"},
+        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","outside":"Nobody"}]}]})",
+                    "/objects/0/components/0/outside", "no object \"Nobody\""},
+        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","label":"A"}]}]})",
+                    "/objects/0/components/0/label", "has no Label"},
+        BrokenScene{R"({"objects":[{"name":"A","layer":"Sky"}]})", "/objects/0/layer",
+                    "unknown layer \"Sky\""},
+        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Button",
+                      "onPress":[{"target":"A","call":"Recorder.Nope"}]}]}]})",
+                    "/objects/0/components/0/onPress/0/call", "no operation \"Nope\""},
+        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Pusher","contacts":3}]}]})",
+                    "/objects/0/components/0/contacts", "run-time state"},
+        BrokenScene{R"({"objects":[{"name":"A"}], "extra": 1})", "/extra", "unknown key"},
+        BrokenScene{"{\"objects\": [\n  {\"name\": \"A\",}\n]}", "", "not valid JSON"}));
+
+TEST(SceneReader, SyntaxErrorsGiveLineAndColumn) {
+  try {
+    parseJsonFile("{\n  \"objects\": [\n    {\"name\": }\n  ]\n}", "menu.json");
+    FAIL();
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.file().rfind("menu.json:3:", 0), 0u) << e.what();
+  }
+}
+
+TEST(SceneReader, CommentsTagsLayersAndPlacementAreRead) {
+  resetProcessState();
+  auto prefs = makeMemoryPrefStore();
+  World world(*prefs, engineTestRegistry());
+  loadSceneText(world, R"(// a level
+    {"objects":[{"name":"P","tag":"Player","layer":"Ground","position":[1,2,3],"rotation":90,
+                 "children":[{"name":"Feet","active":false}]},
+                {"name":"Plain"}]})");
+  SceneObject& p = *world.findByPath("P");
+  EXPECT_EQ(p.tag(), "Player");
+  EXPECT_EQ(world.layers().name(p.layer()), "Ground");
+  EXPECT_EQ(p.position(), (Vec3{1, 2, 3}));
+  EXPECT_FLOAT_EQ(p.rotation(), 90);
+  EXPECT_EQ(world.findByPath("Plain")->tag(), "Untagged");
+  EXPECT_EQ(world.findByPath("P/Feet"), nullptr) << "inactive";
+  EXPECT_NE(world.findByPath("P/Feet", false), nullptr);
+}
+
+}  // namespace
+}  // namespace horde::test

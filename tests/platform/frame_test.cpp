@@ -1,0 +1,161 @@
+// The frame loop: hook order, physics steps, forces, time scale, routines,
+// deferred destruction and scene switches.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace horde::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(Frame, HooksRunInLifecycleOrderAndStepsBeforeFrames) {
+  EngineWorld w({R"({"objects":[{"name":"A","components":[{"class":"Recorder","logFrames":true}]}]})"});
+  EXPECT_EQ(journal(), (Strings{"A.create", "A.enable"}));
+  journal().clear();
+  w.frames(1, 0.02f);  // exactly one physics step
+  EXPECT_EQ(journal(), (Strings{"A.first", "A.step", "A.frame"}));
+  journal().clear();
+  w.frames(1, 0.01f);  // half a step: no physics this frame
+  w.frames(1, 0.01f);  // the other half: one step
+  EXPECT_EQ(journal(), (Strings{"A.frame", "A.step", "A.frame"}));
+}
+
+TEST(Frame, ObjectCreatedMidFrameGetsFirstFrameBeforeItsFrameHook) {
+  EngineWorld w({R"({"objects":[{"name":"Spawn","components":[{"class":"Ticker","period":0.02}]}],
+                    "templates":[{"name":"Late","components":[{"class":"Recorder","logFrames":true}]}]})"});
+  w.frames(1);
+  journal().clear();
+  SceneObject* copy = w.world->copy(w.world->findByPath("#Late"), {0, 0, 0});
+  ASSERT_NE(copy, nullptr);
+  w.frames(1);
+  Strings expected{"Late.create", "Late.enable", "Late.first", "Late.step", "Late.frame"};
+  Strings got;
+  for (auto& s : journal())
+    if (s.rfind("Late.", 0) == 0) got.push_back(s);
+  EXPECT_EQ(got, expected);
+}
+
+TEST(Frame, DestroyedObjectStillTakesPartInTheRestOfTheStep) {
+  // Two killers overlap one target: both contacts begin in the same step, the
+  // target asked to be destroyed by the first still meets the second.
+  EngineWorld w({R"({"objects":[
+    {"name":"K1","position":[-0.2,0],"components":[{"class":"Body","gravityScale":0},{"class":"CircleCollider","isTrigger":true},{"class":"Killer"}]},
+    {"name":"K2","position":[0.2,0],"components":[{"class":"Body","gravityScale":0},{"class":"CircleCollider","isTrigger":true},{"class":"Killer"}]},
+    {"name":"T","components":[{"class":"Body","gravityScale":0},{"class":"CircleCollider","radius":0.3},{"class":"Target"}]}]})"});
+  w.frames(1);
+  EXPECT_EQ(w.get<Killer>("K1").kills, 1);
+  EXPECT_EQ(w.get<Killer>("K2").kills, 1);
+  EXPECT_EQ(w.world->findByPath("T"), nullptr) << "gone at the end of the frame";
+}
+
+TEST(Frame, ForcesAccumulatePerFrameSoTwiceTheFramesGiveTwiceThePush) {
+  // Speed gained in the second second, once every step gets its frames' pushes.
+  auto gainInSecondSecond = [](float fps) {
+    EngineWorld w({R"({"objects":[{"name":"P","components":[{"class":"Body","gravityScale":0},
+      {"class":"CircleCollider"},{"class":"Pusher","force":1}]}]})"});
+    int perSecond = static_cast<int>(fps);
+    w.frames(perSecond, 1.0f / fps);
+    float before = w.get<Body>("P").velocity().x;
+    w.frames(perSecond, 1.0f / fps);
+    return w.get<Body>("P").velocity().x - before;
+  };
+  float at50 = gainInSecondSecond(50), at100 = gainInSecondSecond(100);
+  EXPECT_NEAR(at50, 1.0f, 0.01f) << "force 1 on mass 1 for one second";
+  EXPECT_NEAR(at100 / at50, 2.0f, 0.001f);
+}
+
+TEST(Frame, TimeScaleZeroStopsPhysicsAndWaitsButNotFrames) {
+  EngineWorld w({R"({"objects":[
+    {"name":"Ball","position":[0,5],"components":[{"class":"Body"},{"class":"CircleCollider"}]},
+    {"name":"Clock","components":[{"class":"Ticker","period":0.5},{"class":"Recorder","logFrames":true}]}]})"});
+  setTimeScale(0);
+  journal().clear();
+  w.frames(100, 0.02f);
+  EXPECT_FLOAT_EQ(w.at("Ball").position().y, 5);
+  EXPECT_EQ(w.get<Ticker>("Clock").ticks, 0);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "Clock.frame"), 100);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "Clock.step"), 0);
+  EXPECT_FLOAT_EQ(w.world->deltaTime(), 0);
+  setTimeScale(1);
+  w.frames(25, 0.02f);
+  EXPECT_EQ(w.get<Ticker>("Clock").ticks, 1) << "the wait resumes where it stopped";
+  EXPECT_LT(w.at("Ball").position().y, 5);
+}
+
+TEST(Frame, RoutinesWaitInGameTimeRunSideBySideAndStopWithTheirObject) {
+  EngineWorld w({R"({"objects":[
+    {"name":"A","components":[{"class":"Ticker","period":1}]},
+    {"name":"B","components":[{"class":"Ticker","period":0.5}]}]})"});
+  w.frames(51, 0.02f);  // one second after the first frame
+  EXPECT_EQ(w.get<Ticker>("A").ticks, 1);
+  EXPECT_EQ(w.get<Ticker>("B").ticks, 2);
+  w.world->callOperation(w.at("A"), "Ticker", "Again", std::nullopt);  // a second chain
+  w.frames(50, 0.02f);
+  EXPECT_EQ(w.get<Ticker>("A").ticks, 3);
+  w.at("B").setActive(false);
+  w.frames(100, 0.02f);
+  EXPECT_EQ(w.get<Ticker>("B").ticks, 4) << "stopped when deactivated";
+  w.at("B").setActive(true);
+  w.frames(50, 0.02f);
+  EXPECT_EQ(w.get<Ticker>("B").ticks, 4) << "a routine does not come back on activation";
+  w.world->destroy(w.at("A"));
+  w.frames(100, 0.02f);  // no crash, no resumption of the destroyed routines
+  EXPECT_EQ(w.world->findByPath("A"), nullptr);
+}
+
+TEST(Frame, DelayedDestructionCountsGameTime) {
+  EngineWorld w({R"({"objects":[{"name":"A"}]})"});
+  w.world->destroy(w.at("A"), 0.1f);
+  setTimeScale(0);
+  w.frames(20, 0.02f);
+  EXPECT_NE(w.world->findByPath("A"), nullptr);
+  setTimeScale(1);
+  w.frames(4, 0.02f);
+  EXPECT_NE(w.world->findByPath("A"), nullptr);
+  w.frames(2, 0.02f);
+  EXPECT_EQ(w.world->findByPath("A"), nullptr);
+}
+
+TEST(Frame, InactiveParentMakesChildrenInactiveAndDisablesTheirBehaviours) {
+  EngineWorld w({R"({"objects":[{"name":"P","children":[
+    {"name":"C","components":[{"class":"Recorder"}]}]}]})"});
+  journal().clear();
+  w.at("P").setActive(false);
+  EXPECT_FALSE(w.at("P/C").activeInHierarchy());
+  EXPECT_TRUE(w.at("P/C").activeSelf());
+  w.at("P").setActive(true);
+  EXPECT_EQ(journal(), (Strings{"C.disable", "C.enable"}));
+  EXPECT_EQ(w.world->findByName("C"), &w.at("P/C"));
+}
+
+TEST(Frame, SceneSwitchDisablesEveryOldBehaviourBeforeEnablingAnyNewOne) {
+  EngineWorld w({R"({"name":"One","objects":[{"name":"A1","components":[{"class":"Recorder"}]},
+                                            {"name":"A2","components":[{"class":"Recorder"}]}]})",
+                 R"({"name":"Two","objects":[{"name":"B1","components":[{"class":"Recorder"}]}]})"});
+  journal().clear();
+  w.world->scenes().LoadName("Two");
+  EXPECT_EQ(w.world->scenes().ActiveIndex(), 0) << "a load takes effect at the end of the frame";
+  w.frames(1);
+  EXPECT_EQ(journal(), (Strings{"A1.first", "A2.first", "A1.disable", "A2.disable", "B1.create",
+                                "B1.enable"}));
+  EXPECT_EQ(w.world->scenes().ActiveIndex(), 1);
+  w.world->scenes().LoadIndex(7);  // outside the list: ignored, with a warning
+  w.frames(1);
+  EXPECT_EQ(w.world->scenes().ActiveIndex(), 1);
+  ASSERT_FALSE(w.world->log().warnings.empty());
+  journal().clear();
+  w.world->shutdown();
+  EXPECT_EQ(journal(), (Strings{"B1.disable"}));
+}
+
+TEST(Frame, FocusReachesLiveBehaviours) {
+  EngineWorld w({R"({"objects":[{"name":"A","components":[{"class":"Recorder"}]},
+                               {"name":"Off","active":false,"components":[{"class":"Recorder"}]}]})"});
+  journal().clear();
+  w.world->notifyFocus(false);
+  EXPECT_EQ(journal(), (Strings{"A.blur"}));
+}
+
+}  // namespace
+}  // namespace horde::test
