@@ -1,0 +1,43 @@
+#include "control/shooting.h"
+
+#include "platform/class_registry.h"
+#include "platform/scene_object.h"
+
+namespace horde {
+namespace {
+
+const ShootingRow kRows[] = {
+    {"Shooting", false},
+    {"ShootingPhone", true},
+};
+
+}  // namespace
+
+void Shooting::onFirstFrame() { audioSource = ComponentRef<AudioSource>(find<AudioSource>()); }
+
+void Shooting::createShot() {
+  if (SceneObject* muzzle = startPos.get()) copy(ShotPrefab, muzzle->position());
+}
+
+void Shooting::Shot() {
+  createShot();
+  // A plain play: a press during the last shot's sound restarts it.
+  if (AudioSource* source = audioSource.get()) source->play();
+}
+
+void Shooting::ShotKnife() { createShot(); }
+
+void registerShooting(ClassRegistry& r) {
+  for (const ShootingRow& row : kRows) {
+    auto b = r.add<Shooting>(row.className, [&row] { return std::make_unique<Shooting>(row); });
+    b.summary(row.knife ? "fire buttons: Shot with the shot sound, ShotKnife without"
+                        : "fire button: Shot creates a projectile and plays the shot sound")
+        .templateField("ShotPrefab", &Shooting::ShotPrefab)
+        .state("audioSource", &Shooting::audioSource)
+        .field("startPos", &Shooting::startPos)
+        .operation("Shot", &Shooting::Shot);
+    if (row.knife) b.operation("ShotKnife", &Shooting::ShotKnife);
+  }
+}
+
+}  // namespace horde

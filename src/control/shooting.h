@@ -1,0 +1,39 @@
+// Firing: Shooting and ShootingPhone, one implementation. Every Shot creates
+// one projectile from ShotPrefab at the muzzle (identity rotation, no parent)
+// and restarts the shot sound of the object's audio source; ShootingPhone's
+// ShotKnife creates the projectile without a sound.
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/behaviour.h"
+#include "platform/handles.h"
+
+namespace horde {
+
+class ClassRegistry;
+
+struct ShootingRow {
+  const char* className;
+  bool knife;  // has ShotKnife
+};
+
+class Shooting : public Behaviour {
+ public:
+  explicit Shooting(const ShootingRow& row) : row_(row) {}
+
+  ObjectRef ShotPrefab;
+  ComponentRef<AudioSource> audioSource;
+  ObjectRef startPos;
+
+  void onFirstFrame() override;
+  void Shot();
+  void ShotKnife();
+
+ private:
+  void createShot();
+  const ShootingRow& row_;
+};
+
+void registerShooting(ClassRegistry& r);
+
+}  // namespace horde
