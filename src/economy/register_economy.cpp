@@ -1,8 +1,38 @@
-// Registers the behaviours of this folder with the class registry.
+// Registers the economy behaviours: pickups, promo codes, shops, loot
+// cases and the loadout.
+#include <memory>
+
+#include "economy/bonus.h"
+#include "economy/cases.h"
+#include "economy/coin_pickup.h"
+#include "economy/egg_bonus.h"
+#include "economy/loadout.h"
+#include "economy/shop.h"
 #include "platform/class_registry.h"
 
 namespace horde {
 
-void registerEconomy(ClassRegistry& /*r*/) {}
+void registerEconomy(ClassRegistry& r) {
+  auto bonus = r.add<Bonus>("Bonus");
+  Bonus::describe(bonus);
+  auto coinPickup = r.add<coin>("coin");
+  coin::describe(coinPickup);
+  auto egg = r.add<ExBonus>("ExBonus");
+  ExBonus::describe(egg);
+
+  for (const ShopSpec& spec : Shop::specs()) {
+    auto b = r.add<Shop>(spec.className, [&spec] { return std::make_unique<Shop>(spec); });
+    Shop::describe(b, spec);
+  }
+
+  auto sprites = r.add<SpriteCases>("SpriteCases");
+  SpriteCases::describe(sprites);
+  auto cases = r.add<Cases>("Cases");
+  Cases::describe(cases);
+  auto scroll = r.add<ScrollCases>("ScrollCases");
+  ScrollCases::describe(scroll);
+
+  registerLoadout(r);
+}
 
 }  // namespace horde

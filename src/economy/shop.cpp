@@ -1,0 +1,82 @@
+#include "economy/shop.h"
+
+#include <array>
+
+#include "platform/text_format.h"
+#include "platform/world.h"
+
+namespace horde {
+namespace {
+
+constexpr std::array<ShopSpec, 5> kShops{{
+    {"Shop", "coins", "CoinCount", false, true, true},
+    {"ShopAWP", "AWP", "AWPCount", false, false, true},
+    {"ShopEggs", "eggs", "CoinCount", false, false, false},
+    {"ShopKerambit", "ker", "CoinCount", false, false, true},
+    {"CaseBuy", "diamonds", "CoinCount", true, false, false},
+}};
+
+void setActive(const ObjectRef& ref, bool on) {
+  if (SceneObject* o = ref.get()) o->setActive(on);
+}
+void hideLabelObject(const ComponentRef<Label>& label) {
+  if (Label* l = label.get()) l->object().setActive(false);
+}
+
+}  // namespace
+
+std::span<const ShopSpec> Shop::specs() { return kShops; }
+
+void Shop::onCreate() { AccessUpdate(); }
+
+void Shop::AccessUpdate() {
+  PrefStore& prefs = world().prefs();
+  access = prefs.ReadInt(objectName + "Access");
+  if (Label* l = amountLabel.get()) l->setText(formatInt(prefs.ReadInt(spec_.currencyKey)));
+  if (spec_.opensPanel || access != 1) return;
+  setActive(block, false);
+  hideLabelObject(objectPrice);
+}
+
+void Shop::OnButtonDown() {
+  PrefStore& prefs = world().prefs();
+  const int32_t amount = prefs.ReadInt(spec_.currencyKey);
+  if (access != 0) return;
+  if (amount < price) return;
+  if (!spec_.opensPanel) prefs.WriteInt(objectName + "Access", 1);
+  prefs.WriteInt(spec_.currencyKey, amount - price);
+  if (spec_.countsPurchase) updateBuyCounter.raise(1);
+  if (spec_.opensPanel) {
+    setActive(block, false);
+    setActive(plane, true);
+    hideLabelObject(objectPrice);
+  }
+  AccessUpdate();
+}
+
+void Shop::DeletedProgress() { world().prefs().ClearAll(); }
+
+void Shop::describe(ClassBuilder<Shop>& b, const ShopSpec& spec) {
+  if (spec.opensPanel) {
+    b.summary("pays diamonds to open the loot-case panel")
+        .field("price", &Shop::price)
+        .field("access", &Shop::access)
+        .field("block", &Shop::block)
+        .field("objectPrice", &Shop::objectPrice)
+        .field(spec.amountLabelField, &Shop::amountLabel)
+        .field("objectName", &Shop::objectName)
+        .field("plane", &Shop::plane);
+  } else {
+    b.summary(std::string("sells a permanent unlock for \"") + spec.currencyKey + "\"")
+        .field("objectName", &Shop::objectName)
+        .field("price", &Shop::price)
+        .field("access", &Shop::access)
+        .field("block", &Shop::block)
+        .field("objectPrice", &Shop::objectPrice)
+        .field(spec.amountLabelField, &Shop::amountLabel);
+  }
+  b.operation("OnButtonDown", &Shop::OnButtonDown);
+  if (spec.hasClearProgress) b.operation("DeletedProgress", &Shop::DeletedProgress);
+}
+
+}  // namespace horde

@@ -1,0 +1,23 @@
+#include "stats/achievement.h"
+
+#include "platform/world.h"
+
+namespace horde {
+
+void Achivment::onCreate() {
+  access = world().prefs().ReadInt(objectName + "Access");
+  // Only the value 1 uncovers; a second tier (2) leaves the cover shown.
+  if (access == 1)
+    if (SceneObject* cover = block.get()) cover->setActive(false);
+}
+
+void Achivment::describe(ClassBuilder<Achivment>& b) {
+  b.summary("achievement cover, hidden once its access key holds 1")
+      .field("objectName", &Achivment::objectName)
+      .field("access", &Achivment::access)
+      .field("block", &Achivment::block);
+}
+
+void AchivmentsDestroy::onFirstFrame() { destroySelf(kLifetime); }
+
+}  // namespace horde

@@ -1,0 +1,81 @@
+#include "stats/statistic_display.h"
+
+#include <array>
+
+#include "core/counter_events.h"
+#include "platform/process_state.h"
+#include "platform/world.h"
+
+namespace horde {
+namespace {
+
+// Class-level totals of the displays that share one.
+int32_t g_dieTotal = 0;
+int32_t g_missTotal = 0;
+int32_t g_stataTotal = 0;
+[[maybe_unused]] const bool g_resetTotals = onProcessReset([] { g_dieTotal = g_missTotal = g_stataTotal = 0; });
+
+const std::array<StatisticSpec, 4> kStatistics{{
+    {{"DieCounter", "zombText", "zombAmount", false, &g_dieTotal, &HealthEvents::updateDieCounter,
+      "Die"},
+     400, 0, nullptr, false, false},
+    {{"MissCounter", "coinText", "coinAmount", false, &g_missTotal,
+      &BonusEvents::updateMissCounter, "miss"},
+     100, 0, nullptr, false, false},
+    {{"CoinsStata", "zombText", "zombAmount", false, &g_stataTotal,
+      &BonusEvents::updateStataCounter, "stata"},
+     10000, 50000, "blockMil", false, true},
+    {{"Statistic", "zombText", "zombAmount", true, nullptr, &ZombieHealthEvents::updateZombCounter,
+      "zomb"},
+     100, 1000, "blocktwo", true, false},
+}};
+
+void hide(const ObjectRef& ref) {
+  if (SceneObject* o = ref.get()) o->setActive(false);
+}
+
+}  // namespace
+
+std::span<const StatisticSpec> StatisticDisplay::specs() { return kStatistics; }
+
+void StatisticDisplay::onCreate() { AccessUpdate(); }
+
+void StatisticDisplay::AccessUpdate() {
+  access = world().prefs().ReadInt(objectName + "Access");
+  if (access == 1) {
+    hide(block);
+  } else if (access == 2 && stat_.secondTier != 0) {
+    hide(block);
+    hide(secondBlock);
+  }
+}
+
+void StatisticDisplay::showOnEnable() {
+  if (stat_.showThroughUpdate)
+    displayUpdate(0);
+  else
+    CounterDisplay::showOnEnable();
+}
+
+void StatisticDisplay::achievementChecks() {
+  const int32_t amount = total();
+  if (amount < stat_.firstTier) return;
+  PrefStore& prefs = world().prefs();
+  const std::string key = objectName + "Access";
+  prefs.WriteInt(key, 1);
+  AccessUpdate();
+  if (stat_.secondTier == 0 || amount < stat_.secondTier) return;
+  prefs.WriteInt(key, 2);
+  if (stat_.refreshAfterSecond) AccessUpdate();
+}
+
+void StatisticDisplay::describe(ClassBuilder<StatisticDisplay>& b, const StatisticSpec& spec) {
+  b.summary(std::string("lifetime statistic \"") + spec.display.key + "\" with its achievements");
+  CounterDisplay::describe(b, spec.display);
+  b.field("objectName", &StatisticDisplay::objectName)
+      .field("access", &StatisticDisplay::access)
+      .field("block", &StatisticDisplay::block);
+  if (spec.secondCoverField) b.field(spec.secondCoverField, &StatisticDisplay::secondBlock);
+}
+
+}  // namespace horde
