@@ -13,6 +13,7 @@ void SceneLoader::LoadIndex(int index) {
     return;
   }
   pending_ = index;
+  ++requests_;
 }
 
 void SceneLoader::LoadName(const std::string& name) {
@@ -20,6 +21,7 @@ void SceneLoader::LoadName(const std::string& name) {
   for (int i = 0; i < count; ++i)
     if (source_->sceneName(i) == name) {
       pending_ = i;
+      ++requests_;
       return;
     }
   world_.warn("scene load of \"" + name + "\" ignored: no scene of that name");

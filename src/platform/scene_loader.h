@@ -33,6 +33,9 @@ class SceneLoader {
   // with a warning.
   void LoadIndex(int index);
   void LoadName(const std::string& name);
+  // Accepted load requests since the world began (several in one frame
+  // count apiece, though only the last is loaded).
+  int requestCount() const { return requests_; }
 
   // Engine internals.
   void setSource(const SceneSource* source) { source_ = source; }
@@ -47,6 +50,7 @@ class SceneLoader {
   int active_ = -1;
   std::string activeName_;
   std::optional<int> pending_;
+  int requests_ = 0;
 };
 
 }  // namespace horde
