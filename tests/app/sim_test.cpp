@@ -117,3 +117,19 @@ TEST(Prefs, CommandLineReadsAndWritesTheStore) {
 
 }  // namespace
 }  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+TEST(Check, TheBrokenSampleIsReportedWithFileAndPath) {
+  std::string out = run(std::string(HORDE_BINARY) + " check --data " HORDE_SOURCE_DATA
+                        " --order samples/broken.order.json 2>&1");
+  EXPECT_EQ(out.substr(0, 2), "2\n") << out;
+  EXPECT_NE(out.find("scenes/samples/broken.json: /objects/0/components/0/class: unknown class "
+                     "\"BoxColider\"; nearest known: BoxCollider"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
+}  // namespace horde::test
