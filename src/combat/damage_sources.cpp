@@ -1,6 +1,7 @@
 #include "combat/damage_sources.h"
 
 #include "combat/player_health.h"
+#include "combat/zombie_health.h"
 #include "platform/class_registry.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -76,10 +77,7 @@ void ContactSource::touch(Collider& other) {
       if (auto* pool = dynamic_cast<HealthPool*>(health)) pool->addHealth(collisionHeal);
       break;
     case Effect::HurtZombie:
-      // The zombie's own damage rule, through its registered operation.
-      if (health)
-        if (const OperationInfo* op = health->classInfo().operation("TakeDamage"))
-          op->call(*health, damage);
+      if (auto* zombie = dynamic_cast<ZombieHealthKind*>(health)) zombie->TakeDamage(damage);
       break;
   }
 
