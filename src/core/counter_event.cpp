@@ -2,14 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/process_state.h"
-
 namespace horde {
-
-CounterEvent::CounterEvent() {
-  // The list lives for the whole run; a process reset empties it.
-  onProcessReset([this] { handlers_.clear(); });
-}
 
 void CounterEvent::subscribe(const void* owner, Handler handler) {
   handlers_.emplace_back(owner, std::move(handler));

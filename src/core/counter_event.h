@@ -11,7 +11,7 @@ namespace horde {
 class CounterEvent {
  public:
   using Handler = std::function<void(int32_t)>;
-  CounterEvent();
+  CounterEvent() = default;
   CounterEvent(const CounterEvent&) = delete;
   CounterEvent& operator=(const CounterEvent&) = delete;
 
@@ -23,6 +23,8 @@ class CounterEvent {
   // subscription made or removed during the raise counts from the next one.
   void raise(int32_t amount) const;
   size_t handlerCount() const { return handlers_.size(); }
+  // Drops every handler (the process reset of the game's events).
+  void clear() { handlers_.clear(); }
 
  private:
   std::vector<std::pair<const void*, Handler>> handlers_;

@@ -1,5 +1,7 @@
 #include "core/counter_events.h"
 
+#include "platform/process_state.h"
+
 namespace horde {
 
 CounterEvent BonusEvents::updateCoinCounter;
@@ -14,5 +16,21 @@ CounterEvent ArrowHealthEvents::updateArmorCounter;
 CounterEvent HealthEvents::updateDieCounter;
 CounterEvent ShopEvents::updateBuyCounter;
 CounterEvent ZombieHealthEvents::updateZombCounter;
+
+namespace {
+// The lists live for the whole run; a process reset empties them. (The
+// events register here rather than in their constructor, so that an event
+// that is not class-level leaves no reset behind when it goes.)
+const bool kReset = onProcessReset([] {
+  for (CounterEvent* e :
+       {&BonusEvents::updateCoinCounter, &BonusEvents::updateAWPCounter,
+        &BonusEvents::updateStataCounter, &BonusEvents::updateMissCounter,
+        &BonusEvents::updateDiamondCounter, &BonusEvents::updateKerCounter,
+        &ExBonusEvents::updateEggCounter, &CoinEvents::updateCoinCounter,
+        &ArrowHealthEvents::updateArmorCounter, &HealthEvents::updateDieCounter,
+        &ShopEvents::updateBuyCounter, &ZombieHealthEvents::updateZombCounter})
+    e->clear();
+});
+}  // namespace
 
 }  // namespace horde
