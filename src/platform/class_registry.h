@@ -178,6 +178,14 @@ class ClassBuilder {
                                 }});
     return *this;
   }
+  // An operation without argument given as a callable on the instance, for
+  // operations that are rows of a table rather than member functions.
+  ClassBuilder& operation(const std::string& name, std::function<void(T&)> fn) {
+    info_.operations.push_back({name, ArgKind::None, [fn = std::move(fn)](Component& c, double) {
+                                  fn(static_cast<T&>(c));
+                                }});
+    return *this;
+  }
   ClassBuilder& summary(std::string text) {
     info_.summary = std::move(text);
     return *this;
