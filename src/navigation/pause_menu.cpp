@@ -1,0 +1,51 @@
+#include "navigation/pause_menu.h"
+
+#include "platform/class_registry.h"
+#include "platform/process_state.h"
+#include "platform/world.h"
+
+namespace horde {
+
+bool PauseMenu::PauseGame = false;
+
+namespace {
+const bool kResetRegistered = onProcessReset([] { PauseMenu::PauseGame = false; });
+}  // namespace
+
+void PauseMenu::onFrame() {
+  if (!world().input().keyDown("Escape")) return;
+  if (PauseGame)
+    Resume();
+  else
+    Pause();
+}
+
+void PauseMenu::Pause() {
+  if (SceneObject* panel = pauseMenu.get()) panel->setActive(true);
+  setTimeScale(0);
+  PauseGame = true;
+}
+
+void PauseMenu::Resume() {
+  // The panel may be inactive already; the reference still finds it.
+  if (SceneObject* panel = pauseMenu.get()) panel->setActive(false);
+  setTimeScale(1);
+  PauseGame = false;
+}
+
+void PauseMenu::LoadMenu() {
+  setTimeScale(1);
+  world().scenes().LoadName("Menu");
+}
+
+void registerPauseMenu(ClassRegistry& r) {
+  (void)kResetRegistered;
+  r.add<PauseMenu>("PauseMenu")
+      .summary("pause panel: time scale 0 while paused, Escape toggles, back to the menu")
+      .field("pauseMenu", &PauseMenu::pauseMenu)
+      .operation("Pause", &PauseMenu::Pause)
+      .operation("Resume", &PauseMenu::Resume)
+      .operation("LoadMenu", &PauseMenu::LoadMenu);
+}
+
+}  // namespace horde

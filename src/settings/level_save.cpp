@@ -1,0 +1,27 @@
+#include "settings/level_save.h"
+
+#include "platform/class_registry.h"
+#include "platform/world.h"
+
+namespace horde {
+
+void LevelSave::onCreate() { LevelSoundSettings(); }
+
+void LevelSave::LevelSoundSettings() {
+  musicFloat = world().prefs().ReadFloat(MusicPref);
+  soundEffectsFloat = world().prefs().ReadFloat(SoundEffectsPref);
+  if (AudioSource* music = musicAudio.get()) music->setVolume(musicFloat);
+  for (const auto& ref : soundEffectsAudio)
+    if (AudioSource* source = ref.get()) source->setVolume(soundEffectsFloat);
+}
+
+void registerLevelSave(ClassRegistry& r) {
+  r.add<LevelSave>("LevelSave")
+      .summary("applies the stored music and effects volumes when the level starts")
+      .state("musicFloat", &LevelSave::musicFloat)
+      .state("soundEffectsFloat", &LevelSave::soundEffectsFloat)
+      .field("musicAudio", &LevelSave::musicAudio)
+      .field("soundEffectsAudio", &LevelSave::soundEffectsAudio);
+}
+
+}  // namespace horde

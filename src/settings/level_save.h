@@ -1,0 +1,36 @@
+// LevelSave: when a level starts (on creation) it applies the stored volumes
+// to the level's music source and effect sources. Before any settings screen
+// has run both read 0.0, so the level is silent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/behaviour.h"
+#include "platform/handles.h"
+
+namespace horde {
+
+class ClassRegistry;
+
+class LevelSave : public Behaviour {
+ public:
+  static inline const std::string MusicPref = "MusicPref";
+  static inline const std::string SoundEffectsPref = "SoundEffectsPref";
+
+  ComponentRef<AudioSource> musicAudio;
+  std::vector<ComponentRef<AudioSource>> soundEffectsAudio;
+
+  void onCreate() override;
+
+ private:
+  friend void registerLevelSave(ClassRegistry& r);
+  void LevelSoundSettings();
+  float musicFloat = 0;  // the volumes read
+  float soundEffectsFloat = 0;
+};
+
+void registerLevelSave(ClassRegistry& r);
+
+}  // namespace horde

@@ -1,0 +1,68 @@
+#include "settings/sound_manager.h"
+
+#include "platform/class_registry.h"
+#include "platform/world.h"
+
+namespace horde {
+namespace {
+
+void showOn(const ComponentRef<Slider>& slider, float value) {
+  if (Slider* s = slider.get()) s->setValue(value);
+}
+
+}  // namespace
+
+void SoundManager::onFirstFrame() {
+  PrefStore& prefs = world().prefs();
+  firstPlayInt = prefs.ReadInt(FirstPlay);
+  if (firstPlayInt != 0) {
+    musicFloat = prefs.ReadFloat(MusicPref);
+    showOn(musicSlider, musicFloat);
+    soundEffectsFloat = prefs.ReadFloat(SoundEffectsPref);
+    showOn(soundEffectsSlider, soundEffectsFloat);
+    return;
+  }
+  musicFloat = kFirstMusic;
+  soundEffectsFloat = kFirstEffects;
+  showOn(musicSlider, musicFloat);
+  showOn(soundEffectsSlider, soundEffectsFloat);
+  prefs.WriteFloat(MusicPref, kFirstMusic);
+  prefs.WriteFloat(SoundEffectsPref, kFirstEffects);
+  prefs.WriteInt(FirstPlay, -1);
+}
+
+void SoundManager::onFocus(bool hasFocus) {
+  if (!hasFocus) SaveSoundSettings();
+}
+
+void SoundManager::UpdateSound() {
+  if (Slider* music = musicSlider.get())
+    if (AudioSource* source = musicAudio.get()) source->setVolume(music->value);
+  Slider* effects = soundEffectsSlider.get();
+  if (!effects) return;
+  for (const auto& ref : soundEffectsAudio)
+    if (AudioSource* source = ref.get()) source->setVolume(effects->value);
+}
+
+void SoundManager::SaveSoundSettings() {
+  PrefStore& prefs = world().prefs();
+  if (Slider* music = musicSlider.get()) prefs.WriteFloat(MusicPref, music->value);
+  if (Slider* effects = soundEffectsSlider.get())
+    prefs.WriteFloat(SoundEffectsPref, effects->value);
+}
+
+void registerSoundManager(ClassRegistry& r) {
+  r.add<SoundManager>("SoundManager")
+      .summary("settings screen: shows, applies and stores the music and effects volumes")
+      .state("firstPlayInt", &SoundManager::firstPlayInt)
+      .field("musicSlider", &SoundManager::musicSlider)
+      .field("soundEffectsSlider", &SoundManager::soundEffectsSlider)
+      .state("musicFloat", &SoundManager::musicFloat)
+      .state("soundEffectsFloat", &SoundManager::soundEffectsFloat)
+      .field("musicAudio", &SoundManager::musicAudio)
+      .field("soundEffectsAudio", &SoundManager::soundEffectsAudio)
+      .operation("UpdateSound", &SoundManager::UpdateSound)
+      .operation("SaveSoundSettings", &SoundManager::SaveSoundSettings);
+}
+
+}  // namespace horde
