@@ -78,7 +78,9 @@ const ProjectileRow kRows[] = {
 }  // namespace
 
 Projectile::Projectile(const ProjectileRow& row)
-    : force(row.kind == K::Knife ? 0.0025f : row.kind == K::Nuke ? 0.0f : 100.0f),
+    : force(row.kind == K::Knife  ? 0.0025f
+            : row.kind == K::Nuke ? 0.0f
+                                  : 100.0f),
       damage(row.damage),
       row_(row) {}
 
@@ -120,22 +122,25 @@ void Projectile::onTriggerBegin(Collider& other) {
   }
   if (tag != kZombieTag || !damageTarget(touched)) return;
   switch (row_.kind) {
-    case K::Piercing: return;
-    case K::SevenOne: spawn(spawnPoint, objToSpawn); break;
+    case K::Piercing:
+      return;
+    case K::SevenOne:
+      spawn(spawnPoint, objToSpawn);
+      break;
     case K::SevenTwo:
       spawn(spawnPoint, objToSpawn);
       destroySelf();
       spawn(spawnPoin, objToSpaw);
       break;
-    default: break;
+    default:
+      break;
   }
   destroySelf();
 }
 
 void registerProjectiles(ClassRegistry& r) {
   for (const ProjectileRow& row : kRows) {
-    auto b =
-        r.add<Projectile>(row.className, [&row] { return std::make_unique<Projectile>(row); });
+    auto b = r.add<Projectile>(row.className, [&row] { return std::make_unique<Projectile>(row); });
     b.summary(std::string("projectile pushed along +x that damages ") + row.target);
     if (row.kind != K::Nuke) b.field("force", &Projectile::force);
     if (row.damagePublic)

@@ -29,16 +29,14 @@ void ZombieController::StartHunting(float zombieX, float playerX) {
     body->setVelocity({speed, 0});
 }
 
-void MoveSystem::onFirstFrame() {
-  Target = ObjectRef(world().findByTag(kTargetTag));
-}
+void MoveSystem::onFirstFrame() { Target = ObjectRef(world().findByTag(kTargetTag)); }
 
 void MoveSystem::onFrame() {
   SceneObject* target = Target.get();
   SceneObject* moved = Obj.get();
   if (!target || !moved) return;
-  moved->setPosition(stepToward(object().position(), target->position(),
-                                speed * world().deltaTime()));
+  moved->setPosition(
+      stepToward(object().position(), target->position(), speed * world().deltaTime()));
 }
 
 Vec3 MoveSystem::stepToward(Vec3 from, Vec3 to, float step) {

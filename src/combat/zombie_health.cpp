@@ -15,8 +15,7 @@ using D = DeathOrder;
 // class, start health, health public, damage operation, contact damage,
 // contact test, tag/name, class damaged on the touched object, drop points, death
 const ZombieHealthRow kRows[] = {
-    {"ZombieHealth", 1, true, "TakeDamage", true, C::Tag, "player", "ZombieHealth", 3,
-     D::Drops132},
+    {"ZombieHealth", 1, true, "TakeDamage", true, C::Tag, "player", "ZombieHealth", 3, D::Drops132},
     {"ZombieBloxa", 0.5f, false, "TakeDamage", true, C::Name, "human", "ZombieBloxa", 2,
      D::Drops12},
     {"ZombieGiant", 3, false, "TakeDamage", true, C::Name, "human", "ZombieGiant", 2, D::Drops12},
@@ -30,8 +29,7 @@ const ZombieHealthRow kRows[] = {
      D::RemoveOnly},
     {"GiantHp", 1, false, "Driake", false, C::None, nullptr, nullptr, 0, D::RemoveOnly},
     {"Speedhp", 1, false, "TakeDamage", false, C::None, nullptr, nullptr, 0, D::RemoveOnly},
-    {"PlayerHealth", 1, true, "TakeDamage", false, C::None, nullptr, nullptr, 0,
-     D::LoadFirstScene},
+    {"PlayerHealth", 1, true, "TakeDamage", false, C::None, nullptr, nullptr, 0, D::LoadFirstScene},
 };
 
 }  // namespace
@@ -69,8 +67,12 @@ void ZombieHealthKind::Die() {
       destroySelf();
       drop(spawnPoin, objToSpaw);
       break;
-    case D::RemoveOnly: destroySelf(); break;
-    case D::LoadFirstScene: world().scenes().LoadIndex(0); break;
+    case D::RemoveOnly:
+      destroySelf();
+      break;
+    case D::LoadFirstScene:
+      world().scenes().LoadIndex(0);
+      break;
   }
 }
 

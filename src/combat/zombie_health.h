@@ -36,13 +36,13 @@ enum class ContactTest { None, Tag, Name };
 struct ZombieHealthRow {
   const char* className;
   float startHealth;
-  bool healthPublic;       // the level designer may set `health`
-  const char* damageOp;    // "TakeDamage", or "Driake" on GiantHp
-  bool hasContactDamage;   // carries the fixed `damage` field
-  ContactTest test;        // what the contact rule compares
-  const char* testValue;   // the tag or name it looks for
+  bool healthPublic;          // the level designer may set `health`
+  const char* damageOp;       // "TakeDamage", or "Driake" on GiantHp
+  bool hasContactDamage;      // carries the fixed `damage` field
+  ContactTest test;           // what the contact rule compares
+  const char* testValue;      // the tag or name it looks for
   const char* contactTarget;  // registered class it damages on the touched object
-  int dropPoints;          // 0, 2 or 3 (spawnPoint/objToSpawn pairs)
+  int dropPoints;             // 0, 2 or 3 (spawnPoint/objToSpawn pairs)
   DeathOrder death;
 };
 

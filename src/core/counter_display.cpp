@@ -19,7 +19,8 @@ void CounterDisplay::onDisable() {
 
 void CounterDisplay::displayUpdate(int32_t amount) {
   // Wrapping add: a total never traps, whatever amounts are raised.
-  totalRef() = static_cast<int32_t>(static_cast<uint32_t>(totalRef()) + static_cast<uint32_t>(amount));
+  totalRef() =
+      static_cast<int32_t>(static_cast<uint32_t>(totalRef()) + static_cast<uint32_t>(amount));
   show();
   achievementChecks();
 }

@@ -22,13 +22,12 @@ namespace {
 // events register here rather than in their constructor, so that an event
 // that is not class-level leaves no reset behind when it goes.)
 const bool kReset = onProcessReset([] {
-  for (CounterEvent* e :
-       {&BonusEvents::updateCoinCounter, &BonusEvents::updateAWPCounter,
-        &BonusEvents::updateStataCounter, &BonusEvents::updateMissCounter,
-        &BonusEvents::updateDiamondCounter, &BonusEvents::updateKerCounter,
-        &ExBonusEvents::updateEggCounter, &CoinEvents::updateCoinCounter,
-        &ArrowHealthEvents::updateArmorCounter, &HealthEvents::updateDieCounter,
-        &ShopEvents::updateBuyCounter, &ZombieHealthEvents::updateZombCounter})
+  for (CounterEvent* e : {&BonusEvents::updateCoinCounter, &BonusEvents::updateAWPCounter,
+                          &BonusEvents::updateStataCounter, &BonusEvents::updateMissCounter,
+                          &BonusEvents::updateDiamondCounter, &BonusEvents::updateKerCounter,
+                          &ExBonusEvents::updateEggCounter, &CoinEvents::updateCoinCounter,
+                          &ArrowHealthEvents::updateArmorCounter, &HealthEvents::updateDieCounter,
+                          &ShopEvents::updateBuyCounter, &ZombieHealthEvents::updateZombCounter})
     e->clear();
 });
 }  // namespace

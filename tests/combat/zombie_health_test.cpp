@@ -1,5 +1,7 @@
 // Zombie health kinds: the damage rule in single precision, the deaths and
 // their drops, the kill event, the contact rules, the player holder's load.
+#include "combat/zombie_health.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "combat/zombie_health.h"
 #include "core/counter_events.h"
 #include "support/test_world.h"
 #include "zombie_scene.h"
@@ -31,11 +32,11 @@ struct HitCount {
 };
 
 const HitCount kHitCounts[] = {
-    {"ZombieHealth", "ShotFive", 0.1f, 10},  {"ZombieGiant", "Giant", 0.06f, 51},
-    {"ZombieGiant", "GiantFive", 0.1f, 31},  {"ZombieRock", "RockFive", 0.1f, 51},
+    {"ZombieHealth", "ShotFive", 0.1f, 10},     {"ZombieGiant", "Giant", 0.06f, 51},
+    {"ZombieGiant", "GiantFive", 0.1f, 31},     {"ZombieRock", "RockFive", 0.1f, 51},
     {"ZombieStarsh", "StarshThree", 0.08f, 25}, {"ZombieBloxa", "Bloxa", 0.06f, 9},
-    {"ZombieBloxa", "BloxaSeven", 0.12f, 5}, {"ZombieBloxa", "BloxaEight", 0.13f, 4},
-    {"ZombieSpeed", "Speed", 0.06f, 9},      {"ZombieSpeed", "SpeedSeven", 0.12f, 5},
+    {"ZombieBloxa", "BloxaSeven", 0.12f, 5},    {"ZombieBloxa", "BloxaEight", 0.13f, 4},
+    {"ZombieSpeed", "Speed", 0.06f, 9},         {"ZombieSpeed", "SpeedSeven", 0.12f, 5},
     {"ZombieSpeed", "SpeedEight", 0.13f, 4},
 };
 
@@ -52,14 +53,12 @@ TEST_P(HitCounts, ThroughTheDamageOperation) {
     ASSERT_FALSE(object.destroyRequested()) << "died at hit " << hit << ", health " << z.health;
   }
   z.TakeDamage(c.damage);
-  EXPECT_TRUE(object.destroyRequested()) << "alive after hit " << c.hits << ", health "
-                                         << z.health;
+  EXPECT_TRUE(object.destroyRequested()) << "alive after hit " << c.hits << ", health " << z.health;
 }
 
 TEST_P(HitCounts, ThroughProjectilesFlyingIntoTheZombie) {
   const HitCount& c = GetParam();
-  TestWorld t({level({zombie("Z", c.zombie, 0)},
-                     {projectile("Bullet", c.projectile, 0, 20)})});
+  TestWorld t({level({zombie("Z", c.zombie, 0)}, {projectile("Bullet", c.projectile, 0, 20)})});
   t.start();
   ObjectRef bullet(t.world().findByPath("#Bullet"));
   for (int hit = 1; hit <= c.hits; ++hit) {
@@ -72,10 +71,9 @@ TEST_P(HitCounts, ThroughProjectilesFlyingIntoTheZombie) {
   EXPECT_EQ(t.find("Z"), nullptr) << "alive after " << c.hits << " hits";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HitCounts, ::testing::ValuesIn(kHitCounts),
-                         [](const auto& info) {
-                           return std::string(info.param.zombie) + "_" + info.param.projectile;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, HitCounts, ::testing::ValuesIn(kHitCounts), [](const auto& info) {
+  return std::string(info.param.zombie) + "_" + info.param.projectile;
+});
 
 TEST(ZombieHealthRule, ExactlyZeroKillsNotANumberDoesNotAndNegativeHeals) {
   TestWorld t({level({zombie("A", "ZombieHealth", 0), zombie("B", "ZombieRock", 5),
@@ -137,10 +135,10 @@ TEST(ZombieHealthDeath, SpecialKindsDropTwoAndRaiseNothing) {
 }
 
 TEST(ZombieHealthDeath, MissingDropsAndNoListenerStillRemoveTheZombie) {
-  TestWorld t({level({zombie("Z", "ZombieHealth", 0, R"("objToSpawn":"#D1")"),
-                      zombie("Two", "ZombieHealthTwo", 5), zombie("G", "GiantHp", 10),
-                      zombie("S", "Speedhp", 15)},
-                     markerTemplates({"D1"}))});
+  TestWorld t({level(
+      {zombie("Z", "ZombieHealth", 0, R"("objToSpawn":"#D1")"), zombie("Two", "ZombieHealthTwo", 5),
+       zombie("G", "GiantHp", 10), zombie("S", "Speedhp", 15)},
+      markerTemplates({"D1"}))});
   t.start();
   health(t, "Z", "ZombieHealth").TakeDamage(1);  // no kill statistic listens
   health(t, "Two", "ZombieHealthTwo").TakeDamage(1);
@@ -157,12 +155,11 @@ TEST(ZombieHealthDeath, TwoHitsInOneStepDieTwiceAndOneShotHitsTwoZombies) {
   // Both shots overlap the zombie from the start: their contacts begin in
   // the same physics step, before either shot is removed.
   std::string shotFields = R"("damage":1)";
-  TestWorld t({level({zombie("Z", "ZombieHealth", 0, drops("Z", 3)),
-                      projectile("ShotA", "Shot", 0, 0, shotFields),
-                      projectile("ShotB", "Shot", 0.2f, 0, shotFields),
-                      zombie("Left", "ZombieHealth", 20), zombie("Right", "ZombieHealth", 20.6f),
-                      projectile("Both", "Shot", 20.3f, 0, shotFields)},
-                     markerTemplates({"D1", "D2", "D3"}))});
+  TestWorld t({level(
+      {zombie("Z", "ZombieHealth", 0, drops("Z", 3)), projectile("ShotA", "Shot", 0, 0, shotFields),
+       projectile("ShotB", "Shot", 0.2f, 0, shotFields), zombie("Left", "ZombieHealth", 20),
+       zombie("Right", "ZombieHealth", 20.6f), projectile("Both", "Shot", 20.3f, 0, shotFields)},
+      markerTemplates({"D1", "D2", "D3"}))});
   t.start();
   EventCount kills(ZombieHealthEvents::updateZombCounter);
   t.frames(2);  // the first physics step runs in the second frame
@@ -188,8 +185,7 @@ class ContactRules : public ::testing::TestWithParam<ContactCase> {};
 
 TEST_P(ContactRules, HurtTheNamedClassOfAMatchingObject) {
   const ContactCase& c = GetParam();
-  std::string victim = R"({"name":")" + std::string(c.victimName) + R"(","tag":")" +
-                       c.victimTag +
+  std::string victim = R"({"name":")" + std::string(c.victimName) + R"(","tag":")" + c.victimTag +
                        R"(","position":[0.5,0],"components":[{"class":"Body","gravityScale":0},)"
                        R"({"class":"BoxCollider","size":[1,1]},{"class":")" +
                        c.victimClass + R"("}]})";

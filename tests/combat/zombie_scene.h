@@ -20,8 +20,8 @@ inline std::string join(const std::vector<std::string>& parts) {
 
 inline std::string level(const std::vector<std::string>& objects,
                          const std::vector<std::string>& templates = {}) {
-  return R"({"name":"Level","gravity":[0,0],"objects":[)" + join(objects) +
-         R"(],"templates":[)" + join(templates) + "]}";
+  return R"({"name":"Level","gravity":[0,0],"objects":[)" + join(objects) + R"(],"templates":[)" +
+         join(templates) + "]}";
 }
 
 inline std::string num(float v) { return std::to_string(v); }
@@ -60,8 +60,7 @@ inline std::string projectile(const std::string& name, const std::string& cls, f
                               float velocity, const std::string& fields = "",
                               const std::string& extra = "") {
   return R"({"name":")" + name + R"(","position":[)" + num(x) +
-         R"(,0],"components":[{"class":"Body","gravityScale":0,"startVelocity":[)" +
-         num(velocity) +
+         R"(,0],"components":[{"class":"Body","gravityScale":0,"startVelocity":[)" + num(velocity) +
          R"(,0]},{"class":"CircleCollider","radius":0.1,"isTrigger":true},{"class":")" + cls +
          "\"" + (fields.empty() ? "" : "," + fields) + "}]" + extra + "}";
 }

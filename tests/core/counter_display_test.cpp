@@ -93,11 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.cls); });
 
 TEST(CounterDisplays, CoinTotalsArePerDisplayDiamondTotalsSharedByTheClass) {
-  TestWorld t({scene("Level", {display("CoinA", "CoinDisplay"),
-                               display("CoinB", "CoinDisplay", false),
-                               display("DiamondA", "DiamondDisplay"),
-                               display("DiamondB", "DiamondDisplay", false)}),
-               scene("Next", {})});
+  TestWorld t(
+      {scene("Level",
+             {display("CoinA", "CoinDisplay"), display("CoinB", "CoinDisplay", false),
+              display("DiamondA", "DiamondDisplay"), display("DiamondB", "DiamondDisplay", false)}),
+       scene("Next", {})});
   t.prefs().WriteInt("coins", 5);
   t.prefs().WriteInt("diamonds", 5);
   t.start();
@@ -204,10 +204,11 @@ TEST(CounterDisplays, ADisplayWithoutALabelStillCounts) {
 TEST(ProgressKeys, FreshStoreReadsDefaultsAndAccessKeysFollowTheName) {
   TestWorld t;
   for (const char* key :
-       {keys::kCoins, keys::kDiamonds, keys::kEggs, keys::kAWP, keys::kKer, keys::kArmorr,
-        keys::kBuy, keys::kDie, keys::kMiss, keys::kStata, keys::kZomb, keys::kCharacter,
-        keys::kArmor, keys::kFirstPlay, keys::kPromo1Used, keys::kPromo2Used, keys::kPromo3Used,
-        keys::kPromo4Used, keys::kPromo5Used, keys::kEggPromoUsed})
+       {keys::kCoins,      keys::kDiamonds,   keys::kEggs,       keys::kAWP,
+        keys::kKer,        keys::kArmorr,     keys::kBuy,        keys::kDie,
+        keys::kMiss,       keys::kStata,      keys::kZomb,       keys::kCharacter,
+        keys::kArmor,      keys::kFirstPlay,  keys::kPromo1Used, keys::kPromo2Used,
+        keys::kPromo3Used, keys::kPromo4Used, keys::kPromo5Used, keys::kEggPromoUsed})
     EXPECT_EQ(t.prefs().ReadInt(key), 0) << key;
   EXPECT_EQ(t.prefs().ReadInt(keys::kLanguage, 2), 2);
   EXPECT_EQ(t.prefs().ReadFloat(keys::kMusicPref), 0.0f);
