@@ -1,0 +1,172 @@
+// The game's own data: the scene order of data/build.json, the buttons of
+// the real scenes and where they lead, the menu in three languages, and the
+// menu sample script of `horde sim`.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sim.h"
+#include "content/build_order.h"
+#include "platform/process_state.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "settings/localization.h"
+
+namespace horde::test {
+namespace {
+
+// The real build order in a headless world, started at one scene.
+class Game {
+ public:
+  explicit Game(int scene) {
+    resetProcessState();
+    order_.configure(world_);
+    world_.start(scene);
+    world_.runFrame(1.0f / 60);
+  }
+  ~Game() { resetProcessState(); }
+
+  World& world() { return world_; }
+  PrefStore& prefs() { return *prefs_; }
+  int active() { return world_.scenes().ActiveIndex(); }
+  void press(const std::string& path) {
+    ASSERT_NE(world_.findByPath(path), nullptr) << "no button " << path;
+    InputEvent e;
+    e.type = InputEvent::Type::Press;
+    e.target = path;
+    e.value = 1;
+    world_.input().queue(e);
+    frame();
+  }
+  void frame() { world_.runFrame(1.0f / 60); }
+
+ private:
+  std::unique_ptr<PrefStore> prefs_ = makeMemoryPrefStore();
+  BuildOrder order_{HORDE_SOURCE_DATA};
+  World world_{*prefs_};
+};
+
+TEST(GameData, TheBuildOrderHoldsSeventeenScenesThatAllRun) {
+  BuildOrder order(HORDE_SOURCE_DATA);
+  ASSERT_EQ(order.sceneCount(), 17);
+  EXPECT_EQ(order.sceneName(0), "Menu");
+  for (int i = 0; i < order.sceneCount(); ++i) {
+    SCOPED_TRACE(order.sceneName(i));
+    Game g(i);
+    for (int f = 0; f < 30; ++f) g.frame();
+    EXPECT_EQ(g.active(), i);
+    EXPECT_TRUE(g.world().log().warnings.empty()) << g.world().log().warnings.front();
+  }
+}
+
+TEST(GameData, EveryButtonLeadsWhereTheSceneOrderSays) {
+  struct Case {
+    int scene;
+    std::vector<std::string> presses;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, {"Main/Play"}, 1},
+      {0, {"Main/Shop"}, 3},
+      {0, {"Levels/Desert"}, 4},
+      {0, {"Levels/Speed"}, 5},
+      {0, {"Levels/Oreshek"}, 7},
+      {0, {"Levels/Community"}, 8},
+      {0, {"Levels/Knife"}, 11},
+      {0, {"Levels/Small"}, 12},
+      {0, {"Levels/Winter"}, 13},
+      {0, {"Levels/Poni"}, 15},
+      {0, {"Levels/YouZombie"}, 16},
+      {0, {"Levels/Shop"}, 3},
+      {2, {"Buttons/Again"}, 1},
+      {2, {"Buttons/Menu"}, 0},
+      {3, {"Exits/Menu"}, 0},
+      {3, {"Exits/Knife"}, 11},
+      {6, {"Menu"}, 0},
+      {1, {"ToMenu"}, 0},
+      {1, {"Pause", "PausePanel/Menu"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("scene " + std::to_string(c.scene) + ": " + c.presses.back());
+    Game g(c.scene);
+    for (const std::string& p : c.presses) g.press(p);
+    EXPECT_EQ(g.active(), c.expected);
+    EXPECT_EQ(timeScale(), 1.0f);
+  }
+  // Every scene but the menu has a way back to it.
+  for (int i = 1; i < 17; ++i) {
+    SCOPED_TRACE(i);
+    Game g(i);
+    for (const char* back : {"ToMenu", "Buttons/Menu", "Exits/Menu", "Menu"})
+      if (g.world().findByPath(back)) {
+        g.press(back);
+        break;
+      }
+    EXPECT_EQ(g.active(), 0);
+  }
+}
+
+TEST(GameData, EveryMenuLabelSpeaksTheChosenLanguage) {
+  for (const char* button : {"Languages/English", "Languages/Ukrainian", "Languages/Russian"}) {
+    SCOPED_TRACE(button);
+    Game g(0);
+    g.press(button);
+    g.frame();
+    int language = g.prefs().ReadInt("language");
+    int labels = 0;
+    for (SceneObject* o : g.world().objects()) {
+      Label* label = o->get<Label>();
+      if (!label) continue;
+      ++labels;
+      auto* l = dynamic_cast<Localization*>(o->findComponent("Localization"));
+      ASSERT_NE(l, nullptr) << o->path() << " has no translations";
+      ASSERT_EQ(l->translations.size(), 3u) << o->path();
+      EXPECT_EQ(label->text, l->translations[language]) << o->path();
+    }
+    EXPECT_GT(labels, 20);
+  }
+}
+
+TEST(GameData, TheMenuSlidersAreStoredOnFocusLossAndTheChatLinkIsAWebLink) {
+  Game g(0);
+  EXPECT_EQ(g.world().findByPath("Settings/MusicSlider")->get<Slider>()->value, 0.25f);
+  g.world().findByPath("Settings/MusicSlider")->get<Slider>()->setValue(0.6f);
+  g.world().findByPath("Settings/EffectsSlider")->get<Slider>()->setValue(0.1f);
+  g.world().notifyFocus(false);
+  EXPECT_EQ(g.prefs().ReadFloat("MusicPref"), 0.6f);
+  EXPECT_EQ(g.prefs().ReadFloat("SoundEffectsPref"), 0.1f);
+  g.press("Main/Discord");
+  ASSERT_EQ(g.world().log().links.size(), 1u);
+  EXPECT_EQ(g.world().log().links[0].url.rfind("https://", 0), 0u);
+  g.press("Main/Exit");
+  EXPECT_TRUE(g.world().app().quitRequested);
+}
+
+TEST(GameData, TheMenuSampleScriptPausesTheLevel) {
+  SimOptions o;
+  o.dataDir = HORDE_SOURCE_DATA;
+  o.inputScript = std::string(HORDE_SOURCE_DATA) + "/samples/menu.input.json";
+  auto dump = runSim(o);
+  std::map<std::string, nlohmann::ordered_json> store;
+  for (auto& e : dump["store"]) store[e["key"]] = e["value"];
+  EXPECT_EQ(store["language"], 1);
+  EXPECT_EQ(store["MusicPref"], 0.4);
+  EXPECT_EQ(store["SoundEffectsPref"], 0.9);
+  ASSERT_EQ(dump["loads"].size(), 3u);
+  EXPECT_EQ(dump["loads"][1]["name"], "Menu");
+  EXPECT_EQ(dump["loads"][2]["name"], "Level");
+  EXPECT_EQ(dump["timeScale"], 0.0);
+  std::map<std::string, std::string> labels;
+  for (auto& l : dump["labels"]) labels[l["path"]] = l["text"];
+  EXPECT_EQ(labels["Title"], "Level");
+  // 9.3 s of level time in 24.3 s of frames: the pause held the countdown.
+  EXPECT_EQ(labels["Countdown"], "51");
+  int zombies = 0;
+  for (auto& obj : dump["objects"]) zombies += obj["path"] == "Zombie";
+  EXPECT_EQ(zombies, 1);
+}
+
+}  // namespace
+}  // namespace horde::test
