@@ -109,7 +109,7 @@ TEST(Prefs, CommandLineReadsAndWritesTheStore) {
   EXPECT_EQ(run(h + " set coins 12"), "0\n");
   EXPECT_EQ(run(h + " set-float MusicPref 0.25"), "0\n");
   EXPECT_EQ(run(h + " get coins"), "0\n12\n");
-  EXPECT_EQ(run(h + " list"), "0\ncoins\tint\t12\nMusicPref\tfloat\t0.25\n");
+  EXPECT_EQ(run(h + " list"), "0\nMusicPref\tfloat\t0.25\ncoins\tint\t12\n");
   EXPECT_EQ(run(h + " set coins 1.5 2>/dev/null").substr(0, 2), "2\n");
   EXPECT_EQ(run(h + " clear"), "0\n");
   EXPECT_EQ(run(h + " list"), "0\n");
