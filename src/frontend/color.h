@@ -1,0 +1,24 @@
+// Colours as the level data writes them: "#rrggbb" or "#rrggbbaa".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace horde::frontend {
+
+struct Rgba {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  friend bool operator==(Rgba, Rgba) = default;
+};
+
+// nullopt when the text is not a colour of that form.
+std::optional<Rgba> parseColor(std::string_view text);
+// The colour, or `fallback` when the text is not one.
+Rgba colorOr(std::string_view text, Rgba fallback);
+// Each channel times `factor` (clamped), alpha kept.
+Rgba shade(Rgba c, float factor);
+// Channel-wise product (tinting).
+Rgba multiply(Rgba a, Rgba b);
+
+}  // namespace horde::frontend

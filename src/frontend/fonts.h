@@ -1,0 +1,39 @@
+// The game's font (DejaVu Sans: Latin, Cyrillic and Ukrainian letters) at
+// the sizes asked for, and text turned into textures.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <map>
+#include <string>
+
+#include "frontend/text_cache.h"
+
+namespace horde::frontend {
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;  // none for empty text
+  int width = 0, height = 0;
+};
+
+class Fonts {
+ public:
+  // Finds the font file ($HORDE_FONT, then the usual system places); throws
+  // std::runtime_error naming where it looked.
+  Fonts();
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  TTF_Font* at(int size);
+  // Renders `text` (UTF-8) in `style`, wrapped at style.wrapWidth when set.
+  TextTexture render(SDL_Renderer* renderer, const std::string& text, const TextStyle& style);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::map<int, TTF_Font*> fonts_;
+};
+
+}  // namespace horde::frontend

@@ -1,0 +1,170 @@
+#include "frontend/mixer_sink.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "frontend/sound_synth.h"
+
+namespace horde::frontend {
+
+namespace fs = std::filesystem;
+
+SoundBank::SoundBank(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  for (auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    wavs_[entry.path().stem().string()] =
+        recipeToWav(text.str(), "sounds/" + entry.path().filename().string());
+  }
+}
+
+const std::vector<uint8_t>* SoundBank::wav(const std::string& name) const {
+  auto it = wavs_.find(name);
+  return it == wavs_.end() ? nullptr : &it->second;
+}
+
+namespace {
+constexpr int kStartChannels = 32;
+
+int mixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+MixerSink::MixerSink(const SoundBank& bank) : bank_(bank) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+    throw std::runtime_error(std::string("no sound device: ") + Mix_GetError());
+  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)));
+}
+
+MixerSink::~MixerSink() {
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  for (auto& [n, c] : chunks_) Mix_FreeChunk(c);
+  for (auto& [n, m] : music_) Mix_FreeMusic(m);
+  Mix_CloseAudio();
+}
+
+Mix_Chunk* MixerSink::chunk(const std::string& name) {
+  auto it = chunks_.find(name);
+  if (it != chunks_.end()) return it->second;
+  const std::vector<uint8_t>* wav = bank_.wav(name);
+  Mix_Chunk* c = nullptr;
+  if (wav) c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
+  if (!c && !reported_[name]) {
+    std::fprintf(stderr, "horde: warning: no sound \"%s\" in data/sounds/%s%s\n", name.c_str(),
+                 wav ? ": " : "", wav ? Mix_GetError() : "");
+    reported_[name] = true;
+  }
+  if (c) chunks_[name] = c;
+  return c;
+}
+
+int MixerSink::freeChannel() {
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+  size_t had = channels_.size();
+  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(had * 2))));
+  return channels_.size() > had ? static_cast<int>(had) : -1;
+}
+
+void MixerSink::applyVolume(int channel) {
+  Mix_Volume(channel, mixVolume(channels_[static_cast<size_t>(channel)].volume * listenerVolume_));
+}
+
+void MixerSink::applyMusicVolume() {
+  Mix_VolumeMusic(mixVolume((musicSource_ ? musicSource_->volume : 1.0f) * listenerVolume_));
+}
+
+void MixerSink::play(AudioSource& source, const SoundClip& clip, bool layered) {
+  if (source.music && !layered) {
+    auto it = music_.find(clip.name);
+    Mix_Music* m = it != music_.end() ? it->second : nullptr;
+    if (!m) {
+      if (const std::vector<uint8_t>* wav = bank_.wav(clip.name))
+        m = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
+      if (!m) {
+        if (!reported_[clip.name])
+          std::fprintf(stderr, "horde: warning: no music \"%s\" in data/sounds/\n",
+                       clip.name.c_str());
+        reported_[clip.name] = true;
+        return;
+      }
+      music_[clip.name] = m;
+    }
+    musicSource_ = &source;
+    applyMusicVolume();
+    Mix_PlayMusic(m, -1);  // music loops
+    if (paused_) Mix_PauseMusic();
+    return;
+  }
+  Mix_Chunk* c = chunk(clip.name);
+  if (!c) return;
+  int channel = -1;
+  if (!layered)  // the source's own channel, restarted
+    for (size_t i = 0; i < channels_.size(); ++i)
+      if (channels_[i].source == &source && channels_[i].own) channel = static_cast<int>(i);
+  if (channel < 0) channel = freeChannel();
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  channels_[static_cast<size_t>(channel)] = {&source, !layered, source.volume};
+  applyVolume(channel);
+  Mix_PlayChannel(channel, c, !layered && source.loop ? -1 : 0);
+  if (paused_) Mix_Pause(channel);
+}
+
+void MixerSink::stop(AudioSource& source) {
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].source == &source) Mix_HaltChannel(static_cast<int>(i));
+  if (musicSource_ == &source) Mix_HaltMusic();
+}
+
+void MixerSink::sourceVolumeChanged(AudioSource& source) {
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].source == &source) {
+      channels_[i].volume = source.volume;
+      applyVolume(static_cast<int>(i));
+    }
+  if (musicSource_ == &source) applyMusicVolume();
+}
+
+void MixerSink::listenerChanged(float volume, bool paused) {
+  listenerVolume_ = volume;
+  for (size_t i = 0; i < channels_.size(); ++i) applyVolume(static_cast<int>(i));
+  applyMusicVolume();
+  if (paused != paused_) {
+    paused_ = paused;
+    if (paused) {
+      Mix_Pause(-1);
+      Mix_PauseMusic();
+    } else {
+      Mix_Resume(-1);
+      Mix_ResumeMusic();
+    }
+  }
+}
+
+void MixerSink::sourceGone(AudioSource& source) {
+  // The source's own (maybe looping) clip ends with it; one-shots ring out
+  // at the volume they had.
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    Channel& c = channels_[i];
+    if (c.source != &source) continue;
+    if (c.own) Mix_HaltChannel(static_cast<int>(i));
+    c.source = nullptr;
+  }
+  if (musicSource_ == &source) {
+    Mix_HaltMusic();
+    musicSource_ = nullptr;
+  }
+}
+
+}  // namespace horde::frontend

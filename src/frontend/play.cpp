@@ -1,0 +1,78 @@
+#include "frontend/play.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "frontend/play_session.h"
+
+namespace horde {
+
+using frontend::kFrameTime;
+using frontend::PlaySession;
+
+namespace {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "horde play: %s\n", message.c_str());
+  return 1;
+}
+
+int screenshot(PlaySession& s, const PlayOptions& options) {
+  for (int i = 0; i < options.frames && !s.finished(); ++i) {
+    s.pump();
+    s.step();
+  }
+  s.render();
+  std::string error;
+  bool saved = s.savePng(options.screenshot, error);
+  if (!saved) fail(error);
+  if (!s.finish(error)) return fail(error);
+  return saved ? 0 : 1;
+}
+
+int interactive(PlaySession& s) {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double owed = 0;  // real time not yet run as world frames
+  while (true) {
+    s.pump();
+    if (s.closing()) {
+      s.step();  // the frame that takes the quit, as a replay will run it
+      break;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    owed += std::min((now - last) / frequency, 0.25);
+    last = now;
+    // Fixed frames, as many as real time asks for; a machine too slow for
+    // them lets the game slow down instead of falling further behind.
+    int ran = 0;
+    while (owed >= kFrameTime && ran < 5 && !s.finished()) {
+      s.step();
+      owed -= kFrameTime;
+      ++ran;
+    }
+    if (ran == 5) owed = 0;
+    if (s.finished()) break;
+    s.render();
+    double work = (SDL_GetPerformanceCounter() - now) / frequency;
+    s.noteFrameTime(work * 1000);
+    if (owed + work < kFrameTime) SDL_Delay(static_cast<Uint32>((kFrameTime - owed - work) * 1000));
+  }
+  std::string error;
+  if (!s.finish(error)) return fail(error);
+  return 0;
+}
+
+}  // namespace
+
+int runPlay(const PlayOptions& options) {
+  try {
+    PlaySession session(options);
+    return options.screenshot.empty() ? interactive(session) : screenshot(session, options);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}
+
+}  // namespace horde

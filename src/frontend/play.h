@@ -1,0 +1,28 @@
+// `horde play`: the game in a window.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace horde {
+
+struct PlayOptions {
+  std::filesystem::path dataDir;
+  std::string orderFile = "build.json";
+  int scene = 0;
+  std::string prefsPath;  // empty = default user store
+  std::string screenshot;
+  int frames = 120;
+  std::string inputScript;
+  std::string recordScript;
+  uint64_t seed = 1;
+  bool fullscreen = false;
+};
+
+// Plays until the window is closed or the game quits; with `screenshot`
+// set, runs `frames` frames off screen, saves the last as PNG and returns.
+// Returns the process exit code; errors are reported on stderr.
+int runPlay(const PlayOptions& options);
+
+}  // namespace horde

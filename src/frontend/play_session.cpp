@@ -1,0 +1,389 @@
+#include "frontend/play_session.h"
+
+#include <SDL2/SDL_image.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/process_state.h"
+
+namespace horde::frontend {
+namespace {
+
+std::string noDisplay(const std::string& why) {
+  return "no display to open a window on (" + why +
+         ").\n  Run the game headless with `horde sim`, or render frames to a picture with "
+         "`horde play --screenshot FILE.png` (works with SDL_VIDEODRIVER=offscreen and under "
+         "xvfb-run).";
+}
+
+bool headlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                    std::strcmp(driver, "evdev") == 0);
+}
+
+}  // namespace
+
+PlaySession::PlaySession(const PlayOptions& options)
+    : options_(options),
+      offscreen_(!options.screenshot.empty()),
+      text_([this](InputEvent e) { emit(std::move(e)); },
+            [this](bool on, const LogicalRect& where) { setTextInput(on, where); }),
+      pointer_([this](InputEvent e) { emit(std::move(e)); }, text_),
+      keys_([this](InputEvent e) { emit(std::move(e)); }) {
+  if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
+  resetProcessState();  // a run starts from the state a fresh process has
+  // Each finger is its own pointer; touches must not also click, nor clicks touch.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::string why = SDL_GetError();
+    bool retried = false;
+    if (offscreen_) {  // a picture needs no display
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+      retried = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!retried) throw PlayError(noDisplay(why));
+  }
+  try {
+    open();
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+void PlaySession::open() {
+  if (!offscreen_ && headlessDriver(SDL_GetCurrentVideoDriver()))
+    throw PlayError(noDisplay(std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
+                              "\" video driver"));
+  int w = kLogicalWidth, h = kLogicalHeight;
+  SDL_DisplayMode mode;
+  if (!offscreen_ && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    float k = std::min({1.0f, 0.9f * mode.w / kLogicalWidth, 0.9f * mode.h / kLogicalHeight});
+    w = static_cast<int>(kLogicalWidth * k);
+    h = static_cast<int>(kLogicalHeight * k);
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Horde", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) throw PlayError(noDisplay(std::string("no window: ") + SDL_GetError()));
+  SDL_SetWindowMinimumSize(window_, 320, 180);
+  if (!offscreen_)
+    sdlRenderer_ = SDL_CreateRenderer(
+        window_, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!sdlRenderer_)
+    sdlRenderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!sdlRenderer_) throw PlayError(std::string("no renderer: ") + SDL_GetError());
+  screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              kLogicalWidth, kLogicalHeight);
+  if (!screen_) throw PlayError(std::string("no screen texture: ") + SDL_GetError());
+  SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
+  SDL_StopTextInput();  // on only while a text field has focus
+
+  try {
+    fonts_ = std::make_unique<Fonts>();
+  } catch (const std::exception& e) {
+    throw PlayError(e.what());
+  }
+  sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.dataDir / "sprites");
+  sounds_ = std::make_unique<SoundBank>(options_.dataDir / "sounds");
+  if (!offscreen_) {
+    try {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
+      mixer_ = std::make_unique<MixerSink>(*sounds_);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "horde: playing without sound: %s\n", e.what());
+    }
+  }
+  renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
+
+  try {
+    prefs_ = openSqlitePrefStore(options_.prefsPath.empty() ? defaultPrefStorePath()
+                                                            : options_.prefsPath);
+  } catch (const std::exception& e) {
+    throw PlayError(std::string("cannot open the progress store: ") + e.what());
+  }
+  order_ = std::make_unique<BuildOrder>(options_.dataDir, options_.orderFile);
+  if (options_.scene < 0 || options_.scene >= order_->sceneCount())
+    throw PlayError("no scene " + std::to_string(options_.scene) + ": the build order " +
+                    options_.orderFile + " has " + std::to_string(order_->sceneCount()) +
+                    " (0 to " + std::to_string(order_->sceneCount() - 1) + ")");
+  if (!options_.inputScript.empty()) script_.emplace(readInputScript(options_.inputScript));
+  world_ = std::make_unique<World>(*prefs_);
+  order_->configure(*world_);
+  world_->random().reseed(options_.seed);
+  if (mixer_) world_->setAudioSink(mixer_.get());
+  if (!offscreen_)
+    world_->app().openLinkHook = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  world_->start(options_.scene);
+}
+
+PlaySession::~PlaySession() { close(); }
+
+void PlaySession::close() {
+  if (world_) world_->setAudioSink(nullptr);
+  world_.reset();
+  order_.reset();
+  prefs_.reset();
+  renderer_.reset();
+  mixer_.reset();
+  sounds_.reset();
+  sprites_.reset();
+  fonts_.reset();
+  if (screen_) SDL_DestroyTexture(screen_);
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  screen_ = nullptr;
+  sdlRenderer_ = nullptr;
+  window_ = nullptr;
+  SDL_Quit();
+}
+
+void PlaySession::emit(InputEvent e) {
+  if (!options_.recordScript.empty()) recorder_.add(world_->frame() + 1, e);
+  world_->input().queue(std::move(e));
+}
+
+Letterbox PlaySession::windowLetterbox() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Letterbox::fit(w, h);
+}
+
+void PlaySession::pump() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+void PlaySession::handle(const SDL_Event& e) {
+  World& world = *world_;
+  auto mouseAt = [&](int x, int y) {
+    return windowLetterbox().toLogical(static_cast<float>(x), static_cast<float>(y));
+  };
+  auto fingerAt = [&](float x, float y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return windowLetterbox().toLogical(x * w, y * h);
+  };
+  auto finger = [](SDL_FingerID id) { return static_cast<int64_t>(id & 0x7fffffffffffffffLL); };
+  switch (e.type) {
+    case SDL_QUIT:
+      if (!closing_) {
+        closing_ = true;
+        InputEvent quit;
+        quit.type = InputEvent::Type::Quit;
+        emit(quit);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      windowEvent(e.window);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      setPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setPaused(false);
+      break;
+    case SDL_KEYDOWN: {
+      std::string name = SDL_GetScancodeName(e.key.keysym.scancode);
+      if (name == "F11") {
+        if (!e.key.repeat) toggleFullscreen();
+        break;
+      }
+      if (name == "F3") {
+        if (!e.key.repeat) debug_ = !debug_;
+        break;
+      }
+      if (text_.active() && text_.key(world, name)) break;
+      if (!e.key.repeat) keys_.down(name);
+      break;
+    }
+    case SDL_KEYUP:
+      keys_.up(SDL_GetScancodeName(e.key.keysym.scancode));
+      break;
+    case SDL_TEXTINPUT:
+      text_.text(world, e.text.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointer_.down(PointerInput::kMouse, mouseAt(e.button.x, e.button.y), world,
+                      WorldView::of(world));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointer_.up(PointerInput::kMouse, world);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (pointer_.holding(PointerInput::kMouse))
+        pointer_.move(PointerInput::kMouse, mouseAt(e.motion.x, e.motion.y), world,
+                      WorldView::of(world));
+      else
+        pointer_.hover(mouseAt(e.motion.x, e.motion.y), world, WorldView::of(world));
+      break;
+    case SDL_FINGERDOWN:
+      pointer_.down(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y), world,
+                    WorldView::of(world));
+      break;
+    case SDL_FINGERMOTION:
+      pointer_.move(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y), world,
+                    WorldView::of(world));
+      break;
+    case SDL_FINGERUP:
+      pointer_.up(finger(e.tfinger.fingerId), world);
+      break;
+    default:
+      break;
+  }
+}
+
+void PlaySession::windowEvent(const SDL_WindowEvent& w) {
+  World& world = *world_;
+  InputEvent focus;
+  focus.type = InputEvent::Type::Focus;
+  switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Nothing stays held while the player is elsewhere.
+      pointer_.releaseAll(world);
+      keys_.releaseAll();
+      focus.value = 0;
+      emit(focus);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focus.value = 1;
+      emit(focus);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      setPaused(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      setPaused(false);
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      pointer_.hover({{-1, -1}, false}, world, WorldView::of(world));
+      break;
+    default:
+      break;
+  }
+}
+
+void PlaySession::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  InputEvent e;
+  e.type = InputEvent::Type::Pause;
+  e.value = paused ? 1 : 0;
+  emit(e);
+}
+
+void PlaySession::toggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void PlaySession::setTextInput(bool on, const LogicalRect& where) {
+  if (!on) {
+    SDL_StopTextInput();
+    return;
+  }
+  Letterbox box = windowLetterbox();
+  Vec2 topLeft = box.toWindow({where.x, where.y + where.h});
+  SDL_Rect r{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+             static_cast<int>(where.w * box.scale()), static_cast<int>(where.h * box.scale())};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+}
+
+void PlaySession::step() {
+  World& world = *world_;
+  text_.validate(world);
+  if (script_) {
+    Input scratch;
+    script_->queueFrame(world.frame() + 1, scratch);
+    for (InputEvent& e : scratch.takeQueued()) emit(std::move(e));
+  }
+  world.runFrame(kFrameTime);
+}
+
+void PlaySession::noteFrameTime(double ms) {
+  frameMs_ = frameMs_ == 0 ? ms : frameMs_ * 0.9 + ms * 0.1;
+}
+
+std::vector<std::string> PlaySession::debugLines() {
+  World& w = *world_;
+  int bodies = w.physics().native().GetBodyCount();
+  char line[160];
+  std::vector<std::string> out;
+  std::snprintf(line, sizeof line, "frame %.2f ms, world frame %llu", frameMs_,
+                static_cast<unsigned long long>(w.frame()));
+  out.push_back(line);
+  std::snprintf(line, sizeof line, "objects %zu, bodies %d", w.objects().size(), bodies);
+  out.push_back(line);
+  std::snprintf(line, sizeof line, "scene %d \"%s\", game time %.2f s", w.scenes().ActiveIndex(),
+                w.scenes().ActiveName().c_str(), w.gameTime());
+  out.push_back(line);
+  out.push_back("F3: hide");
+  return out;
+}
+
+void PlaySession::render() {
+  SDL_SetRenderTarget(sdlRenderer_, screen_);
+  renderer_->draw(*world_);
+  if (debug_) renderer_->drawDebug(*world_, debugLines());
+  SDL_SetRenderTarget(sdlRenderer_, nullptr);
+  if (!offscreen_) {
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    Letterbox box = Letterbox::fit(w, h);
+    SDL_FRect dst{box.left(), box.top(), box.width(), box.height()};
+    SDL_RenderCopyF(sdlRenderer_, screen_, nullptr, &dst);
+    SDL_RenderPresent(sdlRenderer_);
+  }
+  renderer_->endFrame();
+}
+
+SDL_Surface* PlaySession::capture() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_SetRenderTarget(sdlRenderer_, screen_);
+  int rc =
+      SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+  SDL_SetRenderTarget(sdlRenderer_, nullptr);
+  if (rc != 0) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+bool PlaySession::savePng(const std::string& path, std::string& error) {
+  SDL_Surface* s = capture();
+  if (!s) {
+    error = std::string("cannot read the frame: ") + SDL_GetError();
+    return false;
+  }
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool PlaySession::finish(std::string& error) {
+  if (finished_) return true;
+  finished_ = true;
+  world_->shutdown();
+  if (!options_.recordScript.empty()) return recorder_.write(options_.recordScript, error);
+  return true;
+}
+
+}  // namespace horde::frontend

@@ -1,0 +1,112 @@
+// One run of the game in a window: SDL set up, the data read, the world
+// started, and the parts that turn window events into input and the world
+// into pictures and sound. runPlay drives it; tests drive it directly with
+// synthetic SDL events on the offscreen video driver.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/build_order.h"
+#include "content/input_script.h"
+#include "frontend/fonts.h"
+#include "frontend/keyboard_input.h"
+#include "frontend/letterbox.h"
+#include "frontend/mixer_sink.h"
+#include "frontend/play.h"
+#include "frontend/pointer_input.h"
+#include "frontend/recorder.h"
+#include "frontend/renderer.h"
+#include "frontend/sprite_bank.h"
+#include "frontend/text_editing.h"
+#include "platform/pref_store.h"
+#include "platform/world.h"
+
+namespace horde::frontend {
+
+// The frame time of every world frame, as in `horde sim`, so that a
+// recording replays headless to the same state.
+constexpr float kFrameTime = static_cast<float>(1.0 / 60);
+
+class PlayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PlaySession {
+ public:
+  // Off screen (software renderer, hidden window, no sound) when
+  // options.screenshot is set. Throws PlayError with a message for the player.
+  explicit PlaySession(const PlayOptions& options);
+  ~PlaySession();
+  PlaySession(const PlaySession&) = delete;
+  PlaySession& operator=(const PlaySession&) = delete;
+
+  World& world() { return *world_; }
+  SDL_Window* window() { return window_; }
+
+  // Takes every waiting SDL event.
+  void pump();
+  void handle(const SDL_Event& event);
+  // One world frame of kFrameTime, with the script's input for it.
+  void step();
+  // Draws the world into the logical screen and shows it in the window.
+  void render();
+  // The last rendered logical screen as a 1280x720 ARGB surface (caller frees).
+  SDL_Surface* capture();
+  bool savePng(const std::string& path, std::string& error);
+  // Closed by the player, or the game quit.
+  bool finished() const { return closing_ || world_->app().quitRequested; }
+  // The window was closed: one more frame takes the quit, then finish().
+  bool closing() const { return closing_; }
+  // Normal shutdown (behaviours disabled, totals stored), recording written.
+  // Returns false with `error` set when the recording could not be written.
+  bool finish(std::string& error);
+
+  // The mapping of window points to the logical screen, right now.
+  Letterbox windowLetterbox() const;
+  const Renderer& renderer() const { return *renderer_; }
+  void setDebug(bool on) { debug_ = on; }
+  void noteFrameTime(double ms);
+
+ private:
+  void open();
+  void close();
+  void emit(InputEvent e);
+  void toggleFullscreen();
+  void setTextInput(bool on, const LogicalRect& where);
+  void windowEvent(const SDL_WindowEvent& w);
+  void setPaused(bool paused);
+  std::vector<std::string> debugLines();
+
+  PlayOptions options_;
+  bool offscreen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;  // the logical screen, 1280x720
+  std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<SpriteBank> sprites_;
+  std::unique_ptr<SoundBank> sounds_;
+  std::unique_ptr<MixerSink> mixer_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<BuildOrder> order_;
+  std::unique_ptr<World> world_;
+  TextEditing text_;
+  PointerInput pointer_;
+  KeyboardInput keys_;
+  Recorder recorder_;
+  std::optional<ScriptPlayer> script_;
+  bool debug_ = false;
+  bool closing_ = false;
+  bool paused_ = false;
+  bool finished_ = false;
+  double frameMs_ = 0;
+};
+
+}  // namespace horde::frontend
