@@ -5,6 +5,8 @@
 
 namespace horde {
 
+CounterDisplay::~CounterDisplay() { spec_.event->unsubscribe(this); }
+
 void CounterDisplay::onEnable() {
   label_ = ComponentRef<Label>(object().get<Label>());
   totalRef() = world().prefs().ReadInt(spec_.key);

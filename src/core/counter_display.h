@@ -31,6 +31,10 @@ struct DisplaySpec {
 class CounterDisplay : public Behaviour {
  public:
   explicit CounterDisplay(const DisplaySpec& spec) : spec_(spec) {}
+  // A display freed without being disabled (a world torn down without a
+  // shutdown) leaves no handler behind in the class-level event; it
+  // stores nothing, as when the process is killed.
+  ~CounterDisplay() override;
 
   void onEnable() override;
   void onDisable() override;

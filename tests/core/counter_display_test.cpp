@@ -8,6 +8,7 @@
 #include "core/counter_event.h"
 #include "core/counter_events.h"
 #include "core/progress_keys.h"
+#include "platform/process_state.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -199,6 +200,23 @@ TEST(CounterDisplays, ADisplayWithoutALabelStillCounts) {
   ShopEvents::updateBuyCounter.raise(2);
   switchTo(t, 1);
   EXPECT_EQ(t.prefs().ReadInt("buy"), 2);
+}
+
+TEST(CounterDisplays, AWorldTornDownWithoutShutdownStoresNothingAndLeavesNoHandler) {
+  resetProcessState();
+  std::unique_ptr<PrefStore> prefs = makeMemoryPrefStore();
+  InlineScenes scenes;
+  scenes.add(scene("Level", {display("Coins", "CoinDisplay")}));
+  {
+    World w(*prefs);
+    w.scenes().setSource(&scenes);
+    w.start(0);
+    BonusEvents::updateCoinCounter.raise(3);
+    EXPECT_EQ(BonusEvents::updateCoinCounter.handlerCount(), 1u);
+  }
+  EXPECT_EQ(BonusEvents::updateCoinCounter.handlerCount(), 0u);
+  BonusEvents::updateCoinCounter.raise(1);  // reaches no freed display
+  EXPECT_EQ(prefs->ReadInt("coins"), 0) << "as when the process is killed";
 }
 
 TEST(ProgressKeys, FreshStoreReadsDefaultsAndAccessKeysFollowTheName) {
