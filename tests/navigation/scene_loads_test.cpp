@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/counter_events.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -91,14 +92,21 @@ TEST(SceneLoads, RelativeLoadsCountFromTheSceneActiveAtThePress) {
   EXPECT_EQ(loads.back().index, 2);
 }
 
-TEST(SceneLoads, ExitGameQuitsAndWritesNothing) {
-  TestWorld t(seventeenScenes());
-  t.start(0);
+TEST(SceneLoads, ExitGameQuitsWritingNothingAndTheShutdownStoresTheTotals) {
+  TestWorld t({R"({"name":"Menu","objects":[
+    {"name":"Buttons","components":[{"class":"Menu"}]},
+    {"name":"Coins","components":[{"class":"Label"},{"class":"CoinDisplay"}]}]})"});
+  t.prefs().WriteInt("coins", 10);
+  t.start();
+  t.frame();
+  BonusEvents::updateCoinCounter.raise(5);
   t.call("Buttons", "Menu.ExitGame");
   t.frame();
   EXPECT_TRUE(t.world().app().quitRequested);
-  EXPECT_TRUE(t.prefs().Entries().empty());
+  EXPECT_EQ(t.prefs().ReadInt("coins"), 10) << "quitting itself writes nothing";
   EXPECT_EQ(t.world().scenes().ActiveIndex(), 0);
+  t.world().shutdown();  // what the application does on a quit request
+  EXPECT_EQ(t.prefs().ReadInt("coins"), 15);
 }
 
 }  // namespace
