@@ -331,6 +331,14 @@ class Builder {
       if (dot == std::string::npos) fail(bp + "/call", "expected \"Class.Operation\", got \"" + call + "\"");
       binding.behaviour = call.substr(0, dot);
       binding.operation = call.substr(dot + 1);
+      if (binding.behaviour == World::kObjectOperations) {
+        if (!World::isObjectOperation(binding.operation))
+          fail(bp + "/call", "SceneObject has no operation \"" + binding.operation +
+                                 "\"; it has: Show, Hide, Toggle, SetActive");
+        if (b.contains("arg")) binding.argument = number(b["arg"], bp + "/arg");
+        out.push_back(std::move(binding));
+        continue;
+      }
       const ClassInfo* cls = world_.classes().find(binding.behaviour);
       if (!cls)
         fail(bp + "/call", "unknown class \"" + binding.behaviour + "\"; nearest known: " +

@@ -472,6 +472,19 @@ std::vector<SceneObject*> World::templates() const { return templates_; }
 
 bool World::callOperation(SceneObject& target, const std::string& className,
                           const std::string& operation, std::optional<double> argument) {
+  if (className == kObjectOperations) {
+    // Every object can be shown and hidden by a button, without a behaviour.
+    if (isObjectOperation(operation)) {
+      bool on = operation == "Show"     ? true
+                : operation == "Hide"   ? false
+                : operation == "Toggle" ? !target.activeSelf()
+                                        : argument.value_or(1) != 0;
+      setActive(target, on);
+      return true;
+    }
+    warn("SceneObject has no operation \"" + operation + "\"");
+    return false;
+  }
   Component* c = target.findComponent(className);
   if (!c) {
     warn("no " + className + " on \"" + target.path() + "\" for operation " + operation);

@@ -144,6 +144,13 @@ class World {
   std::vector<SceneObject*> templates() const;
   size_t objectCount() const { return order_.size(); }
 
+  // Operations every object has, bound as "SceneObject.Show", "Hide",
+  // "Toggle" or "SetActive" (argument 0 or 1).
+  static constexpr const char* kObjectOperations = "SceneObject";
+  static bool isObjectOperation(const std::string& operation) {
+    return operation == "Show" || operation == "Hide" || operation == "Toggle" ||
+           operation == "SetActive";
+  }
   // Runs an operation of a behaviour on `target` by class and name; false
   // (with a warning) when the class, operation or component is missing.
   bool callOperation(SceneObject& target, const std::string& className,

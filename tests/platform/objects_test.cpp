@@ -133,3 +133,24 @@ TEST(Objects, TextFieldEditsByCodePointWithinItsLimit) {
 
 }  // namespace
 }  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+TEST(Objects, ButtonsShowHideAndToggleObjectsWithoutABehaviour) {
+  EngineWorld w({R"({"objects":[
+    {"name":"Panel","active":false},
+    {"name":"Open","components":[{"class":"Button","onPress":[{"target":"Panel","call":"SceneObject.Toggle"}]}]}]})"});
+  InputEvent press;
+  press.type = InputEvent::Type::Press;
+  press.target = "Open";
+  w.world->input().queue(press);
+  w.frames(1);
+  EXPECT_TRUE(w.at("Panel").activeSelf());
+  w.world->callOperation(w.at("Panel"), "SceneObject", "SetActive", 0);
+  EXPECT_FALSE(w.at("Panel").activeSelf());
+  EXPECT_FALSE(w.world->callOperation(w.at("Panel"), "SceneObject", "Explode", std::nullopt));
+}
+
+}  // namespace
+}  // namespace horde::test
