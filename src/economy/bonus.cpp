@@ -1,5 +1,6 @@
 #include "economy/bonus.h"
 
+#include "core/progress_keys.h"
 #include "platform/world.h"
 
 namespace horde {
@@ -7,7 +8,7 @@ namespace horde {
 void Bonus::onCreate() { AccessUpdate(); }
 
 void Bonus::AccessUpdate() {
-  access = world().prefs().ReadInt(objectName + "Access");
+  access = readAccess(world().prefs(), objectName);
   if (access == 1)
     if (SceneObject* cover = blocked.get()) cover->setActive(false);
 }

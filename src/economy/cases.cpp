@@ -38,8 +38,8 @@ int caseTier(int32_t r) {
 }
 
 const std::vector<Picture>& SpriteCases::tier(int k) const {
-  const std::array<const std::vector<Picture>*, 6> lists{&blueW,   &purpleW, &pinkW,
-                                                         &redW,    &yellowW, &knifeW};
+  const std::array<const std::vector<Picture>*, 6> lists{&blueW, &purpleW, &pinkW,
+                                                         &redW,  &yellowW, &knifeW};
   return *lists.at(static_cast<size_t>(k));
 }
 
@@ -141,7 +141,8 @@ void Cases::describe(ClassBuilder<Cases>& b) {
 }
 
 void ScrollCases::onFrame() {
-  if (Cases* reel = cs.get()) object().translateLocal({reel->scrollSpeed * world().deltaTime(), 0, 0});
+  if (Cases* reel = cs.get())
+    object().translateLocal({reel->scrollSpeed * world().deltaTime(), 0, 0});
 }
 
 void ScrollCases::describe(ClassBuilder<ScrollCases>& b) {

@@ -1,5 +1,6 @@
 #include "economy/egg_bonus.h"
 
+#include "core/progress_keys.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -13,7 +14,7 @@ void ExBonus::onTriggerBegin(Collider& other) {
 
 void ExBonus::Ok2() {
   PrefStore& prefs = world().prefs();
-  if (prefs.ReadInt("whyLog2") != 0) return;
+  if (prefs.ReadInt(keys::kEggPromoUsed) != 0) return;
   TextField* field = _inputField.get();
   if (!field) return;
   // An egg code the level designer left empty never matches.
@@ -22,7 +23,7 @@ void ExBonus::Ok2() {
     return;
   }
   updateEggCounter.raise(200);
-  prefs.WriteInt("whyLog2", 1);
+  prefs.WriteInt(keys::kEggPromoUsed, 1);
   field->setText("+200 монет!");
 }
 

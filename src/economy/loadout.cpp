@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "core/progress_keys.h"
 #include "platform/world.h"
 
 namespace horde {
@@ -14,8 +15,8 @@ constexpr std::array<ChoiceSpec, 2> kChoices{{
 }};
 
 constexpr std::array<ChosenSpawnSpec, 2> kSpawns{{
-    {"PlayerChange", "character", "character"},
-    {"ArmorChange", "Armor", "Armor"},
+    {"PlayerChange", "character", keys::kCharacter},
+    {"ArmorChange", "Armor", keys::kArmor},
 }};
 
 void setActive(const ObjectRef& ref, bool on) {
@@ -50,7 +51,7 @@ void ChosenSpawn::describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnSpec& 
 void Background::onCreate() { AccessUpdate(); }
 
 void Background::AccessUpdate() {
-  access = world().prefs().ReadInt(objectName + "Access");
+  access = readAccess(world().prefs(), objectName);
   if (access == 1) {
     setActive(block, true);
     setActive(white, false);
@@ -61,12 +62,12 @@ void Background::AccessUpdate() {
 }
 
 void Background::Black() {
-  world().prefs().WriteInt(objectName + "Access", 1);
+  writeAccess(world().prefs(), objectName, 1);
   AccessUpdate();
 }
 
 void Background::White() {
-  world().prefs().WriteInt(objectName + "Access", 2);
+  writeAccess(world().prefs(), objectName, 2);
   AccessUpdate();
 }
 
@@ -101,8 +102,8 @@ void registerLoadout(ClassRegistry& r) {
     ChoiceButton::describe(b, spec);
   }
   for (const ChosenSpawnSpec& spec : kSpawns) {
-    auto b = r.add<ChosenSpawn>(spec.className,
-                                [&spec] { return std::make_unique<ChosenSpawn>(spec); });
+    auto b =
+        r.add<ChosenSpawn>(spec.className, [&spec] { return std::make_unique<ChosenSpawn>(spec); });
     ChosenSpawn::describe(b, spec);
   }
   auto bg = r.add<Background>("Background");

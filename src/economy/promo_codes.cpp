@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/progress_keys.h"
 #include "economy/bonus.h"
 #include "platform/world.h"
 
@@ -23,18 +24,23 @@ struct PromoCode {
 
 const std::array<PromoCode, 5>& promoCodes() {
   static const std::array<PromoCode, 5> codes{{
-      {"whyLog", {{{&BonusEvents::updateAWPCounter, 1}, {nullptr, 0}}}, false,
+      {keys::kPromo1Used,
+       {{{&BonusEvents::updateAWPCounter, 1}, {nullptr, 0}}},
+       false,
        "АВП можно разблокировать!"},
-      {"whyLog30",
+      {keys::kPromo2Used,
        {{{&BonusEvents::updateDiamondCounter, 150}, {&BonusEvents::updateStataCounter, 150}}},
-       false, "+150 алмазов!"},
-      {"whyLog31",
-       {{{&BonusEvents::updateCoinCounter, 50}, {&BonusEvents::updateStataCounter, 50}}}, false,
+       false,
+       "+150 алмазов!"},
+      {keys::kPromo3Used,
+       {{{&BonusEvents::updateCoinCounter, 50}, {&BonusEvents::updateStataCounter, 50}}},
+       false,
        "+50 монет!"},
-      {"whyLog32",
-       {{{&BonusEvents::updateCoinCounter, 30}, {&BonusEvents::updateStataCounter, 30}}}, false,
+      {keys::kPromo4Used,
+       {{{&BonusEvents::updateCoinCounter, 30}, {&BonusEvents::updateStataCounter, 30}}},
+       false,
        "+30 монет!"},
-      {"whyLog16", {{{nullptr, 0}, {nullptr, 0}}}, true, "Секретное достижение!"},
+      {keys::kPromo5Used, {{{nullptr, 0}, {nullptr, 0}}}, true, "Секретное достижение!"},
   }};
   return codes;
 }
@@ -70,7 +76,7 @@ void Bonus::redeem(int index) {
   if (prefs.ReadInt(code.flagKey) != 0) return;
   for (const PromoReward& r : code.raises)
     if (r.event) r.event->raise(r.amount);
-  if (code.unlocksSecret) prefs.WriteInt(objectName + "Access", 1);
+  if (code.unlocksSecret) writeAccess(prefs, objectName, 1);
   prefs.WriteInt(code.flagKey, 1);
   if (TextField* field = _inputField.get()) field->setText(code.message);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/progress_keys.h"
 #include "platform/text_format.h"
 #include "platform/world.h"
 
@@ -9,11 +10,11 @@ namespace horde {
 namespace {
 
 constexpr std::array<ShopSpec, 5> kShops{{
-    {"Shop", "coins", "CoinCount", false, true, true},
-    {"ShopAWP", "AWP", "AWPCount", false, false, true},
-    {"ShopEggs", "eggs", "CoinCount", false, false, false},
-    {"ShopKerambit", "ker", "CoinCount", false, false, true},
-    {"CaseBuy", "diamonds", "CoinCount", true, false, false},
+    {"Shop", keys::kCoins, "CoinCount", false, true, true},
+    {"ShopAWP", keys::kAWP, "AWPCount", false, false, true},
+    {"ShopEggs", keys::kEggs, "CoinCount", false, false, false},
+    {"ShopKerambit", keys::kKer, "CoinCount", false, false, true},
+    {"CaseBuy", keys::kDiamonds, "CoinCount", true, false, false},
 }};
 
 void setActive(const ObjectRef& ref, bool on) {
@@ -31,7 +32,7 @@ void Shop::onCreate() { AccessUpdate(); }
 
 void Shop::AccessUpdate() {
   PrefStore& prefs = world().prefs();
-  access = prefs.ReadInt(objectName + "Access");
+  access = readAccess(prefs, objectName);
   if (Label* l = amountLabel.get()) l->setText(formatInt(prefs.ReadInt(spec_.currencyKey)));
   if (spec_.opensPanel || access != 1) return;
   setActive(block, false);
@@ -43,7 +44,7 @@ void Shop::OnButtonDown() {
   const int32_t amount = prefs.ReadInt(spec_.currencyKey);
   if (access != 0) return;
   if (amount < price) return;
-  if (!spec_.opensPanel) prefs.WriteInt(objectName + "Access", 1);
+  if (!spec_.opensPanel) writeAccess(prefs, objectName, 1);
   prefs.WriteInt(spec_.currencyKey, amount - price);
   if (spec_.countsPurchase) updateBuyCounter.raise(1);
   if (spec_.opensPanel) {
@@ -54,7 +55,7 @@ void Shop::OnButtonDown() {
   AccessUpdate();
 }
 
-void Shop::DeletedProgress() { world().prefs().ClearAll(); }
+void Shop::DeletedProgress() { clearProgress(world().prefs()); }
 
 void Shop::describe(ClassBuilder<Shop>& b, const ShopSpec& spec) {
   if (spec.opensPanel) {

@@ -24,8 +24,8 @@ struct ShopSpec {
   // Unlock shops write the access key and hide the cover through the
   // refresh; the case shop instead hides cover and price and shows `plane`.
   bool opensPanel;
-  bool countsPurchase;     // raises Shop.updateBuyCounter with 1
-  bool hasClearProgress;   // offers DeletedProgress
+  bool countsPurchase;    // raises Shop.updateBuyCounter with 1
+  bool hasClearProgress;  // offers DeletedProgress
 };
 
 class Shop : public Behaviour, public ShopEvents {

@@ -1,11 +1,12 @@
 #include "stats/achievement.h"
 
+#include "core/progress_keys.h"
 #include "platform/world.h"
 
 namespace horde {
 
 void Achivment::onCreate() {
-  access = world().prefs().ReadInt(objectName + "Access");
+  access = readAccess(world().prefs(), objectName);
   // Only the value 1 uncovers; a second tier (2) leaves the cover shown.
   if (access == 1)
     if (SceneObject* cover = block.get()) cover->setActive(false);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/counter_events.h"
+#include "core/progress_keys.h"
 #include "platform/process_state.h"
 #include "platform/world.h"
 
@@ -13,21 +14,38 @@ namespace {
 int32_t g_dieTotal = 0;
 int32_t g_missTotal = 0;
 int32_t g_stataTotal = 0;
-[[maybe_unused]] const bool g_resetTotals = onProcessReset([] { g_dieTotal = g_missTotal = g_stataTotal = 0; });
+[[maybe_unused]] const bool g_resetTotals =
+    onProcessReset([] { g_dieTotal = g_missTotal = g_stataTotal = 0; });
 
 const std::array<StatisticSpec, 4> kStatistics{{
     {{"DieCounter", "zombText", "zombAmount", false, &g_dieTotal, &HealthEvents::updateDieCounter,
-      "Die"},
-     400, 0, nullptr, false, false},
-    {{"MissCounter", "coinText", "coinAmount", false, &g_missTotal,
-      &BonusEvents::updateMissCounter, "miss"},
-     100, 0, nullptr, false, false},
+      keys::kDie},
+     400,
+     0,
+     nullptr,
+     false,
+     false},
+    {{"MissCounter", "coinText", "coinAmount", false, &g_missTotal, &BonusEvents::updateMissCounter,
+      keys::kMiss},
+     100,
+     0,
+     nullptr,
+     false,
+     false},
     {{"CoinsStata", "zombText", "zombAmount", false, &g_stataTotal,
-      &BonusEvents::updateStataCounter, "stata"},
-     10000, 50000, "blockMil", false, true},
+      &BonusEvents::updateStataCounter, keys::kStata},
+     10000,
+     50000,
+     "blockMil",
+     false,
+     true},
     {{"Statistic", "zombText", "zombAmount", true, nullptr, &ZombieHealthEvents::updateZombCounter,
-      "zomb"},
-     100, 1000, "blocktwo", true, false},
+      keys::kZomb},
+     100,
+     1000,
+     "blocktwo",
+     true,
+     false},
 }};
 
 void hide(const ObjectRef& ref) {
@@ -41,7 +59,7 @@ std::span<const StatisticSpec> StatisticDisplay::specs() { return kStatistics; }
 void StatisticDisplay::onCreate() { AccessUpdate(); }
 
 void StatisticDisplay::AccessUpdate() {
-  access = world().prefs().ReadInt(objectName + "Access");
+  access = readAccess(world().prefs(), objectName);
   if (access == 1) {
     hide(block);
   } else if (access == 2 && stat_.secondTier != 0) {
@@ -61,11 +79,10 @@ void StatisticDisplay::achievementChecks() {
   const int32_t amount = total();
   if (amount < stat_.firstTier) return;
   PrefStore& prefs = world().prefs();
-  const std::string key = objectName + "Access";
-  prefs.WriteInt(key, 1);
+  writeAccess(prefs, objectName, 1);
   AccessUpdate();
   if (stat_.secondTier == 0 || amount < stat_.secondTier) return;
-  prefs.WriteInt(key, 2);
+  writeAccess(prefs, objectName, 2);
   if (stat_.refreshAfterSecond) AccessUpdate();
 }
 

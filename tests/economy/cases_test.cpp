@@ -1,12 +1,13 @@
 // The loot-case reel: tiers, filling, slowing to a stop on the item under
 // the marker, the tick per gap, and the Bonus reward and price buttons.
+#include "economy/cases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "economy/cases.h"
 #include "event_log.h"
 #include "platform/random.h"
 #include "platform/ui.h"
@@ -18,9 +19,8 @@ namespace {
 const char* const kTags[] = {"Black", "Blue", "Purple", "Red", "Yellow", "Knife"};
 
 TEST(CaseTier, BoundariesOfTheSixTiers) {
-  const std::pair<int, int> cases[] = {{0, 0},   {600, 0}, {601, 1}, {870, 1}, {871, 2},
-                                       {930, 2}, {931, 3}, {985, 3}, {986, 4}, {995, 4},
-                                       {996, 5}, {999, 5}};
+  const std::pair<int, int> cases[] = {{0, 0},   {600, 0}, {601, 1}, {870, 1}, {871, 2}, {930, 2},
+                                       {931, 3}, {985, 3}, {986, 4}, {995, 4}, {996, 5}, {999, 5}};
   for (auto [r, tier] : cases) EXPECT_EQ(caseTier(r), tier) << "r = " << r;
 }
 
@@ -28,7 +28,8 @@ TEST(CaseTier, BoundariesOfTheSixTiers) {
 std::string dropObjects() {
   std::string s = R"({"name": "Drop", "active": false, "children": [
       {"name": "Picture", "components": [{"class": "Image"}]}]})";
-  for (const char* tag : kTags) s += R"(, {"name": ")" + std::string(tag) + R"(Drop", "active": false})";
+  for (const char* tag : kTags)
+    s += R"(, {"name": ")" + std::string(tag) + R"(Drop", "active": false})";
   return s;
 }
 
@@ -46,20 +47,23 @@ std::string dropFields() {
 std::string markerScene(const std::string& itemTag, float scrollSpeed,
                         const std::string& extra = "") {
   return R"({"objects": [
-    {"name": "Under", "tag": ")" + itemTag + R"(", "active": false, "components": [
+    {"name": "Under", "tag": ")" +
+         itemTag + R"(", "active": false, "components": [
       {"class": "BoxCollider"}, {"class": "Image", "picture": "ruby"}]},
-    )" + dropObjects() + R"(,
+    )" + dropObjects() +
+         R"(,
     {"name": "Case", "components": [
       {"class": "AudioSource"},
-      {"class": "Cases", "openCase": true, "scrollSpeed": )" + std::to_string(scrollSpeed) +
-         ", " + dropFields() + R"(, "ac": ["tick"]}]})" + extra + "]}";
+      {"class": "Cases", "openCase": true, "scrollSpeed": )" +
+         std::to_string(scrollSpeed) + ", " + dropFields() + R"(, "ac": ["tick"]}]})" + extra +
+         "]}";
 }
 
 // The item under the marker starts inactive, so it is looked up among all.
 SceneObject& under(TestWorld& t) { return *t.world().findByPath("Under", false); }
 
-constexpr float kDt = 1.0f / 64;   // exact in binary, like the steps below
-constexpr float kStep = 3 * kDt;   // fresh deceleration 3 per second
+constexpr float kDt = 1.0f / 64;  // exact in binary, like the steps below
+constexpr float kStep = 3 * kDt;  // fresh deceleration 3 per second
 
 Cases& reel(TestWorld& t) { return t.as<Cases>("Case", "Cases"); }
 
@@ -132,23 +136,30 @@ std::string reelScene(int templates = 6, bool pictures = true) {
   std::string items, prefabs, images;
   for (int k = 0; k < templates; ++k) {
     std::string name = "#Item" + std::to_string(k);
-    items += std::string(k ? ", " : "") + R"({"name": "Item)" + std::to_string(k) + R"(", "tag": ")" +
-             kTags[k] + R"(", "components": [{"class": "BoxCollider", "size": [1.8, 1]}, {"class": "Image"}]})";
+    items +=
+        std::string(k ? ", " : "") + R"({"name": "Item)" + std::to_string(k) + R"(", "tag": ")" +
+        kTags[k] +
+        R"(", "components": [{"class": "BoxCollider", "size": [1.8, 1]}, {"class": "Image"}]})";
     prefabs += std::string(k ? ", " : "") + "\"" + name + "\"";
     images += std::string(k ? ", " : "") + "\"" + name + "\"";
   }
-  std::string lists = pictures ? R"("blueW": ["b0", "b1"], "purpleW": ["p0"], "pinkW": ["k0", "k1", "k2"],
+  std::string lists =
+      pictures ? R"("blueW": ["b0", "b1"], "purpleW": ["p0"], "pinkW": ["k0", "k1", "k2"],
       "redW": ["r0"], "yellowW": ["y0"], "knifeW": ["n0"])"
-                               : R"("purpleW": ["p0"])";
+               : R"("purpleW": ["p0"])";
   return R"({"templates": [)" + items + R"(], "objects": [
-    {"name": "Pictures", "components": [{"class": "SpriteCases", )" + lists + R"(}]},
+    {"name": "Pictures", "components": [{"class": "SpriteCases", )" +
+         lists + R"(}]},
     {"name": "Reel", "components": [
       {"class": "RowLayout", "step": [2, 0]}, {"class": "ScrollCases", "cs": "Case"}]},
-    )" + dropObjects() + R"(,
+    )" + dropObjects() +
+         R"(,
     {"name": "Case", "components": [
       {"class": "AudioSource"},
-      {"class": "Cases", "prefabs": [)" + prefabs + R"(], "sp": "Reel", "ws": ["Pictures"],
-       "prefabsImages": [)" + images + "], " + dropFields() + R"(, "ac": ["tick"]}]}]})";
+      {"class": "Cases", "prefabs": [)" +
+         prefabs + R"(], "sp": "Reel", "ws": ["Pictures"],
+       "prefabsImages": [)" +
+         images + "], " + dropFields() + R"(, "ac": ["tick"]}]}]})";
 }
 
 // The draws of one filling, replayed on a generator with the world's seed.
@@ -173,7 +184,8 @@ TEST(CaseReel, FillsFortyItemsByTierWithTheirPictures) {
   t.start();
   t.callNow("Case", "Cases.caseButton", 3);
   const std::vector<Draw> draws = replayFill(7, {2, 1, 3, 1, 1, 1});
-  const char* const lists[6][3] = {{"b0", "b1"}, {"p0"}, {"k0", "k1", "k2"}, {"r0"}, {"y0"}, {"n0"}};
+  const char* const lists[6][3] = {{"b0", "b1"}, {"p0"}, {"k0", "k1", "k2"},
+                                   {"r0"},       {"y0"}, {"n0"}};
   const auto& items = t.object("Reel").children();
   ASSERT_EQ(items.size(), 40u);
   for (size_t i = 0; i < items.size(); ++i) {
@@ -183,6 +195,7 @@ TEST(CaseReel, FillsFortyItemsByTierWithTheirPictures) {
     EXPECT_EQ(items[i]->tag(), kTags[d.tier]);
     EXPECT_EQ(items[i]->get<Image>()->picture.name, lists[d.tier][d.picture]);
     EXPECT_EQ(items[i]->localScale().z, 0);
+    EXPECT_EQ(items[i]->localPosition().x, 2.0f * static_cast<float>(i));  // the row layout
   }
   const float v = reel(t).velocity;
   EXPECT_GE(v, 3.0f);
@@ -241,10 +254,10 @@ TEST(CaseRewards, ButtonsRaiseTheirAmounts) {
   TestWorld t({R"({"objects": [{"name": "Rewards", "components": [{"class": "Bonus"}]}]})"});
   t.start();
   const std::pair<const char*, Raised> cases[] = {
-      {"Black", {{"coins", 10}}},         {"Blue", {{"coins", 30}}},
-      {"Purple", {{"coins", 80}}},        {"Red", {{"coins", 190}}},
-      {"Yellow", {{"coins", 500}}},       {"Knife", {{"ker", 1}}},
-      {"Price", {{"diamonds", -10}}},     {"TestersDiamonds", {{"diamonds", 500}}},
+      {"Black", {{"coins", 10}}},     {"Blue", {{"coins", 30}}},
+      {"Purple", {{"coins", 80}}},    {"Red", {{"coins", 190}}},
+      {"Yellow", {{"coins", 500}}},   {"Knife", {{"ker", 1}}},
+      {"Price", {{"diamonds", -10}}}, {"TestersDiamonds", {{"diamonds", 500}}},
   };
   for (const auto& [op, raised] : cases) {
     EventLog log;

@@ -19,11 +19,14 @@ std::string pickupScene(const std::string& cls, const std::string& name,
                         const std::string& tag = "Player", bool withHealth = true) {
   std::string health = withHealth ? R"(, {"class": "Health", "health": 50, "maxHealth": 100})" : "";
   return R"({"objects": [
-    {"name": "Player", "tag": ")" + tag + R"(", "components": [
-      {"class": "Body", "gravityScale": 0}, {"class": "BoxCollider"})" + health + R"(]},
+    {"name": "Player", "tag": ")" +
+         tag + R"(", "components": [
+      {"class": "Body", "gravityScale": 0}, {"class": "BoxCollider"})" +
+         health + R"(]},
     {"name": "Pickup", "components": [
       {"class": "BoxCollider", "isTrigger": true},
-      {"class": ")" + cls + R"(", "bonusName": ")" + name + R"("}]}]})";
+      {"class": ")" +
+         cls + R"(", "bonusName": ")" + name + R"("}]}]})";
 }
 
 std::vector<std::string> buildWith(const std::string& scene) {

@@ -19,7 +19,8 @@ std::string panelScene(const std::string& promo4 = "THIRTY") {
     {"name": "Cover"},
     {"name": "Panel", "components": [
       {"class": "Bonus", "_inputField": "Field", "_promo": "SNIPER", "_promo2": "GEMS",
-       "_promo3": "FIFTY", "_promo4": ")" + promo4 + R"(", "_promo5": "SECRET",
+       "_promo3": "FIFTY", "_promo4": ")" +
+         promo4 + R"(", "_promo5": "SECRET",
        "objectName": "Secret", "blocked": "Cover"},
       {"class": "ExBonus", "_inputField": "Field", "_promo2": "EGGS"},
       {"class": "Shop", "objectName": "Reset"}]}]})";

@@ -15,11 +15,13 @@ std::string itemScene(const std::string& cls, const std::string& amountField, in
                       const std::string& extra = "") {
   return R"({"objects": [
     {"name": "Cover"},
-    {"name": "Price", "components": [{"class": "Label", "text": ")" + std::to_string(price) + R"("}]},
+    {"name": "Price", "components": [{"class": "Label", "text": ")" +
+         std::to_string(price) + R"("}]},
     {"name": "Amount", "components": [{"class": "Label"}]},
     {"name": "Panel", "active": false},
     {"name": "Item", "components": [
-      {"class": ")" + cls + R"(", "objectName": "Skin", "price": )" + std::to_string(price) +
+      {"class": ")" +
+         cls + R"(", "objectName": "Skin", "price": )" + std::to_string(price) +
          R"(, "block": "Cover", "objectPrice": "Price", ")" + amountField + R"(": "Amount")" +
          (cls == "CaseBuy" ? R"(, "plane": "Panel")" : "") + R"(}]})" + extra + "]}";
 }

@@ -38,7 +38,8 @@ TEST(Achivment, SharesTheKeyOfTheStatisticThatEarnsIt) {
 }
 
 TEST(AchivmentsDestroy, RemovesItsObjectSevenSecondsOfGameTimeLater) {
-  TestWorld t({R"({"objects": [{"name": "Toast", "components": [{"class": "AchivmentsDestroy"}]}]})"});
+  TestWorld t(
+      {R"({"objects": [{"name": "Toast", "components": [{"class": "AchivmentsDestroy"}]}]})"});
   t.start();
   t.seconds(6.9f);
   EXPECT_NE(t.find("Toast"), nullptr);

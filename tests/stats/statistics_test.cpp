@@ -16,7 +16,8 @@ std::string statScene(const std::string& cls, const std::string& second = "") {
   return R"({"objects": [
     {"name": "Cover"}, {"name": "Cover2"},
     {"name": "Stat", "components": [{"class": "Label"},
-      {"class": ")" + cls + R"(", "objectName": "Ach", "block": "Cover")" + secondField + "}]}]}";
+      {"class": ")" +
+         cls + R"(", "objectName": "Ach", "block": "Cover")" + secondField + "}]}]}";
 }
 
 struct Statistic1 {
@@ -152,7 +153,7 @@ TEST(Statistics, CreationReadOfAStoredSecondTier) {
       {"DieCounter", false}, {"MissCounter", false}, {"CoinsStata", true}, {"Statistic", true}};
   for (auto [cls, hides] : cases) {
     SCOPED_TRACE(cls);
-    const std::string second = std::string(cls) == "CoinsStata" ? "blockMil"
+    const std::string second = std::string(cls) == "CoinsStata"  ? "blockMil"
                                : std::string(cls) == "Statistic" ? "blocktwo"
                                                                  : "";
     TestWorld t({statScene(cls, second)});
