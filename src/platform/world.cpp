@@ -593,6 +593,8 @@ void World::runFrame(float dt) {
   unscaledDeltaTime_ = dt;
   deltaTime_ = dt * timeScale();
   gameTime_ += deltaTime_;
+  // Behaviours started since the last frame are ready before any input.
+  runFirstFrames();
   applyInput();
   runPhysics();
   runFirstFrames();

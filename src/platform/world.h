@@ -1,5 +1,6 @@
 // The world: every scene object and template, the frame loop, physics,
 // input, sound, the store and the scene service. One frame runs, in order:
+//   0. onFirstFrame of behaviours started since the last frame
 //   1. input of the frame (keys, axes, button presses -> bound operations)
 //   2. physics steps of 0.02 s game time, as many as the scaled time allows:
 //      onPhysicsStep of every live behaviour, one Box2D step, then the
