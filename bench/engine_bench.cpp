@@ -1,0 +1,56 @@
+// The engine's own costs: a frame of behaviours without bodies, and reading
+// plus building a scene from its file text.
+#include <benchmark/benchmark.h>
+
+#include "bench_scenes.h"
+
+namespace horde::bench {
+namespace {
+
+// Text -> parsed, built and started world (the world itself included).
+void loadBenchmark(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    auto ours = std::make_unique<OurWorld>();
+    ours->load(text);
+    benchmark::DoNotOptimize(ours->world->objectCount());
+    state.PauseTiming();
+    ours.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
+}
+
+void frameBenchmark(benchmark::State& state, const std::string& text) {
+  OurWorld ours;
+  ours.load(text);
+  for (auto _ : state) ours.frame();
+}
+
+void BM_CrowdCreate(benchmark::State& state) {
+  loadBenchmark(state, crowdSceneText(static_cast<int>(state.range(0))));
+}
+void BM_CrowdFrame(benchmark::State& state) {
+  frameBenchmark(state, crowdSceneText(static_cast<int>(state.range(0))));
+}
+void BM_SceneRead(benchmark::State& state) {
+  loadBenchmark(state, mixedSceneText(static_cast<int>(state.range(0))));
+}
+void BM_SceneFrame(benchmark::State& state) {
+  frameBenchmark(state, mixedSceneText(static_cast<int>(state.range(0))));
+}
+
+BENCHMARK(BM_CrowdCreate)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFrame)
+    ->Arg(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneRead)
+    ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace horde::bench

@@ -1,0 +1,77 @@
+// Raw Box2D against our whole frame over the same grid of trigger circles.
+// Creation is measured apart; the steps of both run alternately in one
+// benchmark, so the ratio comes from the same run, the same machine state.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench_scenes.h"
+
+namespace horde::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_RawCreate(benchmark::State& state) {
+  Grid grid = makeGrid(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto raw = std::make_unique<RawGrid>(grid);
+    benchmark::DoNotOptimize(raw->bodies.data());
+    state.PauseTiming();
+    raw.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_OursCreate(benchmark::State& state) {
+  std::string text = gridSceneText(makeGrid(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    auto ours = std::make_unique<OurWorld>();
+    ours->load(text);
+    benchmark::DoNotOptimize(ours->world->objectCount());
+    state.PauseTiming();
+    ours.reset();
+    state.ResumeTiming();
+  }
+}
+
+// One raw step (plus the pushes) and one of our frames per iteration; the
+// iteration time is their sum, the counters split it.
+void BM_Step(benchmark::State& state) {
+  Grid grid = makeGrid(static_cast<int>(state.range(0)));
+  RawGrid raw(grid);
+  OurWorld ours;
+  ours.load(gridSceneText(grid));
+  double rawTime = 0, ourTime = 0;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    raw.step();
+    Clock::time_point t1 = Clock::now();
+    ours.frame();
+    Clock::time_point t2 = Clock::now();
+    rawTime += seconds(t1 - t0);
+    ourTime += seconds(t2 - t1);
+    state.SetIterationTime(seconds(t2 - t0));
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["raw_us"] = rawTime / n * 1e6;
+  state.counters["ours_us"] = ourTime / n * 1e6;
+  state.counters["ratio"] = rawTime > 0 ? ourTime / rawTime : 0;
+  state.counters["begins_per_step"] = static_cast<double>(raw.listener.begins) / n;
+}
+
+BENCHMARK(BM_RawCreate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OursCreate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace horde::bench
