@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/behaviour.h"
+#include "platform/class_registry.h"
 #include "platform/world.h"
 
 namespace horde {
@@ -137,8 +138,9 @@ float Body::actualMass() const { return body_ ? body_->GetMass() : mass; }
 // ---------------------------------------------------------------- colliders
 
 Body* Collider::body() const {
-  if (Body* b = bodyRef_.get()) return b;
-  return nullptr;
+  // The reference was made from a Body, and a live object's components keep
+  // their slots, so whatever it still finds is that Body.
+  return static_cast<Body*>(bodyRef_.getAny());
 }
 
 void Collider::onAttach() {
@@ -276,22 +278,22 @@ uintptr_t Physics::newColliderTag(Collider* collider) {
   if (!freeTags_.empty()) {
     uintptr_t tag = freeTags_.back();
     freeTags_.pop_back();
-    colliders_[tag - 1] = AnyComponentRef(collider);
+    colliders_[tag - 1] = collider;
     return tag;
   }
-  colliders_.emplace_back(collider);
+  colliders_.push_back(collider);
   return colliders_.size();
 }
 
 void Physics::forgetCollider(uintptr_t tag) {
   if (tag == 0 || tag > colliders_.size()) return;
-  colliders_[tag - 1] = {};
+  colliders_[tag - 1] = nullptr;
   freeTags_.push_back(tag);
 }
 
 Collider* Physics::colliderOf(uintptr_t tag) const {
   if (tag == 0 || tag > colliders_.size()) return nullptr;
-  return dynamic_cast<Collider*>(colliders_[tag - 1].getAny());
+  return colliders_[tag - 1];
 }
 
 void Physics::markDirty(SceneObject& object) { dirty_.push_back(object.id()); }
@@ -325,7 +327,11 @@ void Physics::readBack() {
 }
 
 void Physics::dispatchContacts() {
-  std::vector<Pair> began = std::exchange(began_, {});
+  // Both lists are taken before any hook runs: a hook that changes the
+  // world (fixtures made or removed) affects the next step's contacts only.
+  // The buffers keep their capacity from step to step.
+  beganNow_.swap(began_);
+  began_.clear();
   touching_.clear();
   for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || !c->IsEnabled()) continue;
@@ -334,9 +340,9 @@ void Physics::dispatchContacts() {
     touching_.push_back(
         {a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()});
   }
-  std::vector<Pair> touching = touching_;
-  for (const Pair& p : began) deliver(p, true);
-  for (const Pair& p : touching) deliver(p, false);
+  for (size_t i = 0; i < beganNow_.size(); ++i) deliver(beganNow_[i], true);
+  for (size_t i = 0; i < touching_.size(); ++i) deliver(touching_[i], false);
+  beganNow_.clear();
 }
 
 void Physics::deliver(const Pair& pair, bool begin) {
@@ -346,14 +352,20 @@ void Physics::deliver(const Pair& pair, bool begin) {
   auto send = [&](Collider& self, Collider& other) {
     if (!self.native()) return;
     SceneObject* recipients[2] = {&self.object(), nullptr};
-    if (Body* body = self.body(); body && &body->object() != &self.object())
-      recipients[1] = &body->object();
+    // A collider with a fixture on a body of an ancestor tells that object
+    // too; the usual collider on its own body's object needs no look-up.
+    if (!self.ownsStaticBody_ && self.bodyRef_.object().id() != self.object().id())
+      if (Body* body = self.body()) recipients[1] = &body->object();
     for (SceneObject* r : recipients) {
       if (!r) continue;
       const auto& comps = r->components();
       for (size_t i = 0; i < comps.size(); ++i) {
-        auto* beh = dynamic_cast<Behaviour*>(comps[i].get());
-        if (!beh || !beh->isLive()) continue;
+        // The registry knows which classes are behaviours: no dynamic_cast
+        // per component per contact.
+        Component* comp = comps[i].get();
+        if (!comp->classInfo().isBehaviour) continue;
+        auto* beh = static_cast<Behaviour*>(comp);
+        if (!beh->isLive()) continue;
         if (pair.trigger)
           begin ? beh->onTriggerBegin(other) : beh->onTriggerStay(other);
         else

@@ -170,10 +170,13 @@ class Physics {
   std::unique_ptr<ContactListener> listener_;
   std::vector<Body*> movingBodies_;
   std::vector<ObjectId> dirty_;
-  std::vector<Pair> began_;
+  std::vector<Pair> began_;     // recorded during the step
+  std::vector<Pair> beganNow_;  // being delivered
   std::vector<Pair> touching_;
-  // Collider ids by tag; a tag of a destroyed collider resolves to nothing.
-  std::vector<AnyComponentRef> colliders_;
+  // Colliders by tag (fixture user data). A collider forgets its tag when it
+  // is detached, before it is freed, so a tag of a destroyed collider
+  // resolves to nothing.
+  std::vector<Collider*> colliders_;
   std::vector<uintptr_t> freeTags_;
 };
 
