@@ -71,10 +71,14 @@ class Builder {
   Builder(World& world, const AssetNames* assets) : world_(world), assets_(assets) {}
 
   void build(const SceneDocument& doc) {
+    // Included files bring shared templates, and shared scene objects (a
+    // player with its controls, a pause menu) placed before the scene's own.
     for (auto& [file, inc] : doc.includes) {
       file_ = file;
-      expectKeys(inc, "", {"templates"});
+      if (!inc.is_object()) fail("", "expected an object with \"templates\" or \"objects\"");
+      expectKeys(inc, "", {"templates", "objects"});
       if (inc.contains("templates")) objectList(inc["templates"], "/templates", nullptr, true);
+      if (inc.contains("objects")) objectList(inc["objects"], "/objects", nullptr, false);
     }
     file_ = doc.file;
     const json& j = doc.json;

@@ -88,3 +88,25 @@ TEST(SceneReader, CommentsTagsLayersAndPlacementAreRead) {
 
 }  // namespace
 }  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+TEST(SceneReader, IncludedFilesBringTemplatesAndObjectsThatReferToTheScene) {
+  resetProcessState();
+  auto prefs = makeMemoryPrefStore();
+  World world(*prefs, engineTestRegistry());
+  SceneDocument doc{"level.json", parseJsonFile(R"({"objects":[{"name":"Player"}]})", "level.json"), {}};
+  doc.includes.emplace_back("hud.json", parseJsonFile(R"({
+    "objects":[{"name":"Hud","components":[{"class":"Holder","outside":"Player","inside":"#Shot"}]}],
+    "templates":[{"name":"Shot"}]})", "hud.json"));
+  buildScene(doc, world);
+  world.startStaged();
+  Holder& h = *world.findByPath("Hud")->get<Holder>();
+  EXPECT_EQ(h.outside.get(), world.findByPath("Player"));
+  EXPECT_EQ(h.inside.get(), world.findByPath("#Shot"));
+  EXPECT_EQ(world.objects().front()->name(), "Hud") << "included objects come first";
+}
+
+}  // namespace
+}  // namespace horde::test
