@@ -152,6 +152,18 @@ void MixerSink::listenerChanged(float volume, bool paused) {
   }
 }
 
+std::vector<int> MixerSink::channelsOf(const AudioSource& source) const {
+  std::vector<int> out;
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].source == &source && Mix_Playing(static_cast<int>(i)))
+      out.push_back(static_cast<int>(i));
+  return out;
+}
+
+bool MixerSink::playingMusicOf(const AudioSource& source) const {
+  return musicSource_ == &source && Mix_PlayingMusic();
+}
+
 void MixerSink::sourceGone(AudioSource& source) {
   // The source's own (maybe looping) clip ends with it; one-shots ring out
   // at the volume they had.

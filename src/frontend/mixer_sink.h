@@ -43,6 +43,10 @@ class MixerSink : public AudioSink {
   void listenerChanged(float volume, bool paused) override;
   void sourceGone(AudioSource& source) override;
 
+  // The mixer channels sounding for `source` now (its own and its one-shots).
+  std::vector<int> channelsOf(const AudioSource& source) const;
+  bool playingMusicOf(const AudioSource& source) const;
+
  private:
   struct Channel {
     const AudioSource* source = nullptr;  // who plays on it

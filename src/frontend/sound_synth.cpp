@@ -224,6 +224,11 @@ size_t renderTrack(const json& track, const std::string& path, NoteSpec base, do
   const json& notes = track["notes"];
   size_t at = 0;
   uint32_t noteIndex = 0;
+  auto add = [&](const NoteSpec& n) {
+    if ((static_cast<double>(at) / rate + n.duration) > kMaxSoundSeconds)
+      reader.fail(path, "a sound is at most 60 seconds long");
+    at += renderNote(n, trackGain, rate, at, out);
+  };
   for (int r = 0; r < repeat; ++r) {
     if (notes.is_string()) {
       for (auto& [pitch, beats] :
@@ -235,8 +240,7 @@ size_t renderTrack(const json& track, const std::string& path, NoteSpec base, do
         else
           n.freq = noteFrequency(pitch), n.to = -1;
         n.seed = base.seed + noteIndex++;
-        at += renderNote(n, trackGain, rate, at, out);
-        if (at > kMaxSoundSeconds * rate) reader.fail(path, "a sound is at most 60 seconds long");
+        add(n);
       }
     } else if (notes.is_array()) {
       for (size_t i = 0; i < notes.size(); ++i) {
@@ -249,8 +253,7 @@ size_t renderTrack(const json& track, const std::string& path, NoteSpec base, do
           n.volume = reader.number(notes[i]["volume"], p + "/volume", 0, 4);
         if (notes[i].contains("beats"))
           n.duration = reader.number(notes[i]["beats"], p + "/beats", 0.001, 1000) * beat;
-        at += renderNote(n, trackGain, rate, at, out);
-        if (at > kMaxSoundSeconds * rate) reader.fail(path, "a sound is at most 60 seconds long");
+        add(n);
       }
     } else {
       reader.fail(path + "/notes", "expected a list of notes or a text like \"C4 E4 G4:2 -\"");

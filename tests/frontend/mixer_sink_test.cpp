@@ -1,0 +1,119 @@
+// Sound through SDL2_mixer on SDL's dummy audio device: each source's own
+// channel and volume, restarts and layered one-shots, the listener's volume
+// and pause over everything, music on the mixer's music stream.
+#include "frontend/mixer_sink.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "support/test_world.h"
+
+namespace horde::frontend {
+namespace {
+
+using test::TestWorld;
+
+class Mixer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << SDL_GetError();
+    // The long music clip plays on plain sources too, so nothing ends mid-test.
+    t.start();
+    sink = std::make_unique<MixerSink>(bank);
+    t.world().setAudioSink(sink.get());
+  }
+  void TearDown() override {
+    t.world().setAudioSink(nullptr);
+    sink.reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  AudioSource& source(const char* name) { return t.get<AudioSource>(name); }
+  static int expected(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+  }
+
+  TestWorld t{{R"({"objects":[
+    {"name":"Gun","components":[{"class":"AudioSource","clip":"music","volume":0.5}]},
+    {"name":"Menu","components":[{"class":"AudioSource","volume":0.75}]},
+    {"name":"Tune","components":[{"class":"AudioSource","clip":"music","music":true,"volume":0.25}]}
+  ]})"}};
+  SoundBank bank{std::filesystem::path(HORDE_SOURCE_DATA) / "sounds"};
+  std::unique_ptr<MixerSink> sink;
+};
+
+TEST_F(Mixer, PlayRestartsTheSourcesOwnChannelAndPlayOnceLayers) {
+  AudioSource& gun = source("Gun");
+  gun.play();
+  std::vector<int> own = sink->channelsOf(gun);
+  ASSERT_EQ(own.size(), 1u);
+  gun.play();  // a restart, not a second sound
+  EXPECT_EQ(sink->channelsOf(gun), own);
+  gun.playOnce(SoundClip{"music"});
+  gun.playOnce(SoundClip{"music"});
+  std::vector<int> all = sink->channelsOf(gun);
+  EXPECT_EQ(all.size(), 3u);
+  for (int ch : all) EXPECT_EQ(Mix_Volume(ch, -1), expected(0.5f));
+  // Another source has channels of its own.
+  source("Menu").playOnce(SoundClip{"music"});
+  ASSERT_EQ(sink->channelsOf(source("Menu")).size(), 1u);
+  EXPECT_EQ(Mix_Volume(sink->channelsOf(source("Menu"))[0], -1), expected(0.75f));
+  gun.stop();
+  EXPECT_TRUE(sink->channelsOf(gun).empty());
+  EXPECT_EQ(sink->channelsOf(source("Menu")).size(), 1u);
+}
+
+TEST_F(Mixer, VolumesAreTheSourcesTimesTheListeners) {
+  AudioSource& gun = source("Gun");
+  AudioSource& tune = source("Tune");
+  gun.play();
+  gun.playOnce(SoundClip{"music"});
+  tune.play();
+  EXPECT_TRUE(sink->playingMusicOf(tune));
+  EXPECT_TRUE(sink->channelsOf(tune).empty());  // music has its own stream
+  EXPECT_EQ(Mix_VolumeMusic(-1), expected(0.25f));
+  gun.setVolume(0.25f);
+  for (int ch : sink->channelsOf(gun)) EXPECT_EQ(Mix_Volume(ch, -1), expected(0.25f));
+  t.world().setListener(0.5f, false);
+  for (int ch : sink->channelsOf(gun)) EXPECT_EQ(Mix_Volume(ch, -1), expected(0.125f));
+  EXPECT_EQ(Mix_VolumeMusic(-1), expected(0.125f));
+  tune.setVolume(1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), expected(0.5f));
+}
+
+TEST_F(Mixer, TheListenersPauseHoldsEverySoundAndSoundsStartedDuringIt) {
+  AudioSource& gun = source("Gun");
+  gun.play();
+  source("Tune").play();
+  t.world().setListener(0, true);
+  for (int ch : sink->channelsOf(gun)) EXPECT_TRUE(Mix_Paused(ch));
+  EXPECT_TRUE(Mix_PausedMusic());
+  gun.playOnce(SoundClip{"music"});
+  for (int ch : sink->channelsOf(gun)) EXPECT_TRUE(Mix_Paused(ch));
+  t.world().setListener(1, false);
+  for (int ch : sink->channelsOf(gun)) EXPECT_FALSE(Mix_Paused(ch));
+  EXPECT_FALSE(Mix_PausedMusic());
+  EXPECT_EQ(sink->channelsOf(gun).size(), 2u);
+}
+
+TEST_F(Mixer, AGoneSourceStopsItsOwnClipOneShotsRingOut) {
+  AudioSource& gun = source("Gun");
+  gun.play();
+  gun.playOnce(SoundClip{"music"});
+  std::vector<int> channels = sink->channelsOf(gun);
+  ASSERT_EQ(channels.size(), 2u);
+  t.world().destroy(t.object("Gun"));
+  t.frame();
+  int still = 0;
+  for (int ch : channels) still += Mix_Playing(ch);
+  EXPECT_EQ(still, 1);
+  // An unknown clip plays nothing and breaks nothing.
+  source("Menu").playOnce(SoundClip{"no_such_sound"});
+  EXPECT_TRUE(sink->channelsOf(source("Menu")).empty());
+}
+
+}  // namespace
+}  // namespace horde::frontend

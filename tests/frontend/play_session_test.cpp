@@ -1,0 +1,326 @@
+// The window frontend end to end, on SDL's offscreen video driver: real SDL
+// events (fingers, mouse, keys, text, window) into the sample scene, what
+// the world does with them, what gets drawn, and the recording replayed
+// headless.
+#include "frontend/play_session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/sim.h"
+#include "content/state_dump.h"
+
+namespace horde::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    dir = fs::temp_directory_path() /
+          ("horde-frontend-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    s.reset();
+    fs::remove_all(dir);
+  }
+  void open(bool record = false) {
+    options.dataDir = HORDE_SOURCE_DATA;
+    options.orderFile = "samples/frontend.order.json";
+    options.prefsPath = (dir / "prefs.sqlite").string();
+    options.screenshot = (dir / "shot.png").string();
+    if (record) options.recordScript = (dir / "recording.json").string();
+    s = std::make_unique<PlaySession>(options);
+    s->step();  // the first frame: the player's Phone switches multi-touch on
+  }
+  World& w() { return s->world(); }
+  SceneObject& object(const char* name) {
+    SceneObject* o = w().findByName(name);
+    if (!o) throw std::runtime_error(std::string("no object ") + name);
+    return *o;
+  }
+  LogicalRect rectOf(const char* name) {
+    SceneObject& o = object(name);
+    const ScreenRect& r = o.get<Button>()   ? o.get<Button>()->rect
+                          : o.get<Slider>() ? o.get<Slider>()->rect
+                                            : o.get<TextField>()->rect;
+    return controlRect(r, o, WorldView::of(w()));
+  }
+  bool pressed(const char* name) { return object(name).get<Button>()->pressed(); }
+  float playerSpeed() { return object("Player").get<Body>()->velocity().x; }
+
+  // SDL events at logical points, through the window's letterbox.
+  Vec2 windowPoint(Vec2 logical) { return s->windowLetterbox().toWindow(logical); }
+  void finger(Uint32 type, SDL_FingerID id, Vec2 logical) {
+    Vec2 p = windowPoint(logical);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(s->window(), &ww, &wh);
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = p.x / ww;
+    e.tfinger.y = p.y / wh;
+    SDL_PushEvent(&e);
+  }
+  void mouse(Uint32 type, Vec2 logical) {
+    Vec2 p = windowPoint(logical);
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<int>(p.x);
+      e.motion.y = static_cast<int>(p.y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(p.x);
+      e.button.y = static_cast<int>(p.y);
+    }
+    SDL_PushEvent(&e);
+  }
+  void key(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  }
+  void typed(const std::string& bytes) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", bytes.c_str());
+    SDL_PushEvent(&e);
+  }
+  void windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      s->pump();
+      s->step();
+    }
+  }
+  // Mean brightness of a logical rectangle in the last rendered frame.
+  double brightness(const LogicalRect& r) {
+    s->render();
+    SDL_Surface* shot = s->capture();
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(kLogicalHeight - r.y - r.h); y < kLogicalHeight - r.y; ++y)
+      for (int x = static_cast<int>(r.x); x < r.x + r.w; ++x, ++n) {
+        Uint32 p = static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x];
+        sum += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+      }
+    SDL_FreeSurface(shot);
+    return sum / n;
+  }
+
+  fs::path dir;
+  PlayOptions options;
+  std::unique_ptr<PlaySession> s;
+};
+
+TEST_F(Session, TwoFingersHoldTwoButtonsAndReleaseCallsTheReleaseBinding) {
+  open();
+  LogicalRect left = rectOf("Left"), jump = rectOf("Jump");
+  double leftUp = brightness(left), jumpUp = brightness(jump);
+  finger(SDL_FINGERDOWN, 11, left.centre());
+  finger(SDL_FINGERDOWN, 12, jump.centre());
+  frames(2);
+  EXPECT_TRUE(pressed("Left"));
+  EXPECT_TRUE(pressed("Jump"));
+  EXPECT_FLOAT_EQ(playerSpeed(), -3);  // running left while the jump is held
+  // Both show their pressed look.
+  EXPECT_LT(brightness(left), leftUp * 0.85);
+  EXPECT_LT(brightness(jump), jumpUp * 0.85);
+  // Lifting the running finger stops the run (its release binding) and
+  // leaves the other finger's button held.
+  finger(SDL_FINGERUP, 11, left.centre());
+  frames(2);
+  EXPECT_FALSE(pressed("Left"));
+  EXPECT_TRUE(pressed("Jump"));
+  EXPECT_FLOAT_EQ(playerSpeed(), 0);
+  // Focus lost: every held finger lets go.
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  frames(1);
+  EXPECT_FALSE(pressed("Jump"));
+  EXPECT_NEAR(brightness(jump), jumpUp, jumpUp * 0.02);
+}
+
+TEST_F(Session, FingersAndClicksInTheBarsPressNothing) {
+  open();
+  SDL_SetWindowSize(s->window(), 1600, 720);  // bars of 160 at each side
+  ASSERT_FLOAT_EQ(s->windowLetterbox().left(), 160);
+  // The Left button's left edge is at logical x 30: just left of it, in the bar.
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 3;
+  e.tfinger.x = 100.0f / 1600;
+  e.tfinger.y = windowPoint(rectOf("Left").centre()).y / 720;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 1550;
+  e.button.y = static_cast<int>(windowPoint(rectOf("Jump").centre()).y);
+  SDL_PushEvent(&e);
+  frames(1);
+  EXPECT_FALSE(pressed("Left"));
+  EXPECT_FALSE(pressed("Jump"));
+  // Inside the screen the same window holds fine.
+  finger(SDL_FINGERDOWN, 4, rectOf("Left").centre());
+  frames(1);
+  EXPECT_TRUE(pressed("Left"));
+}
+
+TEST_F(Session, MouseIsOneFingerAndKeysReachTheWorld) {
+  open();
+  LogicalRect jump = rectOf("Jump");
+  mouse(SDL_MOUSEMOTION, jump.centre());
+  frames(1);
+  EXPECT_TRUE(object("Jump").get<Button>()->hovered());
+  mouse(SDL_MOUSEBUTTONDOWN, jump.centre());
+  frames(1);
+  EXPECT_TRUE(pressed("Jump"));
+  mouse(SDL_MOUSEBUTTONUP, jump.centre());
+  frames(1);
+  EXPECT_FALSE(pressed("Jump"));
+  // A/D and the arrows drive the axis; Space presses the button that
+  // declares it, and reaches behaviours as a key.
+  key(SDL_KEYDOWN, SDL_SCANCODE_A);
+  frames(1);
+  EXPECT_FLOAT_EQ(w().input().axis("Horizontal"), -1);
+  key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
+  frames(1);
+  EXPECT_FLOAT_EQ(w().input().axis("Horizontal"), 0);
+  key(SDL_KEYUP, SDL_SCANCODE_A);
+  key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+  s->pump();
+  s->step();
+  EXPECT_FLOAT_EQ(w().input().axis("Horizontal"), 1);
+  EXPECT_TRUE(pressed("Jump"));
+  EXPECT_TRUE(w().input().keyHeld("Space"));
+  key(SDL_KEYUP, SDL_SCANCODE_SPACE);
+  key(SDL_KEYDOWN, SDL_SCANCODE_LEFT);  // the Left button declares the arrow key
+  frames(1);
+  EXPECT_FALSE(pressed("Jump"));
+  EXPECT_TRUE(pressed("Left"));
+  EXPECT_FLOAT_EQ(playerSpeed(), -3);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // held keys go up too
+  frames(1);
+  EXPECT_FALSE(pressed("Left"));
+  EXPECT_FLOAT_EQ(w().input().axis("Horizontal"), 0);
+}
+
+TEST_F(Session, TypingRunsTextInputOnlyWhileTheFieldHasFocus) {
+  open();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  typed("x");  // no field has focus: dropped
+  LogicalRect field = rectOf("Promo");
+  finger(SDL_FINGERDOWN, 1, field.centre());
+  finger(SDL_FINGERUP, 1, field.centre());
+  frames(1);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  typed("Пр\xD0");  // the last letter split over two events
+  typed(
+      "\xBE"
+      "мо");
+  key(SDL_KEYDOWN, SDL_SCANCODE_D);  // typing does not also move the player
+  frames(1);
+  TextField& f = *object("Promo").get<TextField>();
+  EXPECT_EQ(f.text, "Промо");
+  EXPECT_FLOAT_EQ(w().input().axis("Horizontal"), 0);
+  key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+  frames(1);
+  EXPECT_EQ(f.text, "Пром");
+  typed("код-1234567890123");  // cut at the field's limit of 16
+  frames(1);
+  EXPECT_EQ(f.length(), 16u);
+  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  frames(1);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  EXPECT_FALSE(f.focused);
+}
+
+TEST_F(Session, ARecordingReplaysHeadlessToTheSameEndState) {
+  open(true);
+  LogicalRect left = rectOf("Left"), jump = rectOf("Jump"), slider = rectOf("Volume");
+  frames(10);
+  finger(SDL_FINGERDOWN, 1, left.centre());
+  frames(20);
+  finger(SDL_FINGERDOWN, 2, jump.centre());
+  frames(3);
+  finger(SDL_FINGERUP, 2, jump.centre());
+  frames(30);
+  finger(SDL_FINGERUP, 1, left.centre());
+  mouse(SDL_MOUSEBUTTONDOWN, slider.centre());
+  mouse(SDL_MOUSEMOTION, {slider.x + slider.w * 0.3f, slider.centre().y});
+  mouse(SDL_MOUSEBUTTONUP, {slider.x + slider.w * 0.3f, slider.centre().y});
+  frames(5);
+  mouse(SDL_MOUSEBUTTONDOWN, rectOf("Promo").centre());
+  mouse(SDL_MOUSEBUTTONUP, rectOf("Promo").centre());
+  typed("Орда");
+  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  frames(5);
+  key(SDL_KEYDOWN, SDL_SCANCODE_D);
+  frames(15);
+  key(SDL_KEYUP, SDL_SCANCODE_D);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  s->pump();
+  ASSERT_TRUE(s->closing());
+  s->step();  // the frame that takes the quit
+  std::string error;
+  ASSERT_TRUE(s->finish(error)) << error;
+  EXPECT_FALSE(dynamic_cast<Behaviour*>(object("Player").findComponent("Phone"))->isLive());
+  EXPECT_EQ(object("Promo").get<TextField>()->text, "Орда");
+  EXPECT_LT(object("Player").position().x, -3.5f);
+  auto played = dumpWorld(w());
+
+  SimOptions sim;
+  sim.dataDir = HORDE_SOURCE_DATA;
+  sim.orderFile = options.orderFile;
+  sim.inputScript = options.recordScript;
+  sim.frames = static_cast<long long>(w().frame());
+  sim.shutdown = true;
+  auto replayed = runSim(sim);
+  EXPECT_EQ(replayed.dump(2), played.dump(2));
+}
+
+}  // namespace
+}  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+TEST_F(Session, TheDebugOverlayOutlinesCollidersAndShowsTheNumbers) {
+  open();
+  frames(5);
+  // The ground's top edge, y = -3 in the world, on the screen.
+  WorldView view = WorldView::of(w());
+  float groundTop = kLogicalHeight - view.toLogical({0, -3}).y;
+  auto greenOnTheEdge = [&] {
+    s->render();
+    SDL_Surface* shot = s->capture();
+    int n = 0;
+    for (int y = static_cast<int>(groundTop) - 1; y <= static_cast<int>(groundTop) + 1; ++y)
+      for (int x = 300; x < 1000; ++x)
+        n += static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x] == 0xFF60FF60u;
+    SDL_FreeSurface(shot);
+    return n;
+  };
+  EXPECT_EQ(greenOnTheEdge(), 0);
+  s->setDebug(true);
+  EXPECT_GT(greenOnTheEdge(), 600);
+}
+
+}  // namespace
+}  // namespace horde::frontend
