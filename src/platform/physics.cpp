@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/behaviour.h"
-#include "platform/class_registry.h"
 #include "platform/world.h"
 
 namespace horde {
@@ -179,6 +178,7 @@ void Collider::attachTo() {
     Vec2 inBody = rotate(rel.xy(), -bo.rotation()) + scaledOffset;
     hostBody_ = host->native();
     ownsStaticBody_ = false;
+    onAncestorBody_ = &bo != &o;
     bodyRef_ = ComponentRef<Body>(host);
     buildFixture(hostBody_, inBody, scale);
     host->applyMass();
@@ -190,6 +190,7 @@ void Collider::attachTo() {
     def.angle = o.rotation() * kDegToRad;
     hostBody_ = world().physics().native().CreateBody(&def);
     ownsStaticBody_ = true;
+    onAncestorBody_ = false;
     bodyRef_ = {};
     buildFixture(hostBody_, scaledOffset, scale);
   }
@@ -354,17 +355,14 @@ void Physics::deliver(const Pair& pair, bool begin) {
     SceneObject* recipients[2] = {&self.object(), nullptr};
     // A collider with a fixture on a body of an ancestor tells that object
     // too; the usual collider on its own body's object needs no look-up.
-    if (!self.ownsStaticBody_ && self.bodyRef_.object().id() != self.object().id())
+    if (self.onAncestorBody_)
       if (Body* body = self.body()) recipients[1] = &body->object();
     for (SceneObject* r : recipients) {
       if (!r) continue;
-      const auto& comps = r->components();
-      for (size_t i = 0; i < comps.size(); ++i) {
-        // The registry knows which classes are behaviours: no dynamic_cast
-        // per component per contact.
-        Component* comp = comps[i].get();
-        if (!comp->classInfo().isBehaviour) continue;
-        auto* beh = static_cast<Behaviour*>(comp);
+      // By index: a hook may add a behaviour, which then hears it too.
+      const std::vector<Behaviour*>& behaviours = r->behaviours();
+      for (size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* beh = behaviours[i];
         if (!beh->isLive()) continue;
         if (pair.trigger)
           begin ? beh->onTriggerBegin(other) : beh->onTriggerStay(other);

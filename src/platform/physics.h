@@ -84,6 +84,7 @@ class Collider : public Component {
   void detachFixture();
   b2Body* hostBody_ = nullptr;   // body the fixture is on
   bool ownsStaticBody_ = false;  // collider with no body: it keeps its own static one
+  bool onAncestorBody_ = false;  // its fixture is on the body of an ancestor
   ComponentRef<Body> bodyRef_;
 };
 

@@ -13,6 +13,8 @@
 
 namespace horde {
 
+class Behaviour;
+
 class SceneObject {
  public:
   static constexpr const char* kUntagged = "Untagged";
@@ -60,6 +62,9 @@ class SceneObject {
   // First component made as the registered class `className`.
   Component* findComponent(std::string_view className) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The behaviours among the components, in the same order (the engine's
+  // hook loops use it instead of testing every component).
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
   World& world() const { return *world_; }
   ObjectId id() const { return id_; }
@@ -95,6 +100,7 @@ class SceneObject {
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Behaviour*> behaviours_;
 };
 
 }  // namespace horde

@@ -30,6 +30,12 @@ void withCurrent(World* world, Fn&& fn) {
   g_current = previous;
 }
 
+// The registry says which classes are behaviours; cheaper than dynamic_cast
+// in loops over every component.
+Behaviour* asBehaviour(Component* c) {
+  return c->classInfo().isBehaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
+
 void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
   out.push_back(&root);
   for (SceneObject* c : root.children()) collectSubtree(*c, out);
@@ -163,7 +169,8 @@ Component& World::addComponent(SceneObject& object, const std::string& className
   c->slot_ = static_cast<uint32_t>(object.components_.size());
   Component& ref = *c;
   object.components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
+  if (auto* b = asBehaviour(&ref)) {
+    object.behaviours_.push_back(b);
     if (!object.staged_ && !object.isTemplate_) {
       behaviours_.push_back(b);
       if (object.activeInHierarchy()) enableBehaviour(*b);
@@ -184,8 +191,7 @@ void World::startObjects(const std::vector<SceneObject*>& objects) {
   for (SceneObject* o : objects) {
     o->staged_ = false;
     order_.push_back(o);
-    for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+    behaviours_.insert(behaviours_.end(), o->behaviours_.begin(), o->behaviours_.end());
   }
   std::vector<SceneObject*> live;
   for (SceneObject* o : objects)
@@ -211,7 +217,7 @@ void World::goLive(const std::vector<SceneObject*>& objects) {
   for (int pass = 0; pass < 2; ++pass) {
     for (SceneObject* o : objects) {
       for (auto& c : o->components_) {
-        if (dynamic_cast<Behaviour*>(c.get())) continue;
+        if (c->classInfo().isBehaviour) continue;
         if ((dynamic_cast<Body*>(c.get()) != nullptr) != (pass == 0)) continue;
         if (!c->attached_) {
           c->attached_ = true;
@@ -223,10 +229,8 @@ void World::goLive(const std::vector<SceneObject*>& objects) {
     }
   }
   for (SceneObject* o : objects) {
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
-      if (b && o->activeInHierarchy()) enableBehaviour(*b);
-    }
+    for (size_t i = 0; i < o->behaviours_.size(); ++i)
+      if (o->activeInHierarchy()) enableBehaviour(*o->behaviours_[i]);
   }
 }
 
@@ -282,7 +286,7 @@ void World::refreshLive(SceneObject& root) {
   }
   for (SceneObject* o : subtree) {
     for (auto& c : o->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (auto* b = asBehaviour(c.get())) {
         stopRoutines(*b);
         disableBehaviour(*b);
       } else if (c->attached_) {
@@ -348,6 +352,7 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
     fresh->object_ = &o;
     fresh->class_ = c->class_;
     fresh->slot_ = static_cast<uint32_t>(o.components_.size());
+    if (auto* b = asBehaviour(fresh.get())) o.behaviours_.push_back(b);
     o.components_.push_back(std::move(fresh));
   }
   for (SceneObject* child : source.children_) cloneTree(*child, &o, mapping, made);
@@ -662,7 +667,7 @@ void World::destroyNow(SceneObject& object) {
   collectSubtree(object, subtree);
   for (SceneObject* o : subtree)
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (auto* b = asBehaviour(c.get())) {
         stopRoutines(*b);
         disableBehaviour(*b);
       }
@@ -674,7 +679,7 @@ void World::destroyNow(SceneObject& object) {
 void World::freeObject(SceneObject& object) {
   for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it) {
     Component& c = **it;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = asBehaviour(&c)) {
       stopRoutines(*b);
       std::erase(behaviours_, b);
       std::erase(firstFrameQueue_, b);
