@@ -133,3 +133,25 @@ TEST(Check, TheBrokenSampleIsReportedWithFileAndPath) {
 
 }  // namespace
 }  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+TEST(Classes, ListsFieldsInDeclaredOrderWithFreshValuesAndOperations) {
+  std::string out = run(std::string(HORDE_BINARY) + " classes ZombieHealth");
+  ASSERT_EQ(out.substr(0, 2), "0\n") << out;
+  size_t health = out.find("  health\tfloat\t1.0");
+  size_t spawn = out.find("  spawnPoint\tobject\tnull");
+  size_t spa = out.find("  objToSpa\ttemplate\tnull");
+  EXPECT_NE(health, std::string::npos) << out;
+  EXPECT_LT(health, spawn);
+  EXPECT_LT(spawn, spa);
+  EXPECT_NE(out.find("  TakeDamage(float)"), std::string::npos) << out;
+  std::string all = run(std::string(HORDE_BINARY) + " classes");
+  for (const char* name : {"Body", "Shot", "shotTwo", "Nozh", "Spawner", "Bonus", "PauseMenu"})
+    EXPECT_NE(all.find(std::string("\n") + name), std::string::npos) << name;
+  EXPECT_EQ(run(std::string(HORDE_BINARY) + " classes Zombiehealth 2>&1").substr(0, 2), "2\n");
+}
+
+}  // namespace
+}  // namespace horde::test
