@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "frontend/play_session.h"
 
@@ -67,11 +68,14 @@ int interactive(PlaySession& s) {
 }  // namespace
 
 int runPlay(const PlayOptions& options) {
+  std::unique_ptr<PlaySession> session;
   try {
-    PlaySession session(options);
-    return options.screenshot.empty() ? interactive(session) : screenshot(session, options);
+    session = std::make_unique<PlaySession>(options);
+    return options.screenshot.empty() ? interactive(*session) : screenshot(*session, options);
   } catch (const std::exception& e) {
-    return fail(e.what());
+    fail(e.what());
+    session.reset();  // after the message: it may add where the recording went
+    return 1;
   }
 }
 

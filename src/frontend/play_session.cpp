@@ -124,7 +124,18 @@ void PlaySession::open() {
   world_->start(options_.scene);
 }
 
-PlaySession::~PlaySession() { close(); }
+PlaySession::~PlaySession() {
+  // Ended by an error: what was recorded so far is the way to reproduce it.
+  if (!finished_ && world_ && !options_.recordScript.empty()) {
+    std::string error;
+    if (recorder_.write(options_.recordScript, error))
+      std::fprintf(stderr, "horde play: the recording so far is in %s\n",
+                   options_.recordScript.c_str());
+    else
+      std::fprintf(stderr, "horde play: %s\n", error.c_str());
+  }
+  close();
+}
 
 void PlaySession::close() {
   if (world_) world_->setAudioSink(nullptr);
@@ -328,6 +339,11 @@ std::vector<std::string> PlaySession::debugLines() {
   out.push_back(line);
   std::snprintf(line, sizeof line, "scene %d \"%s\", game time %.2f s", w.scenes().ActiveIndex(),
                 w.scenes().ActiveName().c_str(), w.gameTime());
+  out.push_back(line);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdlRenderer_, &info);
+  std::snprintf(line, sizeof line, "renderer %s, video %s", info.name ? info.name : "?",
+                SDL_GetCurrentVideoDriver());
   out.push_back(line);
   out.push_back("F3: hide");
   return out;

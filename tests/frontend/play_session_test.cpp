@@ -324,3 +324,36 @@ TEST_F(Session, TheDebugOverlayOutlinesCollidersAndShowsTheNumbers) {
 
 }  // namespace
 }  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+TEST_F(Session, FocusMinimisingAndHoverReachTheBehaviours) {
+  open();
+  struct Step {
+    Uint8 event;
+    bool silent;  // what the scene's WebApp makes of it
+  } steps[] = {
+      {SDL_WINDOWEVENT_MINIMIZED, true},
+      {SDL_WINDOWEVENT_RESTORED, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, true},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+  };
+  for (const Step& step : steps) {
+    windowEvent(step.event);
+    frames(1);
+    EXPECT_EQ(w().listener().paused, step.silent) << int(step.event);
+    EXPECT_FLOAT_EQ(w().listener().volume, step.silent ? 0 : 1) << int(step.event);
+  }
+  // The pointer over the jump button and a click: its hover and click sounds.
+  mouse(SDL_MOUSEMOTION, rectOf("Jump").centre());
+  mouse(SDL_MOUSEBUTTONDOWN, rectOf("Jump").centre());
+  frames(1);
+  std::vector<std::string> clips;
+  for (const WorldLog::Sound& sound : w().log().sounds)
+    if (sound.object == "Jump") clips.push_back(sound.clip);
+  EXPECT_EQ(clips, (std::vector<std::string>{"hover", "click"}));
+}
+
+}  // namespace
+}  // namespace horde::frontend

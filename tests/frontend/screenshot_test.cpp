@@ -186,6 +186,38 @@ TEST_F(Screenshot, UnderXvfbTheSamePicture) {
   EXPECT_EQ(differ, 0);
 }
 
+TEST_F(Screenshot, ABrokenSceneMidGameStopsWithItsNameAndKeepsTheRecording) {
+  fs::path data = dir / "data";
+  fs::create_directories(data / "scenes");
+  auto write = [](const fs::path& file, const char* text) {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fputs(text, f);
+    std::fclose(f);
+  };
+  write(data / "build.json", R"({"scenes":[{"name":"Start","file":"scenes/start.json"},
+                                            {"name":"Bad","file":"scenes/bad.json"}]})");
+  write(data / "scenes/start.json", R"({"objects":[{"name":"Go","components":[
+    {"class":"Menu"},
+    {"class":"Button","onPress":[{"target":"Go","call":"Menu.PlayGame"}]}]}]})");
+  write(data / "scenes/bad.json",
+        R"({"objects":[{"name":"X","components":[{"class":"NoSuchThing"}]}]})");
+  write(dir / "go.json", R"([{"frame": 3, "press": "Go"}])");
+  fs::path recording = dir / "recording.json";
+  Outcome r =
+      run("SDL_VIDEODRIVER=offscreen " HORDE_BINARY " play --data " + data.string() + " --prefs " +
+          (dir / "p.sqlite").string() + " --screenshot " + (dir / "x.png").string() +
+          " --frames 10 --input " + (dir / "go.json").string() + " --record " + recording.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("scenes/bad.json"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("NoSuchThing"), std::string::npos) << r.output;
+  std::FILE* f = std::fopen(recording.c_str(), "r");
+  ASSERT_NE(f, nullptr) << "no recording";
+  char buf[512] = {};
+  std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  EXPECT_NE(std::string(buf).find("\"press\": \"Go\""), std::string::npos) << buf;
+}
+
 TEST_F(Screenshot, WithoutADisplayPlayingSaysWhatToUseInstead) {
   const char* environments[] = {
       "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
