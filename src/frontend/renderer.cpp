@@ -15,6 +15,7 @@ constexpr Rgba kFieldFocus{61, 143, 224, 255};
 constexpr Rgba kFieldText{21, 24, 28, 255};
 constexpr Rgba kPlaceholder{138, 147, 156, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr float kUiPixel = 3;  // logical pixels per picture pixel in control borders
 
 void setColor(SDL_Renderer* r, Rgba c) { SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a); }
 
@@ -131,9 +132,10 @@ void Renderer::drawPicture(const SpriteTexture& s, const LogicalRect& r, Rgba t)
     copy(s.texture, nullptr, toSdl(r));
     return;
   }
-  // Nine slices: corners keep their shape, edges and middle stretch.
-  float k = std::min(r.w / s.width, r.h / s.height);
-  float b = s.border * k;
+  // Nine slices: corners keep their shape, edges and middle stretch. Every
+  // control shows picture pixels at the same size, so borders match; a
+  // control too small for that gets thinner borders.
+  float b = std::min(s.border * kUiPixel, std::min(r.w, r.h) / 2);
   int pb = s.border;
   float xs[4] = {r.x, r.x + b, r.x + r.w - b, r.x + r.w};
   float ys[4] = {r.y + r.h, r.y + r.h - b, r.y + b, r.y};  // top to bottom
