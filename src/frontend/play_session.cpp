@@ -104,8 +104,13 @@ void PlaySession::open() {
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
 
   try {
-    prefs_ = openSqlitePrefStore(options_.prefsPath.empty() ? defaultPrefStorePath()
-                                                            : options_.prefsPath);
+    // A screenshot run leaves the player's progress alone unless told otherwise.
+    if (options_.prefsPath == ":memory:" ||
+        (options_.prefsPath.empty() && !options_.screenshot.empty()))
+      prefs_ = makeMemoryPrefStore();
+    else
+      prefs_ = openSqlitePrefStore(options_.prefsPath.empty() ? defaultPrefStorePath()
+                                                              : options_.prefsPath);
   } catch (const std::exception& e) {
     throw PlayError(std::string("cannot open the progress store: ") + e.what());
   }

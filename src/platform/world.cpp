@@ -756,7 +756,10 @@ void World::notifyPause(bool paused) {
 
 SceneObject* World::eventTarget(const InputEvent& e) {
   if (e.targetId.valid()) return resolve(e.targetId);
-  return findByPath(e.target);
+  SceneObject* o = findByPath(e.target);
+  // A finger lifted from a button hidden while it was held still releases it.
+  if (!o && e.type == InputEvent::Type::Release) o = findByPath(e.target, false);
+  return o;
 }
 
 void World::applyInput() {
