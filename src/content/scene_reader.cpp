@@ -97,7 +97,7 @@ class Builder {
   struct Pending {
     std::string file;
     std::string path;  // json path of the component
-    const json* spec;
+    const json* row;
     Component* component;
   };
 
@@ -171,7 +171,7 @@ class Builder {
 
   void setFields(const Pending& p) {
     const ClassInfo& info = p.component->classInfo();
-    for (auto it = p.spec->begin(); it != p.spec->end(); ++it) {
+    for (auto it = p.row->begin(); it != p.row->end(); ++it) {
       if (it.key() == "class") continue;
       std::string fpath = p.path + "/" + it.key();
       const FieldInfo* f = info.field(it.key());

@@ -30,7 +30,7 @@ struct DisplaySpec {
 
 class CounterDisplay : public Behaviour {
  public:
-  explicit CounterDisplay(const DisplaySpec& spec) : spec_(spec) {}
+  explicit CounterDisplay(const DisplaySpec& row) : spec_(row) {}
   // A display freed without being disabled (a world torn down without a
   // shutdown) leaves no handler behind in the class-level event; it
   // stores nothing, as when the process is killed.
@@ -42,11 +42,11 @@ class CounterDisplay : public Behaviour {
   virtual void displayUpdate(int32_t amount);
 
   int32_t total() const { return spec_.sharedTotal ? *spec_.sharedTotal : ownTotal_; }
-  const DisplaySpec& spec() const { return spec_; }
+  const DisplaySpec& row() const { return spec_; }
 
   // Registers the label and total fields under the row's names.
   template <class T>
-  static void describe(ClassBuilder<T>& b, const DisplaySpec& spec);
+  static void describe(ClassBuilder<T>& b, const DisplaySpec& row);
 
  protected:
   // Step 4 of enable: show the total, then the checks; a statistic may
@@ -65,14 +65,14 @@ class CounterDisplay : public Behaviour {
 };
 
 template <class T>
-void CounterDisplay::describe(ClassBuilder<T>& b, const DisplaySpec& spec) {
-  b.state(spec.labelField, &CounterDisplay::label_);
-  if (spec.sharedTotal)
-    b.state(spec.totalField, &CounterDisplay::ownTotal_);  // mirrors the shared total
-  else if (spec.totalPublic)
-    b.field(spec.totalField, &CounterDisplay::ownTotal_);
+void CounterDisplay::describe(ClassBuilder<T>& b, const DisplaySpec& row) {
+  b.state(row.labelField, &CounterDisplay::label_);
+  if (row.sharedTotal)
+    b.state(row.totalField, &CounterDisplay::ownTotal_);  // mirrors the shared total
+  else if (row.totalPublic)
+    b.field(row.totalField, &CounterDisplay::ownTotal_);
   else
-    b.state(spec.totalField, &CounterDisplay::ownTotal_);
+    b.state(row.totalField, &CounterDisplay::ownTotal_);
 }
 
 }  // namespace horde

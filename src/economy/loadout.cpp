@@ -27,11 +27,11 @@ void setActive(const ObjectRef& ref, bool on) {
 
 void ChoiceButton::save() { world().prefs().WriteInt(key, index); }
 
-void ChoiceButton::describe(ClassBuilder<ChoiceButton>& b, const ChoiceSpec& spec) {
+void ChoiceButton::describe(ClassBuilder<ChoiceButton>& b, const ChoiceSpec& row) {
   b.summary("selection button: stores its index under its key")
-      .field(spec.keyField, &ChoiceButton::key)
-      .field(spec.idField, &ChoiceButton::index)
-      .operation(spec.operation, &ChoiceButton::save);
+      .field(row.keyField, &ChoiceButton::key)
+      .field(row.idField, &ChoiceButton::index)
+      .operation(row.operation, &ChoiceButton::save);
 }
 
 void ChosenSpawn::onCreate() {
@@ -41,9 +41,9 @@ void ChosenSpawn::onCreate() {
   copy(choices[static_cast<size_t>(characterId)], position);
 }
 
-void ChosenSpawn::describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnSpec& spec) {
-  b.summary(std::string("creates the stored \"") + spec.key + "\" choice of its list")
-      .templateField(spec.listField, &ChosenSpawn::choices)
+void ChosenSpawn::describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnSpec& row) {
+  b.summary(std::string("creates the stored \"") + row.key + "\" choice of its list")
+      .templateField(row.listField, &ChosenSpawn::choices)
       .field("position", &ChosenSpawn::position)
       .state("characterId", &ChosenSpawn::characterId);
 }
@@ -96,15 +96,15 @@ void ChangeImage::describe(ClassBuilder<ChangeImage>& b) {
 }
 
 void registerLoadout(ClassRegistry& r) {
-  for (const ChoiceSpec& spec : kChoices) {
-    auto b = r.add<ChoiceButton>(spec.className,
-                                 [&spec] { return std::make_unique<ChoiceButton>(spec); });
-    ChoiceButton::describe(b, spec);
+  for (const ChoiceSpec& row : kChoices) {
+    auto b = r.add<ChoiceButton>(row.className,
+                                 [&row] { return std::make_unique<ChoiceButton>(row); });
+    ChoiceButton::describe(b, row);
   }
-  for (const ChosenSpawnSpec& spec : kSpawns) {
+  for (const ChosenSpawnSpec& row : kSpawns) {
     auto b =
-        r.add<ChosenSpawn>(spec.className, [&spec] { return std::make_unique<ChosenSpawn>(spec); });
-    ChosenSpawn::describe(b, spec);
+        r.add<ChosenSpawn>(row.className, [&row] { return std::make_unique<ChosenSpawn>(row); });
+    ChosenSpawn::describe(b, row);
   }
   auto bg = r.add<Background>("Background");
   Background::describe(bg);

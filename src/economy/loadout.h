@@ -26,12 +26,12 @@ struct ChoiceSpec {
 
 class ChoiceButton : public Behaviour {
  public:
-  explicit ChoiceButton(const ChoiceSpec& spec) : spec_(spec) {}
+  explicit ChoiceButton(const ChoiceSpec& row) : spec_(row) {}
   std::string key;
   int32_t index = 0;
 
   void save();
-  static void describe(ClassBuilder<ChoiceButton>& b, const ChoiceSpec& spec);
+  static void describe(ClassBuilder<ChoiceButton>& b, const ChoiceSpec& row);
 
  private:
   const ChoiceSpec& spec_;
@@ -46,13 +46,13 @@ struct ChosenSpawnSpec {
 
 class ChosenSpawn : public Behaviour {
  public:
-  explicit ChosenSpawn(const ChosenSpawnSpec& spec) : spec_(spec) {}
+  explicit ChosenSpawn(const ChosenSpawnSpec& row) : spec_(row) {}
   std::vector<ObjectRef> choices;
   Vec3 position;
   int32_t characterId = 0;
 
   void onCreate() override;
-  static void describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnSpec& spec);
+  static void describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnSpec& row);
 
  private:
   const ChosenSpawnSpec& spec_;

@@ -20,9 +20,9 @@ void registerEconomy(ClassRegistry& r) {
   auto egg = r.add<ExBonus>("ExBonus");
   ExBonus::describe(egg);
 
-  for (const ShopSpec& spec : Shop::specs()) {
-    auto b = r.add<Shop>(spec.className, [&spec] { return std::make_unique<Shop>(spec); });
-    Shop::describe(b, spec);
+  for (const ShopSpec& row : Shop::rows()) {
+    auto b = r.add<Shop>(row.className, [&row] { return std::make_unique<Shop>(row); });
+    Shop::describe(b, row);
   }
 
   auto sprites = r.add<SpriteCases>("SpriteCases");

@@ -26,7 +26,7 @@ void hideLabelObject(const ComponentRef<Label>& label) {
 
 }  // namespace
 
-std::span<const ShopSpec> Shop::specs() { return kShops; }
+std::span<const ShopSpec> Shop::rows() { return kShops; }
 
 void Shop::onCreate() { AccessUpdate(); }
 
@@ -57,27 +57,27 @@ void Shop::OnButtonDown() {
 
 void Shop::DeletedProgress() { clearProgress(world().prefs()); }
 
-void Shop::describe(ClassBuilder<Shop>& b, const ShopSpec& spec) {
-  if (spec.opensPanel) {
+void Shop::describe(ClassBuilder<Shop>& b, const ShopSpec& row) {
+  if (row.opensPanel) {
     b.summary("pays diamonds to open the loot-case panel")
         .field("price", &Shop::price)
         .field("access", &Shop::access)
         .field("block", &Shop::block)
         .field("objectPrice", &Shop::objectPrice)
-        .field(spec.amountLabelField, &Shop::amountLabel)
+        .field(row.amountLabelField, &Shop::amountLabel)
         .field("objectName", &Shop::objectName)
         .field("plane", &Shop::plane);
   } else {
-    b.summary(std::string("sells a permanent unlock for \"") + spec.currencyKey + "\"")
+    b.summary(std::string("sells a permanent unlock for \"") + row.currencyKey + "\"")
         .field("objectName", &Shop::objectName)
         .field("price", &Shop::price)
         .field("access", &Shop::access)
         .field("block", &Shop::block)
         .field("objectPrice", &Shop::objectPrice)
-        .field(spec.amountLabelField, &Shop::amountLabel);
+        .field(row.amountLabelField, &Shop::amountLabel);
   }
   b.operation("OnButtonDown", &Shop::OnButtonDown);
-  if (spec.hasClearProgress) b.operation("DeletedProgress", &Shop::DeletedProgress);
+  if (row.hasClearProgress) b.operation("DeletedProgress", &Shop::DeletedProgress);
 }
 
 }  // namespace horde

@@ -30,7 +30,7 @@ struct ShopSpec {
 
 class Shop : public Behaviour, public ShopEvents {
  public:
-  explicit Shop(const ShopSpec& spec) : spec_(spec) {}
+  explicit Shop(const ShopSpec& row) : spec_(row) {}
 
   std::string objectName;
   int32_t price = 0;
@@ -45,10 +45,10 @@ class Shop : public Behaviour, public ShopEvents {
   // Clears every stored key and nothing else.
   void DeletedProgress();
 
-  const ShopSpec& spec() const { return spec_; }
+  const ShopSpec& row() const { return spec_; }
   // The shop rows, for registration.
-  static std::span<const ShopSpec> specs();
-  static void describe(ClassBuilder<Shop>& b, const ShopSpec& spec);
+  static std::span<const ShopSpec> rows();
+  static void describe(ClassBuilder<Shop>& b, const ShopSpec& row);
 
  private:
   void AccessUpdate();

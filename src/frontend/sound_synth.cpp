@@ -59,9 +59,9 @@ class Reader {
     }
     return number(j, path, 0, 20000);
   }
-  // Applies the keys of `j` that describe notes onto `spec`; `own` lists
+  // Applies the keys of `j` that describe notes onto `note`; `own` lists
   // the other keys this level of the recipe may hold.
-  void apply(const json& j, const std::string& path, NoteSpec& spec,
+  void apply(const json& j, const std::string& path, NoteSpec& note,
              std::initializer_list<const char*> own) const {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
@@ -72,29 +72,29 @@ class Reader {
         bool found = false;
         if (v.is_string())
           for (const WaveName& w : kWaves)
-            if (v.get<std::string>() == w.name) spec.wave = w.wave, found = true;
+            if (v.get<std::string>() == w.name) note.wave = w.wave, found = true;
         if (!found) fail(p, "expected one of sine, square, triangle, saw, noise, rest");
       } else if (k == "freq") {
-        spec.freq = pitch(v, p);
+        note.freq = pitch(v, p);
       } else if (k == "to") {
-        spec.to = pitch(v, p);
+        note.to = pitch(v, p);
       } else if (k == "sweep") {
         if (!v.is_string() || (v != "exp" && v != "linear"))
           fail(p, "expected \"exp\" or \"linear\"");
-        spec.expSweep = v == "exp";
+        note.expSweep = v == "exp";
       } else if (k == "duration") {
-        spec.duration = number(v, p, 0.001, kMaxSoundSeconds);
+        note.duration = number(v, p, 0.001, kMaxSoundSeconds);
       } else if (k == "attack" || k == "decay" || k == "release") {
-        double& slot = k == "attack" ? spec.attack : k == "decay" ? spec.decay : spec.release;
+        double& slot = k == "attack" ? note.attack : k == "decay" ? note.decay : note.release;
         slot = number(v, p, 0, kMaxSoundSeconds);
       } else if (k == "sustain") {
-        spec.sustain = number(v, p, 0, 1);
+        note.sustain = number(v, p, 0, 1);
       } else if (k == "duty") {
-        spec.duty = number(v, p, 0.01, 0.99);
+        note.duty = number(v, p, 0.01, 0.99);
       } else if (k == "noise") {
-        spec.noise = number(v, p, 0, 1);
+        note.noise = number(v, p, 0, 1);
       } else if (k == "seed") {
-        spec.seed = static_cast<uint32_t>(number(v, p, 0, 4294967295.0));
+        note.seed = static_cast<uint32_t>(number(v, p, 0, 4294967295.0));
       } else {
         fail(p, "unknown key; see docs/sounds.md for what a recipe holds");
       }

@@ -8,10 +8,10 @@
 namespace horde {
 
 void registerStats(ClassRegistry& r) {
-  for (const StatisticSpec& spec : StatisticDisplay::specs()) {
-    auto b = r.add<StatisticDisplay>(spec.display.className,
-                                     [&spec] { return std::make_unique<StatisticDisplay>(spec); });
-    StatisticDisplay::describe(b, spec);
+  for (const StatisticSpec& row : StatisticDisplay::rows()) {
+    auto b = r.add<StatisticDisplay>(row.display.className,
+                                     [&row] { return std::make_unique<StatisticDisplay>(row); });
+    StatisticDisplay::describe(b, row);
   }
   auto cover = r.add<Achivment>("Achivment");
   Achivment::describe(cover);

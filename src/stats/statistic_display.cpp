@@ -54,7 +54,7 @@ void hide(const ObjectRef& ref) {
 
 }  // namespace
 
-std::span<const StatisticSpec> StatisticDisplay::specs() { return kStatistics; }
+std::span<const StatisticSpec> StatisticDisplay::rows() { return kStatistics; }
 
 void StatisticDisplay::onCreate() { AccessUpdate(); }
 
@@ -86,13 +86,13 @@ void StatisticDisplay::achievementChecks() {
   if (stat_.refreshAfterSecond) AccessUpdate();
 }
 
-void StatisticDisplay::describe(ClassBuilder<StatisticDisplay>& b, const StatisticSpec& spec) {
-  b.summary(std::string("lifetime statistic \"") + spec.display.key + "\" with its achievements");
-  CounterDisplay::describe(b, spec.display);
+void StatisticDisplay::describe(ClassBuilder<StatisticDisplay>& b, const StatisticSpec& row) {
+  b.summary(std::string("lifetime statistic \"") + row.display.key + "\" with its achievements");
+  CounterDisplay::describe(b, row.display);
   b.field("objectName", &StatisticDisplay::objectName)
       .field("access", &StatisticDisplay::access)
       .field("block", &StatisticDisplay::block);
-  if (spec.secondCoverField) b.field(spec.secondCoverField, &StatisticDisplay::secondBlock);
+  if (row.secondCoverField) b.field(row.secondCoverField, &StatisticDisplay::secondBlock);
 }
 
 }  // namespace horde

@@ -29,8 +29,8 @@ struct StatisticSpec {
 
 class StatisticDisplay : public CounterDisplay {
  public:
-  explicit StatisticDisplay(const StatisticSpec& spec)
-      : CounterDisplay(spec.display), stat_(spec) {}
+  explicit StatisticDisplay(const StatisticSpec& row)
+      : CounterDisplay(row.display), stat_(row) {}
 
   std::string objectName;
   int32_t access = 0;
@@ -39,8 +39,8 @@ class StatisticDisplay : public CounterDisplay {
 
   void onCreate() override;
 
-  static std::span<const StatisticSpec> specs();
-  static void describe(ClassBuilder<StatisticDisplay>& b, const StatisticSpec& spec);
+  static std::span<const StatisticSpec> rows();
+  static void describe(ClassBuilder<StatisticDisplay>& b, const StatisticSpec& row);
 
  protected:
   void showOnEnable() override;
