@@ -161,11 +161,12 @@ TEST(GameData, TheMenuSampleScriptPausesTheLevel) {
   std::map<std::string, std::string> labels;
   for (auto& l : dump["labels"]) labels[l["path"]] = l["text"];
   EXPECT_EQ(labels["Title"], "Level");
-  // 9.3 s of level time in 24.3 s of frames: the pause held the countdown.
+  // 9.3 s of level time in 24.3 s of frames: the pause held the countdown
+  // and both spawners (5 s and 8.5 s: one zombie each, not six).
   EXPECT_EQ(labels["Countdown"], "51");
   int zombies = 0;
   for (auto& obj : dump["objects"]) zombies += obj["path"] == "Zombie";
-  EXPECT_EQ(zombies, 1);
+  EXPECT_EQ(zombies, 2);
 }
 
 }  // namespace
