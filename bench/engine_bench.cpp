@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_scenes.h"
+#include "content/scene_reader.h"
 
 namespace horde::bench {
 namespace {
@@ -35,6 +36,31 @@ void BM_CrowdFrame(benchmark::State& state) {
 void BM_SceneRead(benchmark::State& state) {
   loadBenchmark(state, mixedSceneText(static_cast<int>(state.range(0))));
 }
+// The two halves of BM_SceneRead: the JSON text to a document, and the
+// document to a started world.
+void BM_SceneParse(benchmark::State& state) {
+  std::string text = mixedSceneText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    nlohmann::json doc = parseJsonFile(text, "bench");
+    benchmark::DoNotOptimize(doc.size());
+    state.PauseTiming();
+    doc = nullptr;
+    state.ResumeTiming();
+  }
+}
+void BM_SceneBuild(benchmark::State& state) {
+  SceneDocument doc{
+      "bench", parseJsonFile(mixedSceneText(static_cast<int>(state.range(0))), "bench"), {}};
+  for (auto _ : state) {
+    auto ours = std::make_unique<OurWorld>();
+    buildScene(doc, *ours->world);
+    ours->world->startStaged();
+    benchmark::DoNotOptimize(ours->world->objectCount());
+    state.PauseTiming();
+    ours.reset();
+    state.ResumeTiming();
+  }
+}
 void BM_SceneFrame(benchmark::State& state) {
   frameBenchmark(state, mixedSceneText(static_cast<int>(state.range(0))));
 }
@@ -46,6 +72,16 @@ BENCHMARK(BM_CrowdFrame)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneRead)
+    ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneParse)
+    ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneBuild)
     ->Arg(1000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

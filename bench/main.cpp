@@ -103,6 +103,10 @@ void printTable(const Collector& c) {
             std::nullopt};
   if (scene.create) scene.met = *scene.create < 5000;
   rows.push_back(scene);
+  rows.push_back({"  of which: parse the text", time(c, "BM_SceneParse/1000"), std::nullopt,
+                  std::nullopt, "", std::nullopt});
+  rows.push_back({"  of which: build + start", time(c, "BM_SceneBuild/1000"), std::nullopt,
+                  std::nullopt, "", std::nullopt});
 
   std::printf("\nHorde benchmarks: times per operation in microseconds (medians where repeated)\n");
   std::printf(
