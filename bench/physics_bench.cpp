@@ -59,7 +59,16 @@ void BM_Step(benchmark::State& state) {
   state.counters["raw_us"] = rawTime / n * 1e6;
   state.counters["ours_us"] = ourTime / n * 1e6;
   state.counters["ratio"] = rawTime > 0 ? ourTime / rawTime : 0;
-  state.counters["begins_per_step"] = static_cast<double>(raw.listener.begins) / n;
+  // The two grids move alike: the same contacts begin in both (each begin
+  // reaches both colliders' behaviours), and this many touch at the end.
+  int64_t ourBegins = 0;
+  for (SceneObject* o : ours.world->objects())
+    if (auto* j = o->get<Jiggle>()) ourBegins += j->contacts;
+  int64_t touching = 0;
+  for (b2Contact* c = raw.world->GetContactList(); c; c = c->GetNext()) touching += c->IsTouching();
+  state.counters["raw_begins"] = static_cast<double>(raw.listener.begins);
+  state.counters["our_begins"] = static_cast<double>(ourBegins / 2);
+  state.counters["touching"] = static_cast<double>(touching);
 }
 
 BENCHMARK(BM_RawCreate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
