@@ -113,6 +113,8 @@ TEST(GameData, EveryMenuLabelSpeaksTheChosenLanguage) {
     SCOPED_TRACE(button);
     Game g(0);
     g.press(button);
+    // The settings panel starts closed; its labels take the language as it opens.
+    g.press("Main/Settings");
     g.frame();
     int language = g.prefs().ReadInt("language");
     int labels = 0;
@@ -131,6 +133,7 @@ TEST(GameData, EveryMenuLabelSpeaksTheChosenLanguage) {
 
 TEST(GameData, TheMenuSlidersAreStoredOnFocusLossAndTheChatLinkIsAWebLink) {
   Game g(0);
+  g.press("Main/Settings");
   EXPECT_EQ(g.world().findByPath("Settings/MusicSlider")->get<Slider>()->value, 0.25f);
   g.world().findByPath("Settings/MusicSlider")->get<Slider>()->setValue(0.6f);
   g.world().findByPath("Settings/EffectsSlider")->get<Slider>()->setValue(0.1f);
