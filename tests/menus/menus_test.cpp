@@ -1,0 +1,267 @@
+// The menu-side scenes of the game's data played as `horde sim` plays them,
+// each with its input script from data/samples, stopped at the moments a
+// player would look: what is shown, what is stored, which scene is active.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/sim.h"
+
+namespace horde::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct LabelSeen {
+  std::string path;
+  std::string text;
+  bool shown;
+};
+
+struct ObjectSeen {
+  std::string path;
+  bool active;
+};
+
+struct FieldSeen {
+  std::string path, className, field;
+  Json value;
+};
+
+struct Row {
+  const char* name;
+  int scene;
+  const char* script;  // in data/samples
+  long long frames;    // -1: past the script's last entry
+  int activeScene;
+  std::vector<std::pair<std::string, int>> stored = {};  // keys that must hold these values
+  std::vector<std::string> absent = {};                  // keys that must not be stored
+  std::vector<LabelSeen> labels = {};
+  std::vector<ObjectSeen> objects = {};
+  std::vector<FieldSeen> fields = {};
+  std::optional<int> shownDrops = std::nullopt;  // drop kinds shown on the case panel
+};
+
+const char* const kDrops[] = {"Black", "Blue", "Purple", "Red", "Yellow", "Knife"};
+const char* const kCoinsPage = "ShopUI/Pages/Coins";
+
+std::string coins(const std::string& rest) { return std::string(kCoinsPage) + "/" + rest; }
+
+const Row kRows[] = {
+    {.name = "MenuSettingsPanelOpensInTheChosenLanguage",
+     .scene = 0,
+     .script = "menu.input.json",
+     .frames = 16,
+     .activeScene = 0,
+     .labels = {{"Settings/Heading", "Settings", true}, {"Settings/MusicLabel", "Music", true}},
+     .objects = {{"Settings", true}}},
+    {.name = "MenuSettingsPanelClosesFromItsButton",
+     .scene = 0,
+     .script = "menu.input.json",
+     .frames = 32,
+     .activeScene = 0,
+     .stored = {{"language", 1}},
+     .labels = {{"Settings/Heading", "Settings", false}, {"Main/Settings", "Settings", true}},
+     .objects = {{"Settings", false}}},
+    {.name = "ShopPromoCodesPayIntoThePanelsDisplays",
+     .scene = 3,
+     .script = "shop3.input.json",
+     .frames = 44,
+     .activeScene = 3,
+     .stored = {{"whyLog", 1},
+                {"whyLog2", 1},
+                {"whyLog16", 1},
+                {"whyLog30", 1},
+                {"whyLog31", 1},
+                {"whyLog32", 1},
+                {"SecretAccess", 1}},
+     // Held by the panel's displays until it closes.
+     .absent = {"coins", "diamonds"},
+     .labels = {{"PromoPanel/Coins", "80", true},
+                {"PromoPanel/Diamonds", "150", true},
+                {"PromoPanel/AWP", "1", true},
+                {"PromoPanel/Eggs", "200", true},
+                {"PromoPanel/Earned", "230", true}},
+     .objects = {{"ShopUI", false}, {"PromoPanel", true}},
+     .fields = {{"PromoPanel/Code", "TextField", "text", "Неверный код!"}}},
+    {.name = "ShopPromoPanelClosingStoresTheBalancesTheShopThenShows",
+     .scene = 3,
+     .script = "shop3.input.json",
+     .frames = 47,
+     .activeScene = 3,
+     .stored = {{"coins", 80}, {"diamonds", 150}, {"AWP", 1}, {"eggs", 200}, {"stata", 230}},
+     .labels = {{coins("Wallet"), "80", true}},
+     .objects = {{"ShopUI", true}, {"PromoPanel", false}}},
+    {.name = "ShopHelmetBoughtForCoinsIsUncoveredAndChosen",
+     .scene = 3,
+     .script = "shop3.input.json",
+     .frames = 53,
+     .activeScene = 3,
+     .stored = {{"coins", 20}, {"HelmetAccess", 1}, {"Armor", 1}},
+     .absent = {"SoldierAccess", "VestAccess"},
+     .labels = {{coins("Wallet"), "20", true},
+                {coins("Purchases"), "1", true},
+                {coins("Helmet/Buy"), "Купить: 60 монет", false},
+                {coins("Helmet/Bought"), "Куплено", true},
+                {coins("Helmet/Chosen"), "Выбрано", true},
+                {coins("Vest/Buy"), "Купить: 300 монет", true}},
+     .objects = {{coins("Helmet/Cover"), false}, {coins("Vest/Cover"), true}}},
+    {.name = "ShopTokenItemsAreBoughtWithTheirOwnCurrencies",
+     .scene = 3,
+     .script = "shop3.input.json",
+     .frames = 61,
+     .activeScene = 3,
+     .stored =
+         {{"AWP", 0}, {"SniperAccess", 1}, {"character", 2}, {"eggs", 0}, {"RabbitAccess", 1}},
+     .absent = {"KnifeMasterAccess"},
+     .labels = {{"ShopUI/Pages/Tokens/AWP", "0", true}, {"ShopUI/Pages/Tokens/Eggs", "0", true}},
+     .objects = {{"ShopUI/Pages/Tokens/Sniper/Cover", false},
+                 {"ShopUI/Pages/Tokens/Rabbit/Cover", false},
+                 {"ShopUI/Pages/Tokens/KnifeMaster/Cover", true}}},
+    {.name = "ShopCaseHidesTheShopAndTheSpinTakesTenDiamonds",
+     .scene = 3,
+     .script = "shop3.input.json",
+     .frames = 72,
+     .activeScene = 3,
+     .stored = {{"diamonds", 150}},
+     .labels = {{"CasePanel/Diamonds", "140", true}, {"CasePanel/Coins", "20", true}},
+     .objects = {{"ShopUI", false},
+                 {"CasePanel", true},
+                 {"CasePanel/Drop", false},
+                 {"CasePanel/Spin", false}},
+     .fields = {{"CasePanel/Case", "Cases", "openCase", true}},
+     .shownDrops = 0},
+    {.name = "ShopReelStopsOnOneDrop",
+     .scene = 3,
+     .script = "shop3.input.json",
+     .frames = 519,
+     .activeScene = 3,
+     .objects = {{"CasePanel/Drop", true}, {"CasePanel/Drop/Black", true}},
+     .shownDrops = 1},
+    // Seed 1 stops on a common drop: +10 coins.
+    {.name = "ShopDropRewardIsPaidAndTheShopReloads",
+     .scene = 3,
+     .script = "shop3.input.json",
+     .frames = 521,
+     .activeScene = 3,
+     .stored = {{"coins", 30}, {"diamonds", 140}, {"ker", 0}, {"buy", 1}},
+     .labels = {{coins("Wallet"), "30", true}},
+     .objects = {{"ShopUI", true}, {"CasePanel", false}}},
+    {.name = "ShopAchievementsShowTheSecretAndTheEarnings",
+     .scene = 3,
+     .script = "shop3.input.json",
+     .frames = 535,
+     .activeScene = 3,
+     .labels = {{"ShopUI/Pages/Achievements/Rich/Total", "230", true},
+                {"ShopUI/Pages/Achievements/Deaths/Total", "0", true}},
+     .objects = {{"ShopUI/Pages/Achievements/Secret/Cover", false},
+                 {"ShopUI/Pages/Achievements/Survivor/Cover", true},
+                 {"ShopUI/Pages/Achievements/Rich/Cover1", true}}},
+    {.name = "ShopResetClearsTheStoreAndReloadsAtZero",
+     .scene = 3,
+     .script = "shop3.input.json",
+     .frames = 550,
+     .activeScene = 3,
+     .absent = {"coins", "diamonds", "HelmetAccess", "SecretAccess", "whyLog", "character", "buy"},
+     .labels = {{coins("Wallet"), "0", true}, {coins("Helmet/Buy"), "Купить: 60 монет", true}},
+     .objects = {{coins("Helmet/Cover"), true}, {"ResetPanel", false}}},
+    {.name = "MissionsRewardPaysFiftyAndLeadsToTheMenu",
+     .scene = 6,
+     .script = "missions_reward.input.json",
+     .frames = -1,
+     .activeScene = 0,
+     .stored = {{"coins", 50}, {"stata", 50}, {"miss", 1}}},
+    {.name = "KrepkiyRewardPaysAHundredAndLeadsToTheMenu",
+     .scene = 9,
+     .script = "krepkiy_reward.input.json",
+     .frames = -1,
+     .activeScene = 0,
+     .stored = {{"coins", 100}, {"stata", 100}, {"miss", 1}}},
+    {.name = "TimerRewardPaysEightyAndLeadsToTheMenu",
+     .scene = 10,
+     .script = "timer_reward.input.json",
+     .frames = -1,
+     .activeScene = 0,
+     .stored = {{"coins", 80}, {"stata", 80}, {"miss", 1}}},
+    {.name = "BonusRewardPaysNothingAndLeadsToTheMenu",
+     .scene = 14,
+     .script = "bonus_reward.input.json",
+     .frames = -1,
+     .activeScene = 0,
+     .stored = {{"coins", 0}, {"stata", 0}, {"miss", 0}}},
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+class MenuScenes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(MenuScenes, PlayedByItsScript) {
+  const Row& row = GetParam();
+  SimOptions o;
+  o.dataDir = HORDE_SOURCE_DATA;
+  o.scene = row.scene;
+  o.inputScript = std::string(HORDE_SOURCE_DATA) + "/samples/" + row.script;
+  o.frames = row.frames;
+  const Json dump = runSim(o);
+
+  EXPECT_TRUE(dump["warnings"].empty()) << dump["warnings"].dump();
+  EXPECT_EQ(dump["scene"]["index"], row.activeScene);
+  if (row.activeScene != row.scene) {
+    ASSERT_GE(dump["loads"].size(), 2u);
+    EXPECT_EQ(dump["loads"].back()["index"], row.activeScene);
+  }
+
+  std::map<std::string, Json> store;
+  for (const Json& e : dump["store"]) store[e["key"].get<std::string>()] = e["value"];
+  for (const auto& [key, value] : row.stored) {
+    ASSERT_TRUE(store.count(key)) << "not stored: " << key;
+    EXPECT_EQ(store[key], value) << key;
+  }
+  for (const std::string& key : row.absent) EXPECT_EQ(store.count(key), 0u) << key;
+
+  std::map<std::string, std::pair<std::string, bool>> labels;
+  for (const Json& l : dump["labels"])
+    labels[l["path"].get<std::string>()] = {l["text"].get<std::string>(), l["active"].get<bool>()};
+  for (const LabelSeen& l : row.labels) {
+    ASSERT_TRUE(labels.count(l.path)) << "no label " << l.path;
+    EXPECT_EQ(labels[l.path].first, l.text) << l.path;
+    EXPECT_EQ(labels[l.path].second, l.shown) << l.path;
+  }
+
+  std::map<std::string, const Json*> objects;
+  for (const Json& obj : dump["objects"]) objects[obj["path"].get<std::string>()] = &obj;
+  for (const ObjectSeen& s : row.objects) {
+    ASSERT_TRUE(objects.count(s.path)) << "no object " << s.path;
+    EXPECT_EQ((*objects[s.path])["active"], s.active) << s.path;
+  }
+  for (const FieldSeen& f : row.fields) {
+    ASSERT_TRUE(objects.count(f.path)) << "no object " << f.path;
+    const Json* found = nullptr;
+    for (const Json& c : (*objects[f.path])["components"])
+      if (c["class"] == f.className) found = &c["fields"][f.field];
+    ASSERT_NE(found, nullptr) << f.path << " has no " << f.className;
+    EXPECT_EQ(*found, f.value) << f.path << " " << f.className << "." << f.field;
+  }
+  if (row.shownDrops) {
+    int shown = 0;
+    for (const char* kind : kDrops) {
+      auto it = objects.find(std::string("CasePanel/Drop/") + kind);
+      ASSERT_NE(it, objects.end()) << kind;
+      shown += (*it->second)["active"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, *row.shownDrops);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, MenuScenes, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace horde::test
