@@ -194,6 +194,7 @@ void Collider::attachTo() {
     bodyRef_ = {};
     buildFixture(hostBody_, scaledOffset, scale);
   }
+  world().physics().wakeAround(fixture_);
 }
 
 void Collider::detachFixture() {
@@ -310,10 +311,28 @@ void Physics::syncDirty() {
     if (Body* b = o->get<Body>(); b && b->native()) b->native()->SetTransform({p.x, p.y}, angle);
     for (auto& c : o->components()) {
       auto* col = dynamic_cast<Collider*>(c.get());
-      if (col && col->ownsStaticBody_ && col->hostBody_)
+      if (col && col->ownsStaticBody_ && col->hostBody_) {
         col->hostBody_->SetTransform({p.x, p.y}, angle);
+        wakeAround(col->fixture_);
+      }
     }
   }
+}
+
+// A resting body is not tested against shapes that appear or move next to
+// it; wake what overlaps a new or moved collider, so a pickup dropped on a
+// standing player is still touched.
+void Physics::wakeAround(b2Fixture* fixture) {
+  if (!fixture || !fixture->GetBody()->IsEnabled()) return;
+  struct Wake : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } wake;
+  if (fixture->GetBody()->GetType() != b2_staticBody) fixture->GetBody()->SetAwake(true);
+  for (int32 i = 0; i < fixture->GetShape()->GetChildCount(); ++i)
+    world_->QueryAABB(&wake, fixture->GetAABB(i));
 }
 
 void Physics::step() { world_->Step(kStep, 8, 3); }

@@ -150,6 +150,7 @@ class Physics {
   void step();
   void dispatchContacts();
   void markDirty(SceneObject& object);
+  void wakeAround(b2Fixture* fixture);
   void syncDirty();
   void readBack();
   void registerBody(Body* body);

@@ -2,6 +2,8 @@
 // deferred destruction and scene switches.
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include "engine_fixture.h"
 
 namespace horde::test {
@@ -155,6 +157,28 @@ TEST(Frame, FocusReachesLiveBehaviours) {
   journal().clear();
   w.world->notifyFocus(false);
   EXPECT_EQ(journal(), (Strings{"A.blur"}));
+}
+
+}  // namespace
+}  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+TEST(Frame, AColliderThatAppearsOnARestingBodyIsTouched) {
+  EngineWorld w({R"({"objects":[
+    {"name":"Floor","position":[0,-1],"components":[{"class":"BoxCollider","size":[10,1]}]},
+    {"name":"Player","position":[0,0.2],"components":[{"class":"Body","fixedRotation":true},
+      {"class":"BoxCollider","size":[0.5,1]}]}],
+   "templates":[{"name":"Coin","components":[{"class":"CircleCollider","isTrigger":true,"radius":0.3},
+      {"class":"Target"}]}]})"});
+  w.frames(300);  // long enough for the player to fall asleep on the floor
+  ASSERT_FALSE(w.at("Player").get<Body>()->native()->IsAwake());
+  SceneObject* coin = w.world->copy(w.world->findByPath("#Coin"), w.at("Player").position());
+  ObjectRef ref(coin);
+  w.frames(2);
+  ASSERT_NE(ref.get(), nullptr);
+  EXPECT_EQ(ref->get<Target>()->hits, 1);
 }
 
 }  // namespace
