@@ -39,10 +39,10 @@ std::filesystem::path dataDirOf(const Options& o) {
 }
 
 int sim(const std::vector<std::string>& args) {
-  Options o(args, 1,
-            {"scene", "scene-file", "data", "order", "frames", "fps", "seed", "prefs", "input",
-             "dump"},
-            {"shutdown"});
+  Options o(
+      args, 1,
+      {"scene", "scene-file", "data", "order", "frames", "fps", "seed", "prefs", "input", "dump"},
+      {"shutdown"});
   SimOptions s;
   s.dataDir = dataDirOf(o);
   s.orderFile = o.get("order", "build.json");
@@ -89,8 +89,8 @@ int check(const std::vector<std::string>& args) {
     std::cerr << errors << " of " << order.sceneCount() << " scenes have errors\n";
     return 2;
   }
-  std::cout << "ok: " << order.sceneCount() << " scenes of " << (data / o.get("order", "build.json")).string()
-            << " are valid\n";
+  std::cout << "ok: " << order.sceneCount() << " scenes of "
+            << (data / o.get("order", "build.json")).string() << " are valid\n";
   return 0;
 }
 
@@ -183,7 +183,9 @@ int classes(const std::vector<std::string>& args) {
   std::cout << "operations:\n";
   for (const OperationInfo& op : c->operations)
     std::cout << "  " << op.name
-              << (op.arg == ArgKind::Int ? "(int)" : op.arg == ArgKind::Float ? "(float)" : "()")
+              << (op.arg == ArgKind::Int     ? "(int)"
+                  : op.arg == ArgKind::Float ? "(float)"
+                                             : "()")
               << "\n";
   return 0;
 }
@@ -207,7 +209,8 @@ int play(const std::vector<std::string>& args) {
   return runPlay(p);
 #else
   (void)args;
-  std::cerr << "horde: this build has no window frontend; use `horde sim` to run the game headless\n";
+  std::cerr
+      << "horde: this build has no window frontend; use `horde sim` to run the game headless\n";
   return 2;
 #endif
 }

@@ -2,10 +2,9 @@
 // script, and a JSON dump of the end state. Same inputs, same dump.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

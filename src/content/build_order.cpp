@@ -1,7 +1,8 @@
 #include "content/build_order.h"
 
-#include <cstdlib>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/world.h"
 
@@ -41,12 +42,14 @@ SceneDocument readSceneDocument(const fs::path& dataDir, const std::string& file
   return doc;
 }
 
-BuildOrder::BuildOrder(fs::path dataDir, const std::string& orderFile) : dataDir_(std::move(dataDir)) {
+BuildOrder::BuildOrder(fs::path dataDir, const std::string& orderFile)
+    : dataDir_(std::move(dataDir)) {
   json j = readJsonFile(dataDir_ / orderFile);
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
     throw SceneError(orderFile, "/scenes", "expected a list of {\"name\", \"file\"}");
   if (j.contains("layers")) {
-    if (!j["layers"].is_array()) throw SceneError(orderFile, "/layers", "expected a list of layer names");
+    if (!j["layers"].is_array())
+      throw SceneError(orderFile, "/layers", "expected a list of layer names");
     for (auto& l : j["layers"]) {
       if (!l.is_string()) throw SceneError(orderFile, "/layers", "expected layer names");
       layers_.push_back(l);

@@ -17,11 +17,11 @@ struct Kind {
 };
 // One row per action an entry may carry.
 constexpr Kind kKinds[] = {
-    {"press", T::Press},         {"release", T::Release},   {"hover", T::Hover},
-    {"unhover", T::Hover},       {"call", T::Call},         {"key", T::KeyDown},
-    {"keyUp", T::KeyUp},         {"axis", T::Axis},         {"type", T::Type},
-    {"setText", T::SetText},     {"backspace", T::Backspace}, {"submit", T::Submit},
-    {"slider", T::SliderValue},  {"focus", T::Focus},       {"pause", T::Pause},
+    {"press", T::Press},        {"release", T::Release},     {"hover", T::Hover},
+    {"unhover", T::Hover},      {"call", T::Call},           {"key", T::KeyDown},
+    {"keyUp", T::KeyUp},        {"axis", T::Axis},           {"type", T::Type},
+    {"setText", T::SetText},    {"backspace", T::Backspace}, {"submit", T::Submit},
+    {"slider", T::SliderValue}, {"focus", T::Focus},         {"pause", T::Pause},
     {"quit", T::Quit},
 };
 
@@ -50,8 +50,9 @@ std::vector<ScriptEntry> parseInputScript(const json& doc, const std::string& fi
         kind = &k;
       }
     if (!kind)
-      fail("", "no action; expected one of press, release, hover, unhover, call, key, keyUp, axis, "
-               "type, setText, backspace, submit, slider, focus, pause, quit");
+      fail("",
+           "no action; expected one of press, release, hover, unhover, call, key, keyUp, axis, "
+           "type, setText, backspace, submit, slider, focus, pause, quit");
     InputEvent& ev = entry.event;
     ev.type = kind->type;
     const json& v = e[kind->key];
@@ -118,9 +119,15 @@ json inputScriptToJson(const std::vector<ScriptEntry>& entries) {
     json j;
     j["frame"] = s.frame;
     switch (e.type) {
-      case T::Press: j["press"] = e.target; break;
-      case T::Release: j["release"] = e.target; break;
-      case T::Hover: j[e.value != 0 ? "hover" : "unhover"] = e.target; break;
+      case T::Press:
+        j["press"] = e.target;
+        break;
+      case T::Release:
+        j["release"] = e.target;
+        break;
+      case T::Hover:
+        j[e.value != 0 ? "hover" : "unhover"] = e.target;
+        break;
       case T::Call:
         j["call"] = e.target + "/" + e.name;
         if (e.argument) j["arg"] = *e.argument;
@@ -129,7 +136,9 @@ json inputScriptToJson(const std::vector<ScriptEntry>& entries) {
         j["key"] = e.name;
         j["hold"] = true;
         break;
-      case T::KeyUp: j["keyUp"] = e.name; break;
+      case T::KeyUp:
+        j["keyUp"] = e.name;
+        break;
       case T::Axis:
         j["axis"] = e.name;
         j["value"] = e.value;
@@ -142,15 +151,25 @@ json inputScriptToJson(const std::vector<ScriptEntry>& entries) {
         j["setText"] = e.text;
         j["field"] = e.target;
         break;
-      case T::Backspace: j["backspace"] = e.target; break;
-      case T::Submit: j["submit"] = e.target; break;
+      case T::Backspace:
+        j["backspace"] = e.target;
+        break;
+      case T::Submit:
+        j["submit"] = e.target;
+        break;
       case T::SliderValue:
         j["slider"] = e.target;
         j["value"] = e.value;
         break;
-      case T::Focus: j["focus"] = e.value != 0; break;
-      case T::Pause: j["pause"] = e.value != 0; break;
-      case T::Quit: j["quit"] = true; break;
+      case T::Focus:
+        j["focus"] = e.value != 0;
+        break;
+      case T::Pause:
+        j["pause"] = e.value != 0;
+        break;
+      case T::Quit:
+        j["quit"] = true;
+        break;
     }
     out.push_back(j);
   }

@@ -3,10 +3,9 @@
 // (the first frame run is frame 1). See docs/input-script.md.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -4,12 +4,11 @@
 // path inside it and what was expected. Nothing half-read is ever started.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -54,7 +53,8 @@ struct SceneDocument {
 void buildScene(const SceneDocument& doc, World& world, const AssetNames* assets = nullptr);
 
 // Convenience for tests and tools: build from JSON text and start it.
-void loadSceneText(World& world, const std::string& jsonText, const std::string& fileName = "<inline>");
+void loadSceneText(World& world, const std::string& jsonText,
+                   const std::string& fileName = "<inline>");
 
 // A fixed list of scenes given as JSON texts (tests, `--scene-file`).
 class InlineScenes : public SceneSource {

@@ -28,17 +28,23 @@ ojson refJson(const ObjectRef& r) {
 
 ojson valueJson(World& world, const FieldInfo& f, void* at) {
   switch (f.kind) {
-    case FieldKind::Int: return *static_cast<int32_t*>(at);
-    case FieldKind::Float: return floatJson(*static_cast<float*>(at));
-    case FieldKind::Bool: return *static_cast<bool*>(at);
-    case FieldKind::String: return *static_cast<std::string*>(at);
+    case FieldKind::Int:
+      return *static_cast<int32_t*>(at);
+    case FieldKind::Float:
+      return floatJson(*static_cast<float*>(at));
+    case FieldKind::Bool:
+      return *static_cast<bool*>(at);
+    case FieldKind::String:
+      return *static_cast<std::string*>(at);
     case FieldKind::Vec2: {
       Vec2 v = *static_cast<Vec2*>(at);
       return ojson::array({floatJson(v.x), floatJson(v.y)});
     }
-    case FieldKind::Vec3: return vecJson(*static_cast<Vec3*>(at));
+    case FieldKind::Vec3:
+      return vecJson(*static_cast<Vec3*>(at));
     case FieldKind::Object:
-    case FieldKind::Template: return refJson(*static_cast<ObjectRef*>(at));
+    case FieldKind::Template:
+      return refJson(*static_cast<ObjectRef*>(at));
     case FieldKind::Component: {
       auto& r = *static_cast<AnyComponentRef*>(at);
       if (Component* c = r.getAny()) return c->object().path() + ":" + c->className();
@@ -54,8 +60,10 @@ ojson valueJson(World& world, const FieldInfo& f, void* at) {
         }
       return names;
     }
-    case FieldKind::Picture: return static_cast<Picture*>(at)->name;
-    case FieldKind::Clip: return static_cast<SoundClip*>(at)->name;
+    case FieldKind::Picture:
+      return static_cast<Picture*>(at)->name;
+    case FieldKind::Clip:
+      return static_cast<SoundClip*>(at)->name;
     case FieldKind::Bindings: {
       ojson list = ojson::array();
       for (const Binding& b : *static_cast<Bindings*>(at)) {
@@ -138,7 +146,8 @@ ojson dumpWorld(World& world) {
       if (!fields.empty()) cj["fields"] = fields;
       comps.push_back(cj);
       if (auto* l = dynamic_cast<Label*>(c.get()))
-        labels.push_back({{"path", o->path()}, {"text", l->text}, {"active", o->activeInHierarchy()}});
+        labels.push_back(
+            {{"path", o->path()}, {"text", l->text}, {"active", o->activeInHierarchy()}});
     }
     if (!comps.empty()) j["components"] = comps;
     objects.push_back(j);
@@ -147,7 +156,9 @@ ojson dumpWorld(World& world) {
   d["labels"] = labels;
   ojson sounds = ojson::array();
   for (auto& s : world.log().sounds)
-    sounds.push_back({{"frame", s.frame}, {"source", s.object}, {"clip", s.clip},
+    sounds.push_back({{"frame", s.frame},
+                      {"source", s.object},
+                      {"clip", s.clip},
                       {"kind", s.layered ? "once" : "play"}});
   d["sounds"] = sounds;
   ojson links = ojson::array();

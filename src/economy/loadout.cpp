@@ -97,8 +97,8 @@ void ChangeImage::describe(ClassBuilder<ChangeImage>& b) {
 
 void registerLoadout(ClassRegistry& r) {
   for (const ChoiceSpec& row : kChoices) {
-    auto b = r.add<ChoiceButton>(row.className,
-                                 [&row] { return std::make_unique<ChoiceButton>(row); });
+    auto b =
+        r.add<ChoiceButton>(row.className, [&row] { return std::make_unique<ChoiceButton>(row); });
     ChoiceButton::describe(b, row);
   }
   for (const ChosenSpawnSpec& row : kSpawns) {

@@ -47,7 +47,7 @@ struct FieldInfo {
   bool designer = true;        // false: run-time state, shown in the dump, not settable
   // For a list: element i (after resize); for a scalar: the value (i ignored).
   std::function<void*(Component&, size_t)> element;
-  std::function<size_t(Component&)> size;        // lists only
+  std::function<size_t(Component&)> size;          // lists only
   std::function<void(Component&, size_t)> resize;  // lists only
   // Whether a component is acceptable for a Component field.
   std::function<bool(const Component&)> accepts;
@@ -76,16 +76,46 @@ struct ClassInfo {
 namespace detail {
 template <class V>
 constexpr FieldKind kindOf();
-template <> constexpr FieldKind kindOf<int32_t>() { return FieldKind::Int; }
-template <> constexpr FieldKind kindOf<float>() { return FieldKind::Float; }
-template <> constexpr FieldKind kindOf<bool>() { return FieldKind::Bool; }
-template <> constexpr FieldKind kindOf<std::string>() { return FieldKind::String; }
-template <> constexpr FieldKind kindOf<Vec2>() { return FieldKind::Vec2; }
-template <> constexpr FieldKind kindOf<Vec3>() { return FieldKind::Vec3; }
-template <> constexpr FieldKind kindOf<ObjectRef>() { return FieldKind::Object; }
-template <> constexpr FieldKind kindOf<LayerMask>() { return FieldKind::LayerMask; }
-template <> constexpr FieldKind kindOf<Picture>() { return FieldKind::Picture; }
-template <> constexpr FieldKind kindOf<SoundClip>() { return FieldKind::Clip; }
+template <>
+constexpr FieldKind kindOf<int32_t>() {
+  return FieldKind::Int;
+}
+template <>
+constexpr FieldKind kindOf<float>() {
+  return FieldKind::Float;
+}
+template <>
+constexpr FieldKind kindOf<bool>() {
+  return FieldKind::Bool;
+}
+template <>
+constexpr FieldKind kindOf<std::string>() {
+  return FieldKind::String;
+}
+template <>
+constexpr FieldKind kindOf<Vec2>() {
+  return FieldKind::Vec2;
+}
+template <>
+constexpr FieldKind kindOf<Vec3>() {
+  return FieldKind::Vec3;
+}
+template <>
+constexpr FieldKind kindOf<ObjectRef>() {
+  return FieldKind::Object;
+}
+template <>
+constexpr FieldKind kindOf<LayerMask>() {
+  return FieldKind::LayerMask;
+}
+template <>
+constexpr FieldKind kindOf<Picture>() {
+  return FieldKind::Picture;
+}
+template <>
+constexpr FieldKind kindOf<SoundClip>() {
+  return FieldKind::Clip;
+}
 
 template <class V>
 struct IsComponentRef : std::false_type {};
@@ -257,8 +287,7 @@ class ClassRegistry {
     info->create = [make] { return std::unique_ptr<Component>(make()); };
     ClassInfo& ref = insert(std::move(info));
     ClassBuilder<T> builder(ref);
-    if constexpr (std::is_base_of_v<Behaviour, T>)
-      builder.field("enabled", &Behaviour::enabled);
+    if constexpr (std::is_base_of_v<Behaviour, T>) builder.field("enabled", &Behaviour::enabled);
     return builder;
   }
 

@@ -63,36 +63,41 @@ void registerEngineComponents(ClassRegistry& r) {
       .field("step", &RowLayout::step);
 
   withRect(r.add<Label>("Label")
-      .summary("text on the screen (or in the world)")
-      .field("text", &Label::text)
-      .field("fontSize", &Label::fontSize)
-      .field("color", &Label::color)
-      .field("align", &Label::align), &Label::rect);
+               .summary("text on the screen (or in the world)")
+               .field("text", &Label::text)
+               .field("fontSize", &Label::fontSize)
+               .field("color", &Label::color)
+               .field("align", &Label::align),
+           &Label::rect);
   withRect(r.add<Button>("Button")
-      .summary("on-screen button; press, release and hover call bound operations")
-      .bindings("onPress", &Button::onPress)
-      .bindings("onRelease", &Button::onRelease)
-      .bindings("onHover", &Button::onHover)
-      .field("keys", &Button::keys)
-      .field("interactable", &Button::interactable)
-      .field("picture", &Button::picture)
-      .field("color", &Button::color), &Button::rect);
+               .summary("on-screen button; press, release and hover call bound operations")
+               .bindings("onPress", &Button::onPress)
+               .bindings("onRelease", &Button::onRelease)
+               .bindings("onHover", &Button::onHover)
+               .field("keys", &Button::keys)
+               .field("interactable", &Button::interactable)
+               .field("picture", &Button::picture)
+               .field("color", &Button::color),
+           &Button::rect);
   withRect(r.add<Slider>("Slider")
-      .summary("a value in a range, dragged by the player")
-      .field("minValue", &Slider::minValue)
-      .field("maxValue", &Slider::maxValue)
-      .field("value", &Slider::value)
-      .bindings("onChange", &Slider::onChange), &Slider::rect);
+               .summary("a value in a range, dragged by the player")
+               .field("minValue", &Slider::minValue)
+               .field("maxValue", &Slider::maxValue)
+               .field("value", &Slider::value)
+               .bindings("onChange", &Slider::onChange),
+           &Slider::rect);
   withRect(r.add<TextField>("TextField")
-      .summary("a text input field")
-      .field("text", &TextField::text)
-      .field("placeholder", &TextField::placeholder)
-      .field("characterLimit", &TextField::characterLimit)
-      .bindings("onSubmit", &TextField::onSubmit), &TextField::rect);
+               .summary("a text input field")
+               .field("text", &TextField::text)
+               .field("placeholder", &TextField::placeholder)
+               .field("characterLimit", &TextField::characterLimit)
+               .bindings("onSubmit", &TextField::onSubmit),
+           &TextField::rect);
   withRect(r.add<Image>("Image")
-      .summary("a picture on the screen")
-      .field("picture", &Image::picture)
-      .field("color", &Image::color), &Image::rect);
+               .summary("a picture on the screen")
+               .field("picture", &Image::picture)
+               .field("color", &Image::color),
+           &Image::rect);
 }
 
 }  // namespace horde

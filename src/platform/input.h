@@ -32,8 +32,8 @@ struct InputEvent {
     Quit,         // window closed
   };
   Type type = Type::KeyDown;
-  std::string target;   // object path ("Canvas/Fire") or name
-  ObjectId targetId;    // set by the frontend instead of a path
+  std::string target;  // object path ("Canvas/Fire") or name
+  ObjectId targetId;   // set by the frontend instead of a path
   std::string name;
   double value = 0;
   std::optional<double> argument;

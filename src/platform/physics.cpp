@@ -34,8 +34,8 @@ uint16_t categoryOf(const SceneObject& o) {
 // ---------------------------------------------------------------- layers
 
 Layers::Layers()
-    : names_{"Default", "TransparentFX", "Ignore Raycast", "Water", "UI", "Ground", "Player",
-             "Zombie"} {}
+    : names_{"Default", "TransparentFX", "Ignore Raycast", "Water",
+             "UI",      "Ground",        "Player",         "Zombie"} {}
 
 void Layers::set(std::vector<std::string> names) {
   if (names.size() > 16) names.resize(16);
@@ -124,7 +124,9 @@ Vec2 Body::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) 
 void Body::setVelocity(Vec2 v) {
   if (body_) body_->SetLinearVelocity(toB2(v));
 }
-Vec2 Body::position() const { return body_ ? fromB2(body_->GetPosition()) : object().position().xy(); }
+Vec2 Body::position() const {
+  return body_ ? fromB2(body_->GetPosition()) : object().position().xy();
+}
 void Body::addForce(Vec2 force) {
   // Box2D accumulates forces until the next step and clears them after it.
   if (body_) body_->ApplyForceToCenter(toB2(force), true);

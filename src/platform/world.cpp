@@ -88,7 +88,10 @@ void Behaviour::destroySelf(float delaySeconds) const { world().destroy(object()
 // ---------------------------------------------------------------- world
 
 World::World(PrefStore& prefs, const ClassRegistry& classes)
-    : prefs_(&prefs), classes_(classes), scenes_(*this), physics_(std::make_unique<Physics>(*this)) {}
+    : prefs_(&prefs),
+      classes_(classes),
+      scenes_(*this),
+      physics_(std::make_unique<Physics>(*this)) {}
 
 World::~World() {
   for (auto& r : routines_)
@@ -114,8 +117,8 @@ void World::setListener(float volume, bool paused) {
 
 void World::openLink(const std::string& url) {
   bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  bool clean = std::none_of(url.begin(), url.end(),
-                            [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+  bool clean =
+      std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
   if (!web || !clean) {
     warn("outside link refused (only plain http/https links open): \"" + url + "\"");
     return;
@@ -371,26 +374,43 @@ ObjectRef remap(const ObjectRef& ref, const std::map<uint32_t, SceneObject*>& ma
 void copyValue(const FieldInfo& f, void* from, void* to,
                const std::map<uint32_t, SceneObject*>& mapping) {
   switch (f.kind) {
-    case FieldKind::Int: *static_cast<int32_t*>(to) = *static_cast<int32_t*>(from); break;
-    case FieldKind::Float: *static_cast<float*>(to) = *static_cast<float*>(from); break;
-    case FieldKind::Bool: *static_cast<bool*>(to) = *static_cast<bool*>(from); break;
+    case FieldKind::Int:
+      *static_cast<int32_t*>(to) = *static_cast<int32_t*>(from);
+      break;
+    case FieldKind::Float:
+      *static_cast<float*>(to) = *static_cast<float*>(from);
+      break;
+    case FieldKind::Bool:
+      *static_cast<bool*>(to) = *static_cast<bool*>(from);
+      break;
     case FieldKind::String:
       *static_cast<std::string*>(to) = *static_cast<std::string*>(from);
       break;
-    case FieldKind::Vec2: *static_cast<Vec2*>(to) = *static_cast<Vec2*>(from); break;
-    case FieldKind::Vec3: *static_cast<Vec3*>(to) = *static_cast<Vec3*>(from); break;
+    case FieldKind::Vec2:
+      *static_cast<Vec2*>(to) = *static_cast<Vec2*>(from);
+      break;
+    case FieldKind::Vec3:
+      *static_cast<Vec3*>(to) = *static_cast<Vec3*>(from);
+      break;
     case FieldKind::Object:
     case FieldKind::Template:
       *static_cast<ObjectRef*>(to) = remap(*static_cast<ObjectRef*>(from), mapping);
       break;
     case FieldKind::Component: {
       auto& src = *static_cast<AnyComponentRef*>(from);
-      *static_cast<AnyComponentRef*>(to) = AnyComponentRef(remap(src.object(), mapping), src.slot());
+      *static_cast<AnyComponentRef*>(to) =
+          AnyComponentRef(remap(src.object(), mapping), src.slot());
       break;
     }
-    case FieldKind::LayerMask: *static_cast<LayerMask*>(to) = *static_cast<LayerMask*>(from); break;
-    case FieldKind::Picture: *static_cast<Picture*>(to) = *static_cast<Picture*>(from); break;
-    case FieldKind::Clip: *static_cast<SoundClip*>(to) = *static_cast<SoundClip*>(from); break;
+    case FieldKind::LayerMask:
+      *static_cast<LayerMask*>(to) = *static_cast<LayerMask*>(from);
+      break;
+    case FieldKind::Picture:
+      *static_cast<Picture*>(to) = *static_cast<Picture*>(from);
+      break;
+    case FieldKind::Clip:
+      *static_cast<SoundClip*>(to) = *static_cast<SoundClip*>(from);
+      break;
     case FieldKind::Bindings: {
       Bindings copy = *static_cast<Bindings*>(from);
       for (Binding& b : copy) b.target = remap(b.target, mapping);
@@ -575,9 +595,7 @@ void World::cleanRoutines() {
 
 // ---------------------------------------------------------------- frames
 
-void World::start(int sceneIndex) {
-  buildScene(sceneIndex);
-}
+void World::start(int sceneIndex) { buildScene(sceneIndex); }
 
 void World::buildScene(int index) {
   const SceneSource* source = scenes_.source();
@@ -793,11 +811,20 @@ void World::applyEvent(const InputEvent& e) {
       }
       return;
     }
-    case T::Axis: input_.setAxis(e.name, static_cast<float>(e.value)); return;
-    case T::Focus: notifyFocus(e.value != 0); return;
-    case T::Pause: notifyPause(e.value != 0); return;
-    case T::Quit: quit(); return;
-    default: break;
+    case T::Axis:
+      input_.setAxis(e.name, static_cast<float>(e.value));
+      return;
+    case T::Focus:
+      notifyFocus(e.value != 0);
+      return;
+    case T::Pause:
+      notifyPause(e.value != 0);
+      return;
+    case T::Quit:
+      quit();
+      return;
+    default:
+      break;
   }
   SceneObject* target = eventTarget(e);
   if (!target) {
@@ -865,7 +892,8 @@ void World::applyEvent(const InputEvent& e) {
       s->setValue(static_cast<float>(e.value));
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -56,7 +56,7 @@ struct WorldLog {
 
 // Services of the application around the world.
 struct Application {
-  std::map<std::string, std::string> settings;  // data/settings.json
+  std::map<std::string, std::string> settings;               // data/settings.json
   std::function<void(const std::string& url)> openLinkHook;  // frontend: browser
   bool quitRequested = false;
 };

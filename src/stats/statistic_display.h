@@ -29,8 +29,7 @@ struct StatisticSpec {
 
 class StatisticDisplay : public CounterDisplay {
  public:
-  explicit StatisticDisplay(const StatisticSpec& row)
-      : CounterDisplay(row.display), stat_(row) {}
+  explicit StatisticDisplay(const StatisticSpec& row) : CounterDisplay(row.display), stat_(row) {}
 
   std::string objectName;
   int32_t access = 0;

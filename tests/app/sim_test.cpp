@@ -1,11 +1,12 @@
 // `horde sim` and `horde check` on small data folders of the test's own.
+#include "app/sim.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "app/sim.h"
 #include "content/scene_reader.h"
 
 namespace horde::test {
@@ -16,8 +17,9 @@ namespace fs = std::filesystem;
 struct DataDir {
   fs::path root;
   DataDir() {
-    root = fs::temp_directory_path() / ("horde-sim-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() /
+           ("horde-sim-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
   }
@@ -58,8 +60,8 @@ TEST(Sim, SameArgumentsGiveTheSameDumpByteForByte) {
   double y = dump["objects"][1]["position"][1];
   EXPECT_NEAR(y, -1.0, 0.05);
   // The executable writes the same dump.
-  std::string cli = run(std::string(HORDE_BINARY) + " sim --data " + d.root.string() +
-                        " --frames 240 --dump -");
+  std::string cli =
+      run(std::string(HORDE_BINARY) + " sim --data " + d.root.string() + " --frames 240 --dump -");
   EXPECT_EQ(cli, "0\n" + first + "\n");
 }
 
@@ -67,7 +69,8 @@ TEST(Sim, InputScriptDrivesButtonsAndIsCheckedForErrors) {
   DataDir d;
   d.write("build.json", R"({"scenes":[{"name":"A","file":"scenes/a.json"}]})");
   d.write("scenes/a.json", R"({"objects":[{"name":"Code","components":[{"class":"TextField"}]}]})");
-  d.write("good.json", R"([{"frame":2,"type":"ab","field":"Code"},{"frame":3,"type":"в","field":"Code"},
+  d.write("good.json",
+          R"([{"frame":2,"type":"ab","field":"Code"},{"frame":3,"type":"в","field":"Code"},
                            {"frame":4,"backspace":"Code"},{"frame":5,"quit":true}])");
   d.write("bad.json", R"([{"frame":2,"presss":"Code"}])");
   SimOptions o;
@@ -91,7 +94,8 @@ TEST(Check, ReportsABrokenSceneWithFileAndPath) {
   d.write("build.json", R"({"scenes":[{"name":"Ok","file":"scenes/ok.json"},
                                      {"name":"Bad","file":"scenes/bad.json"}]})");
   d.write("scenes/ok.json", R"({"objects":[{"name":"A"}]})");
-  d.write("scenes/bad.json", R"({"objects":[{"name":"A","components":[{"class":"Label","text":3}]}]})");
+  d.write("scenes/bad.json",
+          R"({"objects":[{"name":"A","components":[{"class":"Label","text":3}]}]})");
   std::string out = run(std::string(HORDE_BINARY) + " check --data " + d.root.string() + " 2>&1");
   EXPECT_EQ(out.substr(0, 2), "2\n") << out;
   EXPECT_NE(out.find("scenes/bad.json: /objects/0/components/0/text: expected a string"),
@@ -123,7 +127,7 @@ namespace {
 
 TEST(Check, TheBrokenSampleIsReportedWithFileAndPath) {
   std::string out = run(std::string(HORDE_BINARY) + " check --data " HORDE_SOURCE_DATA
-                        " --order samples/broken.order.json 2>&1");
+                                                    " --order samples/broken.order.json 2>&1");
   EXPECT_EQ(out.substr(0, 2), "2\n") << out;
   EXPECT_NE(out.find("scenes/samples/broken.json: /objects/0/components/0/class: unknown class "
                      "\"BoxColider\"; nearest known: BoxCollider"),

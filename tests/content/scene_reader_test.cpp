@@ -1,9 +1,10 @@
 // Scene-file errors name the file, the path inside it and what was expected;
 // a broken scene never starts any of its behaviours.
+#include "content/scene_reader.h"
+
 #include <gtest/gtest.h>
 
 #include "../platform/engine_fixture.h"
-#include "content/scene_reader.h"
 
 namespace horde::test {
 namespace {
@@ -45,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "/objects/0/components/0/count", "expected a whole number"},
         BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","cuont":1}]}]})",
                     "/objects/0/components/0/cuont", "nearest: count"},
-        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","outside":"Nobody"}]}]})",
-                    "/objects/0/components/0/outside", "no object \"Nobody\""},
+        BrokenScene{
+            R"({"objects":[{"name":"A","components":[{"class":"Holder","outside":"Nobody"}]}]})",
+            "/objects/0/components/0/outside", "no object \"Nobody\""},
         BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","label":"A"}]}]})",
                     "/objects/0/components/0/label", "has no Label"},
         BrokenScene{R"({"objects":[{"name":"A","layer":"Sky"}]})", "/objects/0/layer",
@@ -96,10 +98,12 @@ TEST(SceneReader, IncludedFilesBringTemplatesAndObjectsThatReferToTheScene) {
   resetProcessState();
   auto prefs = makeMemoryPrefStore();
   World world(*prefs, engineTestRegistry());
-  SceneDocument doc{"level.json", parseJsonFile(R"({"objects":[{"name":"Player"}]})", "level.json"), {}};
+  SceneDocument doc{
+      "level.json", parseJsonFile(R"({"objects":[{"name":"Player"}]})", "level.json"), {}};
   doc.includes.emplace_back("hud.json", parseJsonFile(R"({
     "objects":[{"name":"Hud","components":[{"class":"Holder","outside":"Player","inside":"#Shot"}]}],
-    "templates":[{"name":"Shot"}]})", "hud.json"));
+    "templates":[{"name":"Shot"}]})",
+                                                      "hud.json"));
   buildScene(doc, world);
   world.startStaged();
   Holder& h = *world.findByPath("Hud")->get<Holder>();

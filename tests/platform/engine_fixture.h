@@ -115,7 +115,9 @@ inline const ClassRegistry& engineTestRegistry() {
         .field("many", &Holder::many)
         .field("count", &Holder::count)
         .field("ratio", &Holder::ratio);
-    reg.add<Ticker>("Ticker").field("period", &Ticker::period).state("ticks", &Ticker::ticks)
+    reg.add<Ticker>("Ticker")
+        .field("period", &Ticker::period)
+        .state("ticks", &Ticker::ticks)
         .operation("Again", &Ticker::Again);
     return reg;
   }();

@@ -1,8 +1,7 @@
 // The frame loop: hook order, physics steps, forces, time scale, routines,
 // deferred destruction and scene switches.
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include "engine_fixture.h"
 
@@ -12,7 +11,8 @@ namespace {
 using Strings = std::vector<std::string>;
 
 TEST(Frame, HooksRunInLifecycleOrderAndStepsBeforeFrames) {
-  EngineWorld w({R"({"objects":[{"name":"A","components":[{"class":"Recorder","logFrames":true}]}]})"});
+  EngineWorld w(
+      {R"({"objects":[{"name":"A","components":[{"class":"Recorder","logFrames":true}]}]})"});
   EXPECT_EQ(journal(), (Strings{"A.create", "A.enable"}));
   journal().clear();
   w.frames(1, 0.02f);  // exactly one physics step
@@ -132,9 +132,10 @@ TEST(Frame, InactiveParentMakesChildrenInactiveAndDisablesTheirBehaviours) {
 }
 
 TEST(Frame, SceneSwitchDisablesEveryOldBehaviourBeforeEnablingAnyNewOne) {
-  EngineWorld w({R"({"name":"One","objects":[{"name":"A1","components":[{"class":"Recorder"}]},
+  EngineWorld w(
+      {R"({"name":"One","objects":[{"name":"A1","components":[{"class":"Recorder"}]},
                                             {"name":"A2","components":[{"class":"Recorder"}]}]})",
-                 R"({"name":"Two","objects":[{"name":"B1","components":[{"class":"Recorder"}]}]})"});
+       R"({"name":"Two","objects":[{"name":"B1","components":[{"class":"Recorder"}]}]})"});
   journal().clear();
   w.world->scenes().LoadName("Two");
   EXPECT_EQ(w.world->scenes().ActiveIndex(), 0) << "a load takes effect at the end of the frame";

@@ -79,7 +79,8 @@ TEST(Objects, QueriesFilterByLayerAndBodilessCollidersFollowTheirObject) {
       << "a ray starting inside a collider hits it";
   w.at("Crate").setPosition({0, 5, 0});  // a collider without a body moves with its object
   EXPECT_EQ(p.raycast({0, 10}, {0, -1}, 100, w.world->layers().defaultQueryMask())
-                .collider->object().name(),
+                .collider->object()
+                .name(),
             "Crate");
 }
 
@@ -118,7 +119,8 @@ TEST(Objects, ButtonsCallTheirBindingsAndKeysPressThem) {
 }
 
 TEST(Objects, TextFieldEditsByCodePointWithinItsLimit) {
-  EngineWorld w({R"({"objects":[{"name":"F","components":[{"class":"TextField","characterLimit":4}]}]})"});
+  EngineWorld w(
+      {R"({"objects":[{"name":"F","components":[{"class":"TextField","characterLimit":4}]}]})"});
   TextField& f = *w.at("F").get<TextField>();
   f.insert("пр");
   f.insert("и\xff");  // an invalid byte is dropped

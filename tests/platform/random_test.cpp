@@ -1,10 +1,10 @@
 // One seeded generator, mapped to ranges by our own code: the same seed
 // gives the same game on every platform.
+#include "platform/random.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "platform/random.h"
 
 namespace horde {
 namespace {

@@ -7,7 +7,8 @@
 
 namespace horde::test {
 
-TestWorld::TestWorld(std::vector<std::string> scenes, uint64_t seed) : prefs_(makeMemoryPrefStore()) {
+TestWorld::TestWorld(std::vector<std::string> scenes, uint64_t seed)
+    : prefs_(makeMemoryPrefStore()) {
   resetProcessState();
   for (size_t i = 0; i < scenes.size(); ++i)
     scenes_.add(scenes[i], "scene" + std::to_string(i) + ".json");
