@@ -1,9 +1,14 @@
 #include "content/scene_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/class_registry.h"
 #include "platform/world.h"
@@ -49,20 +54,76 @@ namespace {
 
 std::string describe(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "the string " + v.dump();
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "the number " + v.dump();
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "the string " + v.dump();
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "the number " + v.dump();
   }
 }
 
-std::string joinNames(const std::vector<std::string>& names) {
+template <class Names>
+std::string joinNames(const Names& names) {
   std::string s;
-  for (size_t i = 0; i < names.size(); ++i) s += (i ? ", " : "") + names[i];
+  for (const auto& n : names) {
+    if (!s.empty()) s += ", ";
+    s += n;
+  }
   return s;
 }
+
+// A place inside a document: a chain of keys and list indices, each link
+// living on the caller's stack (or in the builder, for places read again in
+// the second pass). Spelt out ("/objects/3/components/0") only for a message.
+struct Path {
+  const Path* parent = nullptr;  // null: the document itself
+  std::string_view key;
+  size_t index = 0;
+  bool isIndex = false;
+
+  Path operator/(std::string_view k) const { return {this, k, 0, false}; }
+  Path operator/(size_t i) const { return {this, {}, i, true}; }
+
+  std::string str() const {
+    if (!parent) return "";
+    std::string s = parent->str();
+    s += '/';
+    if (isIndex)
+      s += std::to_string(index);
+    else
+      s += key;
+    return s;
+  }
+};
+
+// The keys a JSON object may have, in the order the messages list them.
+template <size_t N>
+using KeySet = std::array<std::string_view, N>;
+constexpr KeySet<2> kIncludeKeys{"templates", "objects"};
+constexpr KeySet<5> kSceneKeys{"name", "gravity", "include", "objects", "templates"};
+enum SceneKey { kSceneName, kGravity, kInclude, kObjects, kTemplates };
+constexpr KeySet<9> kObjectKeys{"name",     "tag",   "layer",      "active",  "position",
+                                "rotation", "scale", "components", "children"};
+enum ObjectKey {
+  kName,
+  kTag,
+  kLayer,
+  kActive,
+  kPosition,
+  kRotation,
+  kScale,
+  kComponents,
+  kChildren
+};
+constexpr KeySet<3> kBindingKeys{"target", "call", "arg"};
+enum BindingKey { kTarget, kCall, kArg };
 
 // Builds one document: objects first (pass 1), then fields (pass 2), so a
 // reference may point at any object of the scene or its templates.
@@ -74,138 +135,167 @@ class Builder {
     // Included files bring shared templates, and shared scene objects (a
     // player with its controls, a pause menu) placed before the scene's own.
     for (auto& [file, inc] : doc.includes) {
-      file_ = file;
-      if (!inc.is_object()) fail("", "expected an object with \"templates\" or \"objects\"");
-      expectKeys(inc, "", {"templates", "objects"});
-      if (inc.contains("templates")) objectList(inc["templates"], "/templates", nullptr, true);
-      if (inc.contains("objects")) objectList(inc["objects"], "/objects", nullptr, false);
+      file_ = &file;
+      if (!inc.is_object()) fail(root_, "expected an object with \"templates\" or \"objects\"");
+      auto [templates, objects] = keys(inc, root_, kIncludeKeys);
+      if (templates) objectList(*templates, keep(root_ / "templates"), nullptr, true);
+      if (objects) objectList(*objects, keep(root_ / "objects"), nullptr, false);
     }
-    file_ = doc.file;
+    file_ = &doc.file;
     const json& j = doc.json;
-    if (!j.is_object()) fail("", "expected an object with \"objects\"");
-    expectKeys(j, "", {"name", "gravity", "include", "objects", "templates"});
-    if (j.contains("gravity")) world_.physics().setGravity(vec2(j["gravity"], "/gravity"));
-    if (j.contains("templates")) objectList(j["templates"], "/templates", nullptr, true);
-    if (j.contains("objects")) objectList(j["objects"], "/objects", nullptr, false);
-    for (Pending& p : pending_) {
+    if (!j.is_object()) fail(root_, "expected an object with \"objects\"");
+    auto k = keys(j, root_, kSceneKeys);
+    if (k[kGravity]) world_.physics().setGravity(vec2(*k[kGravity], root_ / "gravity"));
+    if (k[kTemplates]) objectList(*k[kTemplates], keep(root_ / "templates"), nullptr, true);
+    if (k[kObjects]) objectList(*k[kObjects], keep(root_ / "objects"), nullptr, false);
+    for (const Pending& p : pending_) {
       file_ = p.file;
       setFields(p);
     }
   }
 
  private:
+  // A component whose fields are set in pass 2.
   struct Pending {
-    std::string file;
-    std::string path;  // json path of the component
+    const std::string* file;
+    const Path* object;  // the object's place; the component is its components/<index>
+    size_t index;
     const json* row;
     Component* component;
   };
+  struct PathEntry {
+    SceneObject* object;     // the first object with this path
+    bool ambiguous = false;  // more than one has it
+  };
+  struct NameEntry {
+    SceneObject* object;  // the only scene object with this name, when matches == 1
+    int matches = 0;
+  };
 
-  [[noreturn]] void fail(const std::string& path, const std::string& what) {
-    throw SceneError(file_, path.empty() ? "/" : path, what);
+  [[noreturn]] void fail(const Path& path, const std::string& what) {
+    std::string p = path.str();
+    throw SceneError(*file_, p.empty() ? "/" : p, what);
   }
 
-  void expectKeys(const json& obj, const std::string& path, std::vector<std::string> allowed) {
+  // A copy of `path` that lives as long as the builder.
+  const Path& keep(const Path& path) { return kept_.emplace_back(path); }
+
+  // The values of `obj`'s keys in `allowed`'s order (null when absent); any
+  // other key is an error.
+  template <size_t N>
+  std::array<const json*, N> keys(const json& obj, const Path& path, const KeySet<N>& allowed) {
+    std::array<const json*, N> values{};
     for (auto it = obj.begin(); it != obj.end(); ++it) {
-      if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
-      fail(path + "/" + it.key(), "unknown key; expected one of: " + joinNames(allowed));
+      auto found = std::find(allowed.begin(), allowed.end(), it.key());
+      if (found == allowed.end())
+        fail(path / it.key(), "unknown key; expected one of: " + joinNames(allowed));
+      values[found - allowed.begin()] = &it.value();
     }
+    return values;
   }
 
-  void objectList(const json& list, const std::string& path, SceneObject* parent, bool asTemplate) {
+  void objectList(const json& list, const Path& path, SceneObject* parent, bool asTemplate) {
     if (!list.is_array()) fail(path, "expected a list of objects, got " + describe(list));
-    for (size_t i = 0; i < list.size(); ++i)
-      object(list[i], path + "/" + std::to_string(i), parent, asTemplate);
+    for (size_t i = 0; i < list.size(); ++i) object(list[i], keep(path / i), parent, asTemplate);
   }
 
-  void object(const json& j, const std::string& path, SceneObject* parent, bool asTemplate) {
+  // `path` is kept: the object's components are read again in pass 2.
+  void object(const json& j, const Path& path, SceneObject* parent, bool asTemplate) {
     if (!j.is_object()) fail(path, "expected an object, got " + describe(j));
-    expectKeys(j, path, {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                         "components", "children"});
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-      fail(path + "/name", "every object needs a non-empty name");
-    std::string name = j["name"];
+    auto k = keys(j, path, kObjectKeys);
+    if (!k[kName] || !k[kName]->is_string() || k[kName]->get_ref<const std::string&>().empty())
+      fail(path / "name", "every object needs a non-empty name");
+    const std::string& name = k[kName]->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos || name[0] == '#')
-      fail(path + "/name", "a name may not contain '/' or start with '#'");
+      fail(path / "name", "a name may not contain '/' or start with '#'");
     SceneObject& o = world_.createObject(name, parent, asTemplate);
-    std::string objPath = o.path();
-    if (!paths_.emplace(objPath, &o).second) ambiguous_.insert(objPath);
-    if (j.contains("tag")) o.setTag(string(j["tag"], path + "/tag"));
-    if (j.contains("layer")) {
-      std::string layer = string(j["layer"], path + "/layer");
+    auto [entry, added] = paths_.try_emplace(o.path(), PathEntry{&o});
+    if (!added) entry->second.ambiguous = true;
+    if (k[kTag]) o.setTag(string(*k[kTag], path / "tag"));
+    if (k[kLayer]) {
+      const std::string& layer = string(*k[kLayer], path / "layer");
       int index = world_.layers().index(layer);
       if (index < 0)
-        fail(path + "/layer", "unknown layer \"" + layer + "\"; layers are: " +
-                                  joinNames(world_.layers().names()));
+        fail(path / "layer",
+             "unknown layer \"" + layer + "\"; layers are: " + joinNames(world_.layers().names()));
       o.setLayer(index);
     }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) fail(path + "/active", "expected true or false");
-      o.setActive(j["active"].get<bool>());
+    if (k[kActive]) {
+      if (!k[kActive]->is_boolean()) fail(path / "active", "expected true or false");
+      o.setActive(k[kActive]->get<bool>());
     }
-    if (j.contains("position")) o.setLocalPosition(vec3(j["position"], path + "/position"));
-    if (j.contains("rotation")) o.setLocalRotation(number(j["rotation"], path + "/rotation"));
-    if (j.contains("scale")) {
-      Vec3 s = vec3(j["scale"], path + "/scale", 1);
-      o.setLocalScale(s);
+    if (k[kPosition]) o.setLocalPosition(vec3(*k[kPosition], path / "position"));
+    if (k[kRotation]) o.setLocalRotation(number(*k[kRotation], path / "rotation"));
+    if (k[kScale]) o.setLocalScale(vec3(*k[kScale], path / "scale", 1));
+    if (k[kComponents]) {
+      const json& comps = *k[kComponents];
+      if (!comps.is_array()) fail(path / "components", "expected a list of components");
+      for (size_t i = 0; i < comps.size(); ++i) component(o, comps[i], path, i);
     }
-    if (j.contains("components")) {
-      const json& comps = j["components"];
-      if (!comps.is_array()) fail(path + "/components", "expected a list of components");
-      for (size_t i = 0; i < comps.size(); ++i) component(o, comps[i], path + "/components/" + std::to_string(i));
-    }
-    if (j.contains("children")) objectList(j["children"], path + "/children", &o, asTemplate);
+    if (k[kChildren]) objectList(*k[kChildren], keep(path / "children"), &o, asTemplate);
   }
 
-  void component(SceneObject& o, const json& j, const std::string& path) {
-    if (!j.is_object() || !j.contains("class") || !j["class"].is_string())
-      fail(path, "expected an object with a \"class\" name");
-    std::string cls = j["class"];
-    if (!world_.classes().find(cls)) {
-      fail(path + "/class", "unknown class \"" + cls + "\"; nearest known: " +
-                                joinNames(world_.classes().nearest(cls)));
+  void component(SceneObject& o, const json& j, const Path& objectPath, size_t index) {
+    const json* cls = nullptr;
+    if (j.is_object()) {
+      auto it = j.find("class");
+      if (it != j.end() && it->is_string()) cls = &*it;
     }
-    Component& c = world_.addComponent(o, cls);
-    pending_.push_back({file_, path, &j, &c});
+    Path comps = objectPath / "components";
+    Path path = comps / index;
+    if (!cls) fail(path, "expected an object with a \"class\" name");
+    const std::string& name = cls->get_ref<const std::string&>();
+    if (!world_.classes().find(name)) {
+      fail(path / "class", "unknown class \"" + name +
+                               "\"; nearest known: " + joinNames(world_.classes().nearest(name)));
+    }
+    Component& c = world_.addComponent(o, name);
+    pending_.push_back({file_, &objectPath, index, &j, &c});
   }
 
   void setFields(const Pending& p) {
     const ClassInfo& info = p.component->classInfo();
+    Path comps = *p.object / "components";
+    Path path = comps / p.index;
     for (auto it = p.row->begin(); it != p.row->end(); ++it) {
-      if (it.key() == "class") continue;
-      std::string fpath = p.path + "/" + it.key();
-      const FieldInfo* f = info.field(it.key());
+      const std::string& key = it.key();
+      if (key == "class") continue;
+      const FieldInfo* f = info.field(key);
       if (!f) {
         std::vector<std::string> names;
         for (const FieldInfo& fi : info.fields)
           if (fi.designer) names.push_back(fi.name);
-        fail(fpath, info.name + " has no field \"" + it.key() + "\"; nearest: " +
-                        joinNames(nearestNames(it.key(), names)));
+        fail(path / key, info.name + " has no field \"" + key +
+                             "\"; nearest: " + joinNames(nearestNames(key, names)));
       }
       if (!f->designer)
-        fail(fpath, "\"" + f->name + "\" of " + info.name + " is run-time state, not settable");
-      setField(*f, *p.component, it.value(), fpath);
+        fail(path / key,
+             "\"" + f->name + "\" of " + info.name + " is run-time state, not settable");
+      setField(*f, *p.component, it.value(), path / key);
     }
   }
 
-  void setField(const FieldInfo& f, Component& c, const json& v, const std::string& path) {
+  void setField(const FieldInfo& f, Component& c, const json& v, const Path& path) {
     if (f.kind == FieldKind::Bindings) {
       *static_cast<Bindings*>(f.element(c, 0)) = bindings(v, path);
       return;
     }
     if (f.list) {
-      if (!v.is_array()) fail(path, std::string("expected a list of ") + fieldKindName(f.kind) + ", got " + describe(v));
+      if (!v.is_array())
+        fail(path,
+             std::string("expected a list of ") + fieldKindName(f.kind) + ", got " + describe(v));
       f.resize(c, v.size());
-      for (size_t i = 0; i < v.size(); ++i) value(f, f.element(c, i), v[i], path + "/" + std::to_string(i));
+      for (size_t i = 0; i < v.size(); ++i) value(f, f.element(c, i), v[i], path / i);
       return;
     }
     value(f, f.element(c, 0), v, path);
   }
 
-  void value(const FieldInfo& f, void* at, const json& v, const std::string& path) {
+  void value(const FieldInfo& f, void* at, const json& v, const Path& path) {
     switch (f.kind) {
       case FieldKind::Int: {
-        if (!v.is_number_integer() && !(v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()))
+        if (!v.is_number_integer() &&
+            !(v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()))
           fail(path, "expected a whole number, got " + describe(v));
         double d = v.get<double>();
         if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
@@ -213,16 +303,28 @@ class Builder {
         *static_cast<int32_t*>(at) = static_cast<int32_t>(v.get<int64_t>());
         break;
       }
-      case FieldKind::Float: *static_cast<float*>(at) = number(v, path); break;
+      case FieldKind::Float:
+        *static_cast<float*>(at) = number(v, path);
+        break;
       case FieldKind::Bool:
         if (!v.is_boolean()) fail(path, "expected true or false, got " + describe(v));
         *static_cast<bool*>(at) = v.get<bool>();
         break;
-      case FieldKind::String: *static_cast<std::string*>(at) = string(v, path); break;
-      case FieldKind::Vec2: *static_cast<Vec2*>(at) = vec2(v, path); break;
-      case FieldKind::Vec3: *static_cast<Vec3*>(at) = vec3(v, path); break;
-      case FieldKind::Object: *static_cast<ObjectRef*>(at) = objectRef(v, path, false); break;
-      case FieldKind::Template: *static_cast<ObjectRef*>(at) = objectRef(v, path, true); break;
+      case FieldKind::String:
+        *static_cast<std::string*>(at) = string(v, path);
+        break;
+      case FieldKind::Vec2:
+        *static_cast<Vec2*>(at) = vec2(v, path);
+        break;
+      case FieldKind::Vec3:
+        *static_cast<Vec3*>(at) = vec3(v, path);
+        break;
+      case FieldKind::Object:
+        *static_cast<ObjectRef*>(at) = objectRef(v, path, false);
+        break;
+      case FieldKind::Template:
+        *static_cast<ObjectRef*>(at) = objectRef(v, path, true);
+        break;
       case FieldKind::Component: {
         if (v.is_null()) {
           *static_cast<AnyComponentRef*>(at) = {};
@@ -240,126 +342,151 @@ class Builder {
         *static_cast<AnyComponentRef*>(at) = AnyComponentRef(found);
         break;
       }
-      case FieldKind::LayerMask: *static_cast<LayerMask*>(at) = layerMask(v, path); break;
+      case FieldKind::LayerMask:
+        *static_cast<LayerMask*>(at) = layerMask(v, path);
+        break;
       case FieldKind::Picture: {
         std::string n = v.is_null() ? "" : string(v, path);
         if (!n.empty() && assets_ && !assets_->pictures.empty() && !assets_->pictures.count(n))
           fail(path, "no picture \"" + n + "\" in data/sprites");
-        *static_cast<Picture*>(at) = Picture{n};
+        *static_cast<Picture*>(at) = Picture{std::move(n)};
         break;
       }
       case FieldKind::Clip: {
         std::string n = v.is_null() ? "" : string(v, path);
         if (!n.empty() && assets_ && !assets_->clips.empty() && !assets_->clips.count(n))
           fail(path, "no sound \"" + n + "\" in data/sounds");
-        *static_cast<SoundClip*>(at) = SoundClip{n};
+        *static_cast<SoundClip*>(at) = SoundClip{std::move(n)};
         break;
       }
-      case FieldKind::Bindings: break;
+      case FieldKind::Bindings:
+        break;
     }
   }
 
-  float number(const json& v, const std::string& path) {
+  float number(const json& v, const Path& path) {
     if (!v.is_number()) fail(path, "expected a number, got " + describe(v));
     return static_cast<float>(v.get<double>());
   }
-  std::string string(const json& v, const std::string& path) {
+  const std::string& string(const json& v, const Path& path) {
     if (!v.is_string()) fail(path, "expected a string, got " + describe(v));
-    return v.get<std::string>();
+    return v.get_ref<const std::string&>();
   }
-  Vec2 vec2(const json& v, const std::string& path) {
+  Vec2 vec2(const json& v, const Path& path) {
     if (!v.is_array() || v.size() != 2) fail(path, "expected [x, y], got " + describe(v));
-    return {number(v[0], path + "/0"), number(v[1], path + "/1")};
+    return {number(v[0], path / 0u), number(v[1], path / 1u)};
   }
-  Vec3 vec3(const json& v, const std::string& path, float defaultZ = 0) {
+  Vec3 vec3(const json& v, const Path& path, float defaultZ = 0) {
     if (!v.is_array() || v.size() < 2 || v.size() > 3)
       fail(path, "expected [x, y] or [x, y, z], got " + describe(v));
-    return {number(v[0], path + "/0"), number(v[1], path + "/1"),
-            v.size() == 3 ? number(v[2], path + "/2") : defaultZ};
+    return {number(v[0], path / 0u), number(v[1], path / 1u),
+            v.size() == 3 ? number(v[2], path / 2u) : defaultZ};
   }
 
-  ObjectRef objectRef(const json& v, const std::string& path, bool wantTemplate) {
+  ObjectRef objectRef(const json& v, const Path& path, bool wantTemplate) {
     if (v.is_null()) return {};
-    std::string p = string(v, path);
-    if (wantTemplate && !p.empty() && p[0] != '#') p = "#" + p;
-    if (ambiguous_.count(p)) fail(path, "\"" + p + "\" names more than one object; give it a unique name or path");
+    const std::string& text = string(v, path);
+    std::string hashed;  // a template named without its '#'
+    if (wantTemplate && !text.empty() && text[0] != '#') hashed = "#" + text;
+    const std::string& p = hashed.empty() ? text : hashed;
     auto it = paths_.find(p);
+    if (it != paths_.end() && it->second.ambiguous)
+      fail(path, "\"" + p + "\" names more than one object; give it a unique name or path");
     if (it == paths_.end() && !wantTemplate && p.find('/') == std::string::npos && p[0] != '#') {
       // A plain name may name a nested object when only one has that name.
-      SceneObject* only = nullptr;
-      int matches = 0;
-      for (auto& [key, o] : paths_)
-        if (!o->isTemplate() && o->name() == p) {
-          only = o;
-          ++matches;
-        }
-      if (matches == 1) return only->ref();
-      if (matches > 1) fail(path, "\"" + p + "\" names " + std::to_string(matches) + " objects; use its path (Parent/Child)");
+      const NameEntry* named = byName(p);
+      if (named && named->matches == 1) return named->object->ref();
+      if (named && named->matches > 1)
+        fail(path, "\"" + p + "\" names " + std::to_string(named->matches) +
+                       " objects; use its path (Parent/Child)");
     }
     if (it == paths_.end())
-      fail(path, std::string(wantTemplate ? "no template \"" : "no object \"") + p + "\" in this scene");
-    if (wantTemplate && !it->second->isTemplate())
+      fail(path,
+           std::string(wantTemplate ? "no template \"" : "no object \"") + p + "\" in this scene");
+    if (wantTemplate && !it->second.object->isTemplate())
       fail(path, "\"" + p + "\" is not a template");
-    return it->second->ref();
+    return it->second.object->ref();
   }
 
-  LayerMask layerMask(const json& v, const std::string& path) {
-    if (v.is_string() && v.get<std::string>() == "everything") return LayerMask{0xFFFFu};
-    if (v.is_string() && v.get<std::string>() == "nothing") return LayerMask{};
+  // Scene objects (one per distinct path) by their own name; made on first
+  // use, in pass 2, when every object exists.
+  const NameEntry* byName(const std::string& name) {
+    if (!namesIndexed_) {
+      for (auto& [key, entry] : paths_) {
+        SceneObject* o = entry.object;
+        if (o->isTemplate()) continue;
+        NameEntry& n = names_.try_emplace(o->name(), NameEntry{o}).first->second;
+        ++n.matches;
+      }
+      namesIndexed_ = true;
+    }
+    auto it = names_.find(name);
+    return it == names_.end() ? nullptr : &it->second;
+  }
+
+  LayerMask layerMask(const json& v, const Path& path) {
+    if (v.is_string()) {
+      const std::string& s = v.get_ref<const std::string&>();
+      if (s == "everything") return LayerMask{0xFFFFu};
+      if (s == "nothing") return LayerMask{};
+    }
     if (!v.is_array()) fail(path, "expected a list of layer names, \"everything\" or \"nothing\"");
     LayerMask m;
     for (size_t i = 0; i < v.size(); ++i) {
-      std::string n = string(v[i], path + "/" + std::to_string(i));
+      const std::string& n = string(v[i], path / i);
       int index = world_.layers().index(n);
       if (index < 0)
-        fail(path + "/" + std::to_string(i),
+        fail(path / i,
              "unknown layer \"" + n + "\"; layers are: " + joinNames(world_.layers().names()));
       m.bits |= 1u << index;
     }
     return m;
   }
 
-  Bindings bindings(const json& v, const std::string& path) {
+  Bindings bindings(const json& v, const Path& path) {
     if (!v.is_array()) fail(path, "expected a list of {\"target\", \"call\"} bindings");
     Bindings out;
     for (size_t i = 0; i < v.size(); ++i) {
-      std::string bp = path + "/" + std::to_string(i);
+      Path bp = path / i;
       const json& b = v[i];
       if (!b.is_object()) fail(bp, "expected {\"target\": object, \"call\": \"Class.Operation\"}");
-      expectKeys(b, bp, {"target", "call", "arg"});
-      if (!b.contains("target") || !b.contains("call")) fail(bp, "a binding needs \"target\" and \"call\"");
+      auto k = keys(b, bp, kBindingKeys);
+      if (!k[kTarget] || !k[kCall]) fail(bp, "a binding needs \"target\" and \"call\"");
       Binding binding;
-      binding.target = objectRef(b["target"], bp + "/target", false);
-      std::string call = string(b["call"], bp + "/call");
+      binding.target = objectRef(*k[kTarget], bp / "target", false);
+      const std::string& call = string(*k[kCall], bp / "call");
       size_t dot = call.rfind('.');
-      if (dot == std::string::npos) fail(bp + "/call", "expected \"Class.Operation\", got \"" + call + "\"");
+      if (dot == std::string::npos)
+        fail(bp / "call", "expected \"Class.Operation\", got \"" + call + "\"");
       binding.behaviour = call.substr(0, dot);
       binding.operation = call.substr(dot + 1);
       if (binding.behaviour == World::kObjectOperations) {
         if (!World::isObjectOperation(binding.operation))
-          fail(bp + "/call", "SceneObject has no operation \"" + binding.operation +
-                                 "\"; it has: Show, Hide, Toggle, SetActive");
-        if (b.contains("arg")) binding.argument = number(b["arg"], bp + "/arg");
+          fail(bp / "call", "SceneObject has no operation \"" + binding.operation +
+                                "\"; it has: Show, Hide, Toggle, SetActive");
+        if (k[kArg]) binding.argument = number(*k[kArg], bp / "arg");
         out.push_back(std::move(binding));
         continue;
       }
       const ClassInfo* cls = world_.classes().find(binding.behaviour);
       if (!cls)
-        fail(bp + "/call", "unknown class \"" + binding.behaviour + "\"; nearest known: " +
-                               joinNames(world_.classes().nearest(binding.behaviour)));
+        fail(bp / "call", "unknown class \"" + binding.behaviour + "\"; nearest known: " +
+                              joinNames(world_.classes().nearest(binding.behaviour)));
       const OperationInfo* op = cls->operation(binding.operation);
       if (!op) {
         std::vector<std::string> ops;
         for (auto& o : cls->operations) ops.push_back(o.name);
-        fail(bp + "/call", binding.behaviour + " has no operation \"" + binding.operation +
-                               "\"; it has: " + (ops.empty() ? std::string("none") : joinNames(ops)));
+        fail(bp / "call",
+             binding.behaviour + " has no operation \"" + binding.operation +
+                 "\"; it has: " + (ops.empty() ? std::string("none") : joinNames(ops)));
       }
       SceneObject* target = binding.target.get();
       if (target && !target->findComponent(binding.behaviour))
-        fail(bp + "/target", "\"" + target->path() + "\" has no " + binding.behaviour + " component");
-      if (b.contains("arg")) {
-        if (op->arg == ArgKind::None) fail(bp + "/arg", binding.operation + " takes no argument");
-        binding.argument = number(b["arg"], bp + "/arg");
+        fail(bp / "target",
+             "\"" + target->path() + "\" has no " + binding.behaviour + " component");
+      if (k[kArg]) {
+        if (op->arg == ArgKind::None) fail(bp / "arg", binding.operation + " takes no argument");
+        binding.argument = number(*k[kArg], bp / "arg");
       } else if (op->arg != ArgKind::None) {
         binding.argument = 0;
       }
@@ -370,9 +497,12 @@ class Builder {
 
   World& world_;
   const AssetNames* assets_;
-  std::string file_;
-  std::map<std::string, SceneObject*> paths_;
-  std::set<std::string> ambiguous_;
+  const std::string* file_ = nullptr;
+  const Path root_;
+  std::deque<Path> kept_;  // places read again later; a deque keeps them where they are
+  std::unordered_map<std::string, PathEntry> paths_;
+  std::unordered_map<std::string_view, NameEntry> names_;
+  bool namesIndexed_ = false;
   std::vector<Pending> pending_;
 };
 
