@@ -28,6 +28,7 @@ void SceneObject::setLayer(int layer) {
 }
 
 bool SceneObject::activeInHierarchy() const {
+  if (freed_) return false;
   for (const SceneObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;
   return !isTemplate_;

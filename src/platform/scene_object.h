@@ -93,6 +93,7 @@ class SceneObject {
   bool isTemplate_ = false;
   bool staged_ = false;  // built but not yet started
   bool destroyRequested_ = false;
+  bool freed_ = false;  // destroyed; memory kept until the end of the batch
   bool hasPhysics_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

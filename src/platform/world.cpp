@@ -210,7 +210,7 @@ void World::discardStaged() {
     o->children_.clear();
     freeObject(*o);
   }
-  graveyard_.clear();
+  flushFreed();
 }
 
 // Attaches built-in components of every object first, then creates and
@@ -677,7 +677,7 @@ void World::runDestruction() {
   });
   for (ObjectId id : due)
     if (SceneObject* o = resolve(id)) destroyNow(*o);
-  graveyard_.clear();
+  flushFreed();
 }
 
 void World::destroyNow(SceneObject& object) {
@@ -699,8 +699,6 @@ void World::freeObject(SceneObject& object) {
     Component& c = **it;
     if (auto* b = asBehaviour(&c)) {
       stopRoutines(*b);
-      std::erase(behaviours_, b);
-      std::erase(firstFrameQueue_, b);
     } else if (c.attached_) {
       c.onDetach();
       c.attached_ = false;
@@ -708,13 +706,24 @@ void World::freeObject(SceneObject& object) {
         if (auto* a = dynamic_cast<AudioSource*>(&c)) audioSink_->sourceGone(*a);
     }
   }
-  std::erase(order_, &object);
-  std::erase(templates_, &object);
-  std::erase(staged_, &object);
+  // Taken out of the lists in one pass by flushFreed, not one by one.
+  object.freed_ = true;
   Slot& slot = slots_[object.id_.index];
   graveyard_.push_back(std::move(slot.object));
   ++slot.generation;
   freeSlots_.push_back(object.id_.index);
+}
+
+void World::flushFreed() {
+  if (graveyard_.empty()) return;
+  auto gone = [](SceneObject* o) { return o->freed_; };
+  std::erase_if(order_, gone);
+  std::erase_if(templates_, gone);
+  std::erase_if(staged_, gone);
+  auto behaviourGone = [](Behaviour* b) { return b->object().freed_; };
+  std::erase_if(behaviours_, behaviourGone);
+  std::erase_if(firstFrameQueue_, behaviourGone);
+  graveyard_.clear();
 }
 
 void World::unloadScene() {
@@ -735,7 +744,7 @@ void World::unloadScene() {
     collectSubtree(*root, subtree);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) freeObject(**it);
   }
-  graveyard_.clear();
+  flushFreed();
   destroyQueue_.clear();
   firstFrameQueue_.clear();
 }

@@ -201,6 +201,7 @@ class World {
   void disableBehaviour(Behaviour& b);
   void destroyNow(SceneObject& object);
   void freeObject(SceneObject& object);
+  void flushFreed();
   void resumeRoutine(size_t index);
   void cleanRoutines();
   SceneObject* cloneTree(const SceneObject& source, SceneObject* parent,
