@@ -48,6 +48,34 @@ void BM_SceneParse(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// The JSON library's tokenizer alone on the same text (a reader that keeps
+// nothing): the least any parse of it through nlohmann-json can cost.
+struct DiscardTokens : nlohmann::json_sax<nlohmann::json> {
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+};
+void BM_SceneTokens(benchmark::State& state) {
+  std::string text = mixedSceneText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    DiscardTokens discard;
+    bool ok = nlohmann::json::sax_parse(text, &discard, nlohmann::json::input_format_t::json,
+                                        /*strict=*/true, /*ignore_comments=*/true);
+    benchmark::DoNotOptimize(ok);
+  }
+}
 void BM_SceneBuild(benchmark::State& state) {
   SceneDocument doc{
       "bench", parseJsonFile(mixedSceneText(static_cast<int>(state.range(0))), "bench"), {}};
@@ -77,6 +105,11 @@ BENCHMARK(BM_SceneRead)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneParse)
+    ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneTokens)
     ->Arg(1000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

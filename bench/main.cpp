@@ -105,6 +105,8 @@ void printTable(const Collector& c) {
   rows.push_back(scene);
   rows.push_back({"  of which: parse the text", time(c, "BM_SceneParse/1000"), std::nullopt,
                   std::nullopt, "", std::nullopt});
+  rows.push_back({"    floor: the tokenizer alone", time(c, "BM_SceneTokens/1000"), std::nullopt,
+                  std::nullopt, "", std::nullopt});
   rows.push_back({"  of which: build + start", time(c, "BM_SceneBuild/1000"), std::nullopt,
                   std::nullopt, "", std::nullopt});
 
