@@ -130,7 +130,7 @@ const LevelRun kLevels[] = {
      }},
 };
 
-TEST(Levels2, EachLevelIsPlayedByItsScript) {
+TEST(LaterLevels, EachLevelIsPlayedByItsScript) {
   for (const LevelRun& level : kLevels) {
     SCOPED_TRACE(level.name);
 
