@@ -39,6 +39,12 @@ json parseJsonFile(const std::string& text, const std::string& fileName) {
     if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
     throw SceneError(fileName + ":" + std::to_string(line) + ":" + std::to_string(col), "",
                      "not valid JSON (" + what + ")");
+  } catch (const json::exception& e) {
+    // Other reader failures (a number beyond any double, e.g. 1e999) name
+    // what they found but not where.
+    std::string what = e.what();
+    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    throw SceneError(fileName, "", "not valid JSON (" + what + ")");
   }
 }
 

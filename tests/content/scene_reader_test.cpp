@@ -61,6 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{R"({"objects":[{"name":"A"}], "extra": 1})", "/extra", "unknown key"},
         BrokenScene{"{\"objects\": [\n  {\"name\": \"A\",}\n]}", "", "not valid JSON"}));
 
+TEST(SceneReader, ANumberBeyondAnyDoubleIsASceneError) {
+  try {
+    parseJsonFile(R"({"objects":[{"name":"A","position":[1e999,0]}]})", "huge.json");
+    FAIL();
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.file(), "huge.json");
+    EXPECT_NE(std::string(e.what()).find("1e999"), std::string::npos) << e.what();
+  }
+}
+
 TEST(SceneReader, SyntaxErrorsGiveLineAndColumn) {
   try {
     parseJsonFile("{\n  \"objects\": [\n    {\"name\": }\n  ]\n}", "menu.json");
