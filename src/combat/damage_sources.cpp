@@ -2,6 +2,7 @@
 
 #include "combat/player_health.h"
 #include "combat/zombie_health.h"
+#include "core/progress_keys.h"
 #include "platform/class_registry.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -36,8 +37,6 @@ const ContactSourceRow kRows[] = {
 };
 // clang-format on
 
-std::string accessKey(const std::string& objectName) { return objectName + "Access"; }
-
 }  // namespace
 
 ContactSource::ContactSource(const ContactSourceRow& row)
@@ -45,7 +44,7 @@ ContactSource::ContactSource(const ContactSourceRow& row)
 
 void ContactSource::onCreate() {
   if (!row_.accessKey) return;
-  access = world().prefs().ReadInt(accessKey(objectName));
+  access = readAccess(world().prefs(), objectName);
   if (access == 1)
     if (SceneObject* b = block.get()) b->setActive(false);
 }
@@ -83,7 +82,7 @@ void ContactSource::touch(Collider& other) {
 
   if (row_.spawnAfter)
     if (SceneObject* at = spawnPoint.get()) copy(objToSpawn, at->position());
-  if (row_.accessKey) world().prefs().WriteInt(accessKey(objectName), 1);
+  if (row_.accessKey) writeAccess(world().prefs(), objectName, 1);
   if (row_.destroyAfter) destroySelf();
 }
 

@@ -1,5 +1,6 @@
 #include "waves/spawners.h"
 
+#include "core/progress_keys.h"
 #include "platform/class_registry.h"
 #include "platform/text_format.h"
 #include "platform/world.h"
@@ -23,7 +24,7 @@ void PeriodicSpawner::onCreate() {
 void PeriodicSpawner::onFirstFrame() { startRoutine(SpawnCD()); }
 
 void PeriodicSpawner::AccessUpdate() {
-  access = world().prefs().ReadInt(objectName + "Access");
+  access = readAccess(world().prefs(), objectName);
   if (access == 1)
     if (SceneObject* b = block.get()) b->setActive(false);
 }
@@ -38,7 +39,7 @@ void PeriodicSpawner::Repeat() { startRoutine(SpawnCD()); }
 
 void PeriodicSpawner::release() {
   // The achievement is earned before the zombie exists.
-  if (row_.accessKey) world().prefs().WriteInt(objectName + "Access", 1);
+  if (row_.accessKey) writeAccess(world().prefs(), objectName, 1);
   if (SceneObject* at = SpawnPos.get()) copy(Zombie, at->position());
 }
 
