@@ -1,5 +1,6 @@
 #include "settings/level_save.h"
 
+#include "core/progress_keys.h"
 #include "platform/class_registry.h"
 #include "platform/world.h"
 
@@ -8,8 +9,8 @@ namespace horde {
 void LevelSave::onCreate() { LevelSoundSettings(); }
 
 void LevelSave::LevelSoundSettings() {
-  musicFloat = world().prefs().ReadFloat(MusicPref);
-  soundEffectsFloat = world().prefs().ReadFloat(SoundEffectsPref);
+  musicFloat = world().prefs().ReadFloat(keys::kMusicPref);
+  soundEffectsFloat = world().prefs().ReadFloat(keys::kSoundEffectsPref);
   if (AudioSource* music = musicAudio.get()) music->setVolume(musicFloat);
   for (const auto& ref : soundEffectsAudio)
     if (AudioSource* source = ref.get()) source->setVolume(soundEffectsFloat);

@@ -3,7 +3,6 @@
 // has run both read 0.0, so the level is silent.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -16,9 +15,6 @@ class ClassRegistry;
 
 class LevelSave : public Behaviour {
  public:
-  static inline const std::string MusicPref = "MusicPref";
-  static inline const std::string SoundEffectsPref = "SoundEffectsPref";
-
   ComponentRef<AudioSource> musicAudio;
   std::vector<ComponentRef<AudioSource>> soundEffectsAudio;
 

@@ -1,12 +1,13 @@
 #include "settings/localization.h"
 
+#include "core/progress_keys.h"
 #include "platform/class_registry.h"
 #include "platform/world.h"
 
 namespace horde {
 
 void Localization::onFirstFrame() {
-  language = world().prefs().ReadInt(kLanguageKey, language);
+  language = world().prefs().ReadInt(keys::kLanguage, language);
   textLine = ComponentRef<Label>(find<Label>());
   Label* label = textLine.get();
   if (!label || language < 0 || static_cast<size_t>(language) >= translations.size()) return;
@@ -14,12 +15,12 @@ void Localization::onFirstFrame() {
 }
 
 void LocalizationButton::onFirstFrame() {
-  language = world().prefs().ReadInt(kLanguageKey, language);
+  language = world().prefs().ReadInt(keys::kLanguage, language);
 }
 
 void LocalizationButton::choose(int32_t chosen) {
   language = chosen;
-  world().prefs().WriteInt(kLanguageKey, chosen);
+  world().prefs().WriteInt(keys::kLanguage, chosen);
   world().scenes().LoadName("Menu");
 }
 

@@ -17,8 +17,6 @@ namespace horde {
 
 class ClassRegistry;
 
-inline const std::string kLanguageKey = "language";
-
 class Localization : public Behaviour {
  public:
   // The language used when none is stored; after the first frame, the one in use.

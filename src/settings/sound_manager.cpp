@@ -1,5 +1,6 @@
 #include "settings/sound_manager.h"
 
+#include "core/progress_keys.h"
 #include "platform/class_registry.h"
 #include "platform/world.h"
 
@@ -14,11 +15,11 @@ void showOn(const ComponentRef<Slider>& slider, float value) {
 
 void SoundManager::onFirstFrame() {
   PrefStore& prefs = world().prefs();
-  firstPlayInt = prefs.ReadInt(FirstPlay);
+  firstPlayInt = prefs.ReadInt(keys::kFirstPlay);
   if (firstPlayInt != 0) {
-    musicFloat = prefs.ReadFloat(MusicPref);
+    musicFloat = prefs.ReadFloat(keys::kMusicPref);
     showOn(musicSlider, musicFloat);
-    soundEffectsFloat = prefs.ReadFloat(SoundEffectsPref);
+    soundEffectsFloat = prefs.ReadFloat(keys::kSoundEffectsPref);
     showOn(soundEffectsSlider, soundEffectsFloat);
     return;
   }
@@ -26,9 +27,9 @@ void SoundManager::onFirstFrame() {
   soundEffectsFloat = kFirstEffects;
   showOn(musicSlider, musicFloat);
   showOn(soundEffectsSlider, soundEffectsFloat);
-  prefs.WriteFloat(MusicPref, kFirstMusic);
-  prefs.WriteFloat(SoundEffectsPref, kFirstEffects);
-  prefs.WriteInt(FirstPlay, -1);
+  prefs.WriteFloat(keys::kMusicPref, kFirstMusic);
+  prefs.WriteFloat(keys::kSoundEffectsPref, kFirstEffects);
+  prefs.WriteInt(keys::kFirstPlay, -1);
 }
 
 void SoundManager::onFocus(bool hasFocus) {
@@ -46,9 +47,9 @@ void SoundManager::UpdateSound() {
 
 void SoundManager::SaveSoundSettings() {
   PrefStore& prefs = world().prefs();
-  if (Slider* music = musicSlider.get()) prefs.WriteFloat(MusicPref, music->value);
+  if (Slider* music = musicSlider.get()) prefs.WriteFloat(keys::kMusicPref, music->value);
   if (Slider* effects = soundEffectsSlider.get())
-    prefs.WriteFloat(SoundEffectsPref, effects->value);
+    prefs.WriteFloat(keys::kSoundEffectsPref, effects->value);
 }
 
 void registerSoundManager(ClassRegistry& r) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -20,9 +19,6 @@ class ClassRegistry;
 
 class SoundManager : public Behaviour {
  public:
-  static inline const std::string FirstPlay = "FirstPlay";
-  static inline const std::string MusicPref = "MusicPref";
-  static inline const std::string SoundEffectsPref = "SoundEffectsPref";
   static constexpr float kFirstMusic = 0.25f;
   static constexpr float kFirstEffects = 0.75f;
 
