@@ -80,8 +80,7 @@ void ContactSource::touch(Collider& other) {
       break;
   }
 
-  if (row_.spawnAfter)
-    if (SceneObject* at = spawnPoint.get()) copy(objToSpawn, at->position());
+  if (row_.spawnAfter) copyAt(objToSpawn, spawnPoint);
   if (row_.accessKey) writeAccess(world().prefs(), objectName, 1);
   if (row_.destroyAfter) destroySelf();
 }

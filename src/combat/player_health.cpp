@@ -77,7 +77,7 @@ void HealthPool::die() {
         if (row_.deathEvent) row_.deathEvent->raise(1);
         break;
       case SpawnReplacement:
-        if (SceneObject* at = SpawnPos.get()) copy(Zombie, at->position());
+        copyAt(Zombie, SpawnPos);
         break;
     }
   }

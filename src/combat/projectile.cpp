@@ -101,21 +101,17 @@ bool Projectile::damageTarget(SceneObject& touched) {
   return true;
 }
 
-void Projectile::spawn(const ObjectRef& point, const ObjectRef& what) {
-  if (SceneObject* at = point.get()) copy(what, at->position());
-}
-
 void Projectile::onTriggerBegin(Collider& other) {
   SceneObject& touched = other.object();
   const std::string& tag = touched.tag();
   if (row_.kind == K::Nuke) {
     // Two independent tests on the same contact.
     if (tag == kZombieTag && damageTarget(touched)) {
-      spawn(spawnPoint, objToSpawn);
+      copyAt(objToSpawn, spawnPoint);
       destroySelf();
     }
     if (tag == SceneObject::kUntagged) {
-      spawn(spawnPoin, objToSpaw);
+      copyAt(objToSpaw, spawnPoin);
       destroySelf();
     }
     return;
@@ -125,12 +121,12 @@ void Projectile::onTriggerBegin(Collider& other) {
     case K::Piercing:
       return;
     case K::SevenOne:
-      spawn(spawnPoint, objToSpawn);
+      copyAt(objToSpawn, spawnPoint);
       break;
     case K::SevenTwo:
-      spawn(spawnPoint, objToSpawn);
+      copyAt(objToSpawn, spawnPoint);
       destroySelf();
-      spawn(spawnPoin, objToSpaw);
+      copyAt(objToSpaw, spawnPoin);
       break;
     default:
       break;

@@ -59,7 +59,6 @@ class Projectile : public Behaviour {
  private:
   // Steps 2 and 3 of a hit: false when the object lacks the target class.
   bool damageTarget(SceneObject& touched);
-  void spawn(const ObjectRef& point, const ObjectRef& what);
   const ProjectileRow& row_;
 };
 

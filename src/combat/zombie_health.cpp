@@ -48,24 +48,25 @@ void ZombieHealthKind::TakeDamage(float amount) {
 }
 
 void ZombieHealthKind::Die() {
+  // A drop without its point or template is skipped; the death goes on.
   switch (row_.death) {
     case D::Drops132:
-      drop(spawnPoint, objToSpawn);
-      drop(spawnPoi, objToSpa);
-      drop(spawnPoin, objToSpaw);
+      copyAt(objToSpawn, spawnPoint);
+      copyAt(objToSpa, spawnPoi);
+      copyAt(objToSpaw, spawnPoin);
       destroySelf();
       updateZombCounter.raise(1);
       break;
     case D::Drops12:
-      drop(spawnPoint, objToSpawn);
-      drop(spawnPoin, objToSpaw);
+      copyAt(objToSpawn, spawnPoint);
+      copyAt(objToSpaw, spawnPoin);
       destroySelf();
       break;
     case D::Drop1RemoveDrop2:
       // Removal happens after the step, so the second point is still there.
-      drop(spawnPoint, objToSpawn);
+      copyAt(objToSpawn, spawnPoint);
       destroySelf();
-      drop(spawnPoin, objToSpaw);
+      copyAt(objToSpaw, spawnPoin);
       break;
     case D::RemoveOnly:
       destroySelf();
@@ -74,11 +75,6 @@ void ZombieHealthKind::Die() {
       world().scenes().LoadIndex(0);
       break;
   }
-}
-
-void ZombieHealthKind::drop(const ObjectRef& point, const ObjectRef& what) {
-  // A drop without its point or template is skipped; the death goes on.
-  if (SceneObject* at = point.get()) copy(what, at->position());
 }
 
 void ZombieHealthKind::onTriggerBegin(Collider& other) {

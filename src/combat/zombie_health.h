@@ -70,7 +70,6 @@ class ZombieHealthKind : public Behaviour, public ZombieHealthEvents {
 
  private:
   void Die();
-  void drop(const ObjectRef& point, const ObjectRef& what);
   const ZombieHealthRow& row_;
 };
 

@@ -15,9 +15,7 @@ const ShootingRow kRows[] = {
 
 void Shooting::onFirstFrame() { audioSource = ComponentRef<AudioSource>(find<AudioSource>()); }
 
-void Shooting::createShot() {
-  if (SceneObject* muzzle = startPos.get()) copy(ShotPrefab, muzzle->position());
-}
+void Shooting::createShot() { copyAt(ShotPrefab, startPos); }
 
 void Shooting::Shot() {
   createShot();

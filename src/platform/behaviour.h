@@ -54,6 +54,8 @@ class Behaviour : public Component {
   T* find() const;
   // Copy of a template at a world position, identity rotation, no parent.
   SceneObject* copy(const ObjectRef& templateRef, Vec3 position) const;
+  // The same at the world position of `point`; nothing while `point` is gone.
+  SceneObject* copyAt(const ObjectRef& templateRef, const ObjectRef& point) const;
   void destroyObject(SceneObject& target, float delaySeconds = 0) const;
   void destroySelf(float delaySeconds = 0) const;
 

@@ -80,6 +80,10 @@ void Behaviour::stopRoutines() { world().stopRoutines(*this); }
 SceneObject* Behaviour::copy(const ObjectRef& templateRef, Vec3 position) const {
   return world().copy(templateRef, position);
 }
+SceneObject* Behaviour::copyAt(const ObjectRef& templateRef, const ObjectRef& point) const {
+  SceneObject* at = point.get();
+  return at ? world().copy(templateRef, at->position()) : nullptr;
+}
 void Behaviour::destroyObject(SceneObject& target, float delaySeconds) const {
   world().destroy(target, delaySeconds);
 }

@@ -40,7 +40,7 @@ void PeriodicSpawner::Repeat() { startRoutine(SpawnCD()); }
 void PeriodicSpawner::release() {
   // The achievement is earned before the zombie exists.
   if (row_.accessKey) writeAccess(world().prefs(), objectName, 1);
-  if (SceneObject* at = SpawnPos.get()) copy(Zombie, at->position());
+  copyAt(Zombie, SpawnPos);
 }
 
 void registerSpawners(ClassRegistry& r) {
