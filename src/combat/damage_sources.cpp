@@ -45,8 +45,7 @@ ContactSource::ContactSource(const ContactSourceRow& row)
 void ContactSource::onCreate() {
   if (!row_.accessKey) return;
   access = readAccess(world().prefs(), objectName);
-  if (access == 1)
-    if (SceneObject* b = block.get()) b->setActive(false);
+  if (access == 1) setActive(block, false);
 }
 
 void ContactSource::onFirstFrame() {

@@ -9,8 +9,7 @@ void Bonus::onCreate() { AccessUpdate(); }
 
 void Bonus::AccessUpdate() {
   access = readAccess(world().prefs(), objectName);
-  if (access == 1)
-    if (SceneObject* cover = blocked.get()) cover->setActive(false);
+  if (access == 1) setActive(blocked, false);
 }
 
 // Loot-case rewards: coins by the rarity of the drop, or one knife token.

@@ -25,10 +25,6 @@ float moveTowards(float current, float target, float maxStep) {
   return current + (target > current ? maxStep : -maxStep);
 }
 
-void activate(const ObjectRef& ref) {
-  if (SceneObject* o = ref.get()) o->setActive(true);
-}
-
 }  // namespace
 
 int caseTier(int32_t r) {
@@ -109,12 +105,12 @@ void Cases::onFrame() {
 }
 
 void Cases::showDrop(SceneObject& item) {
-  activate(dropPan);
+  setActive(dropPan, true);
   if (Image* shown = finalDrop.get())
     if (Image* own = item.get<Image>()) shown->picture = own->picture;
   const std::array<const ObjectRef*, 6> drops{&black, &blue, &purple, &red, &yellow, &knife};
   for (size_t i = 0; i < kDropTags.size(); ++i)
-    if (item.tag() == kDropTags[i]) activate(*drops[i]);
+    if (item.tag() == kDropTags[i]) setActive(*drops[i], true);
 }
 
 void Cases::describe(ClassBuilder<Cases>& b) {

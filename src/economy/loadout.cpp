@@ -19,10 +19,6 @@ constexpr std::array<ChosenSpawnSpec, 2> kSpawns{{
     {"ArmorChange", "Armor", keys::kArmor},
 }};
 
-void setActive(const ObjectRef& ref, bool on) {
-  if (SceneObject* o = ref.get()) o->setActive(on);
-}
-
 }  // namespace
 
 void ChoiceButton::save() { world().prefs().WriteInt(key, index); }

@@ -17,9 +17,6 @@ constexpr std::array<ShopSpec, 5> kShops{{
     {"CaseBuy", keys::kDiamonds, "CoinCount", true, false, false},
 }};
 
-void setActive(const ObjectRef& ref, bool on) {
-  if (SceneObject* o = ref.get()) o->setActive(on);
-}
 void hideLabelObject(const ComponentRef<Label>& label) {
   if (Label* l = label.get()) l->object().setActive(false);
 }

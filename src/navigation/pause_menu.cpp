@@ -21,14 +21,14 @@ void PauseMenu::onFrame() {
 }
 
 void PauseMenu::Pause() {
-  if (SceneObject* panel = pauseMenu.get()) panel->setActive(true);
+  setActive(pauseMenu, true);
   setTimeScale(0);
   PauseGame = true;
 }
 
 void PauseMenu::Resume() {
   // The panel may be inactive already; the reference still finds it.
-  if (SceneObject* panel = pauseMenu.get()) panel->setActive(false);
+  setActive(pauseMenu, false);
   setTimeScale(1);
   PauseGame = false;
 }

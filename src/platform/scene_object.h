@@ -104,4 +104,9 @@ class SceneObject {
   std::vector<Behaviour*> behaviours_;
 };
 
+// Sets the referenced object's own active flag; nothing while it is gone.
+inline void setActive(const ObjectRef& ref, bool active) {
+  if (SceneObject* o = ref.get()) o->setActive(active);
+}
+
 }  // namespace horde

@@ -8,8 +8,7 @@ namespace horde {
 void Achivment::onCreate() {
   access = readAccess(world().prefs(), objectName);
   // Only the value 1 uncovers; a second tier (2) leaves the cover shown.
-  if (access == 1)
-    if (SceneObject* cover = block.get()) cover->setActive(false);
+  if (access == 1) setActive(block, false);
 }
 
 void Achivment::describe(ClassBuilder<Achivment>& b) {

@@ -48,10 +48,6 @@ const std::array<StatisticSpec, 4> kStatistics{{
      false},
 }};
 
-void hide(const ObjectRef& ref) {
-  if (SceneObject* o = ref.get()) o->setActive(false);
-}
-
 }  // namespace
 
 std::span<const StatisticSpec> StatisticDisplay::rows() { return kStatistics; }
@@ -61,10 +57,10 @@ void StatisticDisplay::onCreate() { AccessUpdate(); }
 void StatisticDisplay::AccessUpdate() {
   access = readAccess(world().prefs(), objectName);
   if (access == 1) {
-    hide(block);
+    setActive(block, false);
   } else if (access == 2 && stat_.secondTier != 0) {
-    hide(block);
-    hide(secondBlock);
+    setActive(block, false);
+    setActive(secondBlock, false);
   }
 }
 

@@ -25,8 +25,7 @@ void PeriodicSpawner::onFirstFrame() { startRoutine(SpawnCD()); }
 
 void PeriodicSpawner::AccessUpdate() {
   access = readAccess(world().prefs(), objectName);
-  if (access == 1)
-    if (SceneObject* b = block.get()) b->setActive(false);
+  if (access == 1) setActive(block, false);
 }
 
 Routine PeriodicSpawner::SpawnCD() {
