@@ -22,12 +22,14 @@ void jump::onFrame() {
   jumpOnSpace(world(), rb, isGrounded, jumpForce);
 }
 
-void Ground::onCreate() { rb = ComponentRef<Body>(find<Body>()); }
+void Ground::onCreate() {
+  rb = ComponentRef<Body>(find<Body>());
+  groundMask_ = world().layers().mask({"Ground"});
+}
 
 void Ground::onFrame() {
   Body* body = rb.get();
-  isGround = body && world().physics().raycast(body->position(), {0, -1}, rayDistance,
-                                               world().layers().mask({"Ground"}));
+  isGround = body && world().physics().raycast(body->position(), {0, -1}, rayDistance, groundMask_);
   jumpOnSpace(world(), rb, isGround, jumpForce);
 }
 

@@ -35,6 +35,9 @@ class Ground : public Behaviour {
 
   void onCreate() override;
   void onFrame() override;
+
+ private:
+  LayerMask groundMask_;  // the "Ground" layer, looked up once
 };
 
 void registerKeyJumps(ClassRegistry& r);
