@@ -4,19 +4,12 @@
 #include <functional>
 #include <memory>
 
+#include "core/wrapping_int.h"
 #include "platform/class_registry.h"
 #include "platform/world.h"
 
 namespace horde {
 namespace {
-
-// Integer pools wrap around on overflow instead of being undefined.
-int32_t wrappingAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<int64_t>(a) + static_cast<int64_t>(b));
-}
-int32_t wrappingSub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<int64_t>(a) - static_cast<int64_t>(b));
-}
 
 using enum DeathStep;
 

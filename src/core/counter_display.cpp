@@ -1,5 +1,6 @@
 #include "core/counter_display.h"
 
+#include "core/wrapping_int.h"
 #include "platform/text_format.h"
 #include "platform/world.h"
 
@@ -20,9 +21,8 @@ void CounterDisplay::onDisable() {
 }
 
 void CounterDisplay::displayUpdate(int32_t amount) {
-  // Wrapping add: a total never traps, whatever amounts are raised.
-  totalRef() =
-      static_cast<int32_t>(static_cast<uint32_t>(totalRef()) + static_cast<uint32_t>(amount));
+  // A total never traps, whatever amounts are raised.
+  totalRef() = wrappingAdd(totalRef(), amount);
   show();
   achievementChecks();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/wrapping_int.h"
 #include "platform/class_registry.h"
 #include "platform/text_format.h"
 #include "platform/world.h"
@@ -15,11 +16,6 @@ const CountdownRow kCountdowns[] = {
     {"KrepkiyNagrada", 9},
     {"TimerMissions", 10},
 };
-
-// Integer clock fields wrap around instead of being undefined on overflow.
-int32_t wrappingAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<int64_t>(a) + static_cast<int64_t>(b));
-}
 
 }  // namespace
 
