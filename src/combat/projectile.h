@@ -57,7 +57,7 @@ class Projectile : public Behaviour {
   const ProjectileRow& row() const { return row_; }
 
  private:
-  // Steps 2 and 3 of a hit: false when the object lacks the target class.
+  // The damage rule of the touched object's target class; false when it has none.
   bool damageTarget(SceneObject& touched);
   const ProjectileRow& row_;
 };
