@@ -15,7 +15,7 @@ const ShootingRow kRows[] = {
 
 void Shooting::onFirstFrame() { audioSource = ComponentRef<AudioSource>(find<AudioSource>()); }
 
-void Shooting::createShot() { copyAt(ShotPrefab, startPos); }
+void Shooting::createShot() { copyAt(shotTemplate, startPos); }
 
 void Shooting::Shot() {
   createShot();
@@ -30,7 +30,7 @@ void registerShooting(ClassRegistry& r) {
     auto b = r.add<Shooting>(row.className, [&row] { return std::make_unique<Shooting>(row); });
     b.summary(row.knife ? "fire buttons: Shot with the shot sound, ShotKnife without"
                         : "fire button: Shot creates a projectile and plays the shot sound")
-        .templateField("ShotPrefab", &Shooting::ShotPrefab)
+        .templateField("ShotPrefab", &Shooting::shotTemplate)
         .state("audioSource", &Shooting::audioSource)
         .field("startPos", &Shooting::startPos)
         .operation("Shot", &Shooting::Shot);

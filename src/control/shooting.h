@@ -1,5 +1,5 @@
 // Firing: Shooting and ShootingPhone, one implementation. Every Shot creates
-// one projectile from ShotPrefab at the muzzle (identity rotation, no parent)
+// one projectile from its shot template at the muzzle (identity rotation, no parent)
 // and restarts the shot sound of the object's audio source; ShootingPhone's
 // ShotKnife creates the projectile without a sound.
 #pragma once
@@ -21,7 +21,7 @@ class Shooting : public Behaviour {
  public:
   explicit Shooting(const ShootingRow& row) : row_(row) {}
 
-  ObjectRef ShotPrefab;
+  ObjectRef shotTemplate;  // the level data calls this field by its designer name
   ComponentRef<AudioSource> audioSource;
   ObjectRef startPos;
 
