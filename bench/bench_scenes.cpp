@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "content/scene_reader.h"
-#include "platform/physics.h"
-#include "platform/process_state.h"
+#include "engine/physics.h"
+#include "engine/process_state.h"
 
 namespace horde::bench {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/class_registry.h"
-#include "platform/pref_store.h"
-#include "platform/world.h"
+#include "engine/class_registry.h"
+#include "engine/pref_store.h"
+#include "engine/world.h"
 
 namespace horde::bench {
 

@@ -8,8 +8,9 @@
 #include "app/sim.h"
 #include "content/build_order.h"
 #include "content/state_dump.h"
-#include "platform/class_registry.h"
-#include "platform/world.h"
+#include "engine/class_registry.h"
+#include "engine/world.h"
+#include "game/classes.h"
 #if defined(HORDE_HAS_FRONTEND) && __has_include("frontend/play.h")
 #define HORDE_WINDOW 1
 #include "frontend/play.h"
@@ -74,7 +75,7 @@ int check(const std::vector<std::string>& args) {
   int errors = 0;
   for (int i = 0; i < order.sceneCount(); ++i) {
     auto prefs = makeMemoryPrefStore();
-    World world(*prefs);
+    World world(*prefs, gameClasses());
     order.configure(world);
     try {
       order.buildScene(i, world);
@@ -151,7 +152,7 @@ int prefs(const std::vector<std::string>& args) {
 
 int classes(const std::vector<std::string>& args) {
   Options o(args, 1, {}, {});
-  const ClassRegistry& reg = registry();
+  const ClassRegistry& reg = gameClasses();
   if (o.positional().empty()) {
     for (const ClassInfo* c : reg.all())
       std::cout << c->name << (c->summary.empty() ? "" : "\t" + c->summary) << "\n";
@@ -167,7 +168,7 @@ int classes(const std::vector<std::string>& args) {
   }
   // Fresh values come from a fresh instance on a scratch object.
   auto store = makeMemoryPrefStore();
-  World world(*store);
+  World world(*store, gameClasses());
   SceneObject& scratch = world.createObject("scratch", nullptr, true);
   Component& fresh = world.addComponent(scratch, name);
   nlohmann::ordered_json values = dumpFields(fresh);

@@ -5,8 +5,9 @@
 #include "content/build_order.h"
 #include "content/input_script.h"
 #include "content/state_dump.h"
-#include "platform/process_state.h"
-#include "platform/world.h"
+#include "engine/process_state.h"
+#include "engine/world.h"
+#include "game/classes.h"
 
 namespace horde {
 
@@ -55,7 +56,7 @@ nlohmann::ordered_json runSim(const SimOptions& o) {
   }
   std::unique_ptr<PrefStore> prefs =
       o.prefs == ":memory:" ? makeMemoryPrefStore() : openSqlitePrefStore(o.prefs);
-  World world(*prefs);
+  World world(*prefs, gameClasses());
   world.random().reseed(o.seed);
   order.configure(world);
   if (overridden) world.scenes().setSource(overridden.get());

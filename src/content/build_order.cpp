@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/world.h"
+#include "engine/world.h"
 
 namespace horde {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
+#include "engine/input.h"
 
 namespace horde {
 

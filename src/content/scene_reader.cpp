@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/class_registry.h"
-#include "platform/world.h"
+#include "engine/class_registry.h"
+#include "engine/world.h"
 
 namespace horde {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene_loader.h"
+#include "engine/scene_loader.h"
 
 namespace horde {
 

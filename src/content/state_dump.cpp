@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/process_state.h"
-#include "platform/text_format.h"
-#include "platform/ui.h"
+#include "engine/process_state.h"
+#include "engine/text_format.h"
+#include "engine/ui.h"
 
 namespace horde {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/world.h"
+#include "engine/world.h"
 
 namespace horde {
 

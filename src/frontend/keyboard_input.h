@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/input.h"
+#include "engine/input.h"
 
 namespace horde::frontend {
 

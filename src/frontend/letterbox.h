@@ -3,7 +3,7 @@
 // at the top and bottom.
 #pragma once
 
-#include "platform/vec.h"
+#include "engine/vec.h"
 
 namespace horde::frontend {
 

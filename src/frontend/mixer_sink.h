@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "engine/audio.h"
 
 namespace horde::frontend {
 

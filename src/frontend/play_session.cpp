@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/process_state.h"
+#include "engine/process_state.h"
+#include "game/classes.h"
 
 namespace horde::frontend {
 namespace {
@@ -120,7 +121,7 @@ void PlaySession::open() {
                     options_.orderFile + " has " + std::to_string(order_->sceneCount()) +
                     " (0 to " + std::to_string(order_->sceneCount() - 1) + ")");
   if (!options_.inputScript.empty()) script_.emplace(readInputScript(options_.inputScript));
-  world_ = std::make_unique<World>(*prefs_);
+  world_ = std::make_unique<World>(*prefs_, gameClasses());
   order_->configure(*world_);
   world_->random().reseed(options_.seed);
   if (mixer_) world_->setAudioSink(mixer_.get());

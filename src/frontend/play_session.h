@@ -14,6 +14,8 @@
 
 #include "content/build_order.h"
 #include "content/input_script.h"
+#include "engine/pref_store.h"
+#include "engine/world.h"
 #include "frontend/fonts.h"
 #include "frontend/keyboard_input.h"
 #include "frontend/letterbox.h"
@@ -24,8 +26,6 @@
 #include "frontend/renderer.h"
 #include "frontend/sprite_bank.h"
 #include "frontend/text_editing.h"
-#include "platform/pref_store.h"
-#include "platform/world.h"
 
 namespace horde::frontend {
 

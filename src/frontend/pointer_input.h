@@ -10,9 +10,9 @@
 #include <map>
 #include <vector>
 
+#include "engine/input.h"
 #include "frontend/letterbox.h"
 #include "frontend/ui_elements.h"
-#include "platform/input.h"
 
 namespace horde::frontend {
 

@@ -2,9 +2,9 @@
 // and the rectangles of screen-space and world-space controls.
 #pragma once
 
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "frontend/letterbox.h"
-#include "platform/ui.h"
-#include "platform/world.h"
 
 namespace horde::frontend {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/vec.h"
 #include "frontend/color.h"
-#include "platform/vec.h"
 
 namespace horde::frontend {
 

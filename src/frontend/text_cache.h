@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/component.h"
+#include "engine/scene_object.h"
 #include "frontend/color.h"
-#include "platform/component.h"
-#include "platform/scene_object.h"
 
 namespace horde::frontend {
 

@@ -1,6 +1,6 @@
 #include "frontend/text_editing.h"
 
-#include "platform/ui.h"
+#include "engine/ui.h"
 
 namespace horde::frontend {
 namespace {

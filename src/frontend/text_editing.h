@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/input.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "frontend/letterbox.h"
-#include "platform/input.h"
-#include "platform/ui.h"
-#include "platform/world.h"
 
 namespace horde::frontend {
 

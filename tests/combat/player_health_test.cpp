@@ -1,15 +1,15 @@
 // The player's health pools, the contact sources that hurt and heal them,
 // and the bars that follow them, in small running worlds.
-#include "combat/player_health.h"
+#include "game/combat/player_health.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "combat/zombie_health.h"
-#include "core/counter_events.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
+#include "game/combat/zombie_health.h"
+#include "game/progress/counter_events.h"
 #include "support/test_world.h"
 
 namespace horde::test {

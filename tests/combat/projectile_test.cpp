@@ -1,6 +1,6 @@
 // The projectile family: the push per frame, the hits on the target class,
 // the spawns of the Seven levels and the nuke, piercing, the knife's life.
-#include "combat/projectile.h"
+#include "game/combat/projectile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/zombie_health.h"
-#include "platform/process_state.h"
+#include "engine/process_state.h"
+#include "game/classes.h"
+#include "game/combat/zombie_health.h"
 #include "support/test_world.h"
 #include "zombie_scene.h"
 
@@ -211,7 +212,7 @@ TEST(ProjectileFamily, EveryClassHasItsLevelsDamageAndTarget) {
   for (const Expect& e : all) {
     SCOPED_TRACE(e.name);
     names.insert(e.name);
-    const ClassInfo* info = registry().find(e.name);
+    const ClassInfo* info = gameClasses().find(e.name);
     ASSERT_NE(info, nullptr);
     auto fresh = info->create();
     auto* p = dynamic_cast<Projectile*>(fresh.get());

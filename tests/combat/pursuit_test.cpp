@@ -1,12 +1,12 @@
 // Pursuit and walkers: the zombie's range test and run, the follower's
 // step toward the player, the walker driven by the horizontal axis.
-#include "combat/pursuit.h"
+#include "game/combat/pursuit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/process_state.h"
+#include "engine/process_state.h"
 #include "support/test_world.h"
 #include "zombie_scene.h"
 

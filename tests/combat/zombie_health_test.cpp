@@ -1,6 +1,6 @@
 // Zombie health kinds: the damage rule in single precision, the deaths and
 // their drops, the kill event, the contact rules, the player holder's load.
-#include "combat/zombie_health.h"
+#include "game/combat/zombie_health.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/counter_events.h"
+#include "game/progress/counter_events.h"
 #include "support/test_world.h"
 #include "zombie_scene.h"
 

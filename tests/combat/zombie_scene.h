@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/counter_event.h"
-#include "platform/world.h"
+#include "engine/world.h"
+#include "game/progress/counter_event.h"
 
 namespace horde::test::kills {
 

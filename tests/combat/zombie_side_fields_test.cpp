@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/class_registry.h"
+#include "engine/class_registry.h"
+#include "game/classes.h"
 
 namespace horde::test {
 namespace {
@@ -20,7 +21,7 @@ class ZombieSideFields : public ::testing::TestWithParam<FieldOrder> {};
 
 TEST_P(ZombieSideFields, AreDeclaredInOrder) {
   const FieldOrder& c = GetParam();
-  const ClassInfo* info = registry().find(c.cls);
+  const ClassInfo* info = gameClasses().find(c.cls);
   ASSERT_NE(info, nullptr);
   std::vector<std::string> names, settable;
   for (const FieldInfo& f : info->fields) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../platform/engine_fixture.h"
+#include "../engine/engine_fixture.h"
 
 namespace horde::test {
 namespace {

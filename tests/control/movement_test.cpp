@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/input.h"
-#include "platform/physics.h"
+#include "engine/input.h"
+#include "engine/physics.h"
 #include "support/test_world.h"
 
 namespace horde::test {

@@ -1,6 +1,6 @@
 // The loot-case reel: tiers, filling, slowing to a stop on the item under
 // the marker, the tick per gap, and the Bonus reward and price buttons.
-#include "economy/cases.h"
+#include "game/economy/cases.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/random.h"
+#include "engine/ui.h"
 #include "event_log.h"
-#include "platform/random.h"
-#include "platform/ui.h"
 #include "support/test_world.h"
 
 namespace horde::test {

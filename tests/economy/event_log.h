@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/counter_events.h"
+#include "game/progress/counter_events.h"
 
 namespace horde::test {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "support/test_world.h"
 
 namespace horde::test {

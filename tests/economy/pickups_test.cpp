@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/player_health.h"
 #include "event_log.h"
+#include "game/combat/player_health.h"
 #include "support/test_world.h"
 
 namespace horde::test {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "economy/bonus.h"
+#include "engine/ui.h"
 #include "event_log.h"
-#include "platform/ui.h"
+#include "game/economy/bonus.h"
 #include "support/test_world.h"
 
 namespace horde::test {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "event_log.h"
+#include "game/classes.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -173,7 +174,7 @@ TEST(Shops, DeletedProgressClearsTheStoreOnly) {
 }
 
 TEST(Shops, OnlyThreeShopsOfferTheReset) {
-  const ClassRegistry& r = registry();
+  const ClassRegistry& r = gameClasses();
   for (const char* cls : {"Shop", "ShopAWP", "ShopKerambit"})
     EXPECT_NE(r.find(cls)->operation("DeletedProgress"), nullptr) << cls;
   for (const char* cls : {"ShopEggs", "CaseBuy"})

@@ -11,9 +11,10 @@
 #include <set>
 
 #include "content/build_order.h"
+#include "engine/pref_store.h"
 #include "frontend/color.h"
 #include "frontend/screen_layout.h"
-#include "platform/pref_store.h"
+#include "game/classes.h"
 
 namespace horde::frontend {
 namespace {
@@ -59,7 +60,7 @@ class Screenshot : public ::testing::Test {
   std::map<std::string, LogicalRect> layout() {
     auto prefs = makeMemoryPrefStore();
     BuildOrder order(HORDE_SOURCE_DATA, "samples/frontend.order.json");
-    World world(*prefs);
+    World world(*prefs, gameClasses());
     order.configure(world);
     world.start(0);
     WorldView view = WorldView::of(world);

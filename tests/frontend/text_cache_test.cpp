@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "support/test_world.h"
 
 namespace horde::frontend {

@@ -9,10 +9,11 @@
 
 #include "app/sim.h"
 #include "content/build_order.h"
-#include "platform/process_state.h"
-#include "platform/ui.h"
-#include "platform/world.h"
-#include "settings/localization.h"
+#include "engine/process_state.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/classes.h"
+#include "game/settings/localization.h"
 
 namespace horde::test {
 namespace {
@@ -45,7 +46,7 @@ class Game {
  private:
   std::unique_ptr<PrefStore> prefs_ = makeMemoryPrefStore();
   BuildOrder order_{HORDE_SOURCE_DATA};
-  World world_{*prefs_};
+  World world_{*prefs_, gameClasses()};
 };
 
 TEST(GameData, TheBuildOrderHoldsSeventeenScenesThatAllRun) {

@@ -1,10 +1,10 @@
 // The pause menu: time scale, panel and the process-wide flag, by button and
 // by Escape, across a return to the menu.
-#include "navigation/pause_menu.h"
+#include "game/navigation/pause_menu.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/process_state.h"
+#include "engine/process_state.h"
 #include "support/test_world.h"
 
 namespace horde::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/counter_events.h"
+#include "game/progress/counter_events.h"
 #include "support/test_world.h"
 
 namespace horde::test {

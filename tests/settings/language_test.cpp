@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/localization.h"
+#include "game/settings/localization.h"
 #include "support/test_world.h"
 
 namespace horde::test {

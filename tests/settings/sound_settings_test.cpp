@@ -3,8 +3,8 @@
 // button sounds.
 #include <gtest/gtest.h>
 
-#include "platform/audio.h"
-#include "platform/ui.h"
+#include "engine/audio.h"
+#include "engine/ui.h"
 #include "support/test_world.h"
 
 namespace horde::test {

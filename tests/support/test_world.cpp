@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/process_state.h"
-#include "platform/ui.h"
+#include "engine/process_state.h"
+#include "engine/ui.h"
+#include "game/classes.h"
 
 namespace horde::test {
 
@@ -12,7 +13,7 @@ TestWorld::TestWorld(std::vector<std::string> scenes, uint64_t seed)
   resetProcessState();
   for (size_t i = 0; i < scenes.size(); ++i)
     scenes_.add(scenes[i], "scene" + std::to_string(i) + ".json");
-  world_ = std::make_unique<World>(*prefs_);
+  world_ = std::make_unique<World>(*prefs_, gameClasses());
   world_->random().reseed(seed);
   world_->scenes().setSource(&scenes_);
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "content/scene_reader.h"
-#include "platform/pref_store.h"
-#include "platform/world.h"
+#include "engine/pref_store.h"
+#include "engine/world.h"
 
 namespace horde::test {
 

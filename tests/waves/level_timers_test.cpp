@@ -1,5 +1,5 @@
 // The level clock and the countdowns, frame by frame.
-#include "waves/level_timers.h"
+#include "game/waves/level_timers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "content/scene_reader.h"
-#include "platform/class_registry.h"
-#include "platform/process_state.h"
-#include "platform/ui.h"
+#include "engine/class_registry.h"
+#include "engine/process_state.h"
+#include "engine/ui.h"
+#include "game/classes.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -207,7 +208,7 @@ const ClassRegistry& probeRegistry() {
   static const ClassRegistry r = [] {
     ClassRegistry reg;
     registerEngineComponents(reg);
-    registerBehaviours(reg);
+    registerGameBehaviours(reg);
     reg.add<FirstFrameProbe>("FirstFrameProbe").field("label", &FirstFrameProbe::label);
     return reg;
   }();

@@ -1,14 +1,14 @@
 // Spawners in running worlds: when zombies come, where, and what pauses and
 // scene loads do to the chain and to SpawnerGhost's access key.
-#include "waves/spawners.h"
+#include "game/waves/spawners.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "combat/damage_sources.h"
-#include "platform/process_state.h"
+#include "engine/process_state.h"
+#include "game/combat/damage_sources.h"
 #include "support/test_world.h"
 
 namespace horde::test {

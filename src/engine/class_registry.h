@@ -1,0 +1,314 @@
+// The one table of every component class the level data may use: its
+// designer fields (name, kind, fresh value via a fresh instance) and its
+// button operations. The scene reader, the template copier, the validator,
+// button bindings, `horde classes` and the state dump all read it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/component.h"
+#include "engine/field_types.h"
+#include "engine/vec.h"
+
+namespace horde {
+
+enum class FieldKind {
+  Int,        // int32_t
+  Float,      // float
+  Bool,       // bool
+  String,     // std::string
+  Vec2,       // Vec2
+  Vec3,       // Vec3
+  Object,     // ObjectRef to a scene object
+  Template,   // ObjectRef to a template
+  Component,  // ComponentRef<T> / AnyComponentRef; `componentClass` names T
+  LayerMask,  // LayerMask
+  Picture,    // Picture
+  Clip,       // SoundClip
+  Bindings,   // Bindings (always a list of its own)
+};
+const char* fieldKindName(FieldKind kind);
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Int;
+  bool list = false;           // std::vector of the kind's type
+  std::string componentClass;  // for Component: required class (C++ base or registered name)
+  bool designer = true;        // false: run-time state, shown in the dump, not settable
+  // For a list: element i (after resize); for a scalar: the value (i ignored).
+  std::function<void*(Component&, size_t)> element;
+  std::function<size_t(Component&)> size;          // lists only
+  std::function<void(Component&, size_t)> resize;  // lists only
+  // Whether a component is acceptable for a Component field.
+  std::function<bool(const Component&)> accepts;
+};
+
+enum class ArgKind { None, Int, Float };
+
+struct OperationInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, double)> call;
+};
+
+struct ClassInfo {
+  std::string name;
+  bool isBehaviour = false;
+  std::string summary;  // one line for `horde classes`
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const FieldInfo* field(const std::string& n) const;
+  const OperationInfo* operation(const std::string& n) const;
+};
+
+namespace detail {
+template <class V>
+constexpr FieldKind kindOf();
+template <>
+constexpr FieldKind kindOf<int32_t>() {
+  return FieldKind::Int;
+}
+template <>
+constexpr FieldKind kindOf<float>() {
+  return FieldKind::Float;
+}
+template <>
+constexpr FieldKind kindOf<bool>() {
+  return FieldKind::Bool;
+}
+template <>
+constexpr FieldKind kindOf<std::string>() {
+  return FieldKind::String;
+}
+template <>
+constexpr FieldKind kindOf<Vec2>() {
+  return FieldKind::Vec2;
+}
+template <>
+constexpr FieldKind kindOf<Vec3>() {
+  return FieldKind::Vec3;
+}
+template <>
+constexpr FieldKind kindOf<ObjectRef>() {
+  return FieldKind::Object;
+}
+template <>
+constexpr FieldKind kindOf<LayerMask>() {
+  return FieldKind::LayerMask;
+}
+template <>
+constexpr FieldKind kindOf<Picture>() {
+  return FieldKind::Picture;
+}
+template <>
+constexpr FieldKind kindOf<SoundClip>() {
+  return FieldKind::Clip;
+}
+
+template <class V>
+struct IsComponentRef : std::false_type {};
+template <class T>
+struct IsComponentRef<ComponentRef<T>> : std::true_type {
+  using Target = T;
+};
+template <class V>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {
+  using Element = E;
+};
+}  // namespace detail
+
+// Declares the fields and operations of class T, one line each:
+//   b.field("health", &ZombieHealth::health);
+//   b.templateField("objToSpawn", &ZombieHealth::objToSpawn);
+//   b.operation("TakeDamage", &ZombieHealth::TakeDamage);
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  // Any supported value, list of values, ComponentRef<X> or list of them.
+  template <class V, class B>
+  ClassBuilder& field(const std::string& name, V B::*member, bool designer = true) {
+    info_.fields.push_back(makeField(name, member, designer, false));
+    return *this;
+  }
+  // Run-time state shown in the dump but not settable in level data.
+  template <class V, class B>
+  ClassBuilder& state(const std::string& name, V B::*member) {
+    return field(name, member, false);
+  }
+  // An ObjectRef (or list) that must point at a template.
+  template <class V, class B>
+  ClassBuilder& templateField(const std::string& name, V B::*member) {
+    info_.fields.push_back(makeField(name, member, true, true));
+    return *this;
+  }
+  // A field with a registered component class that is not a distinct C++
+  // type (rows of a family): accepts components made as `className`.
+  template <class V, class B>
+  ClassBuilder& componentField(const std::string& name, V B::*member,
+                               const std::string& className) {
+    FieldInfo f = makeField(name, member, true, false);
+    f.componentClass = className;
+    f.accepts = [className](const Component& c) { return c.className() == className; };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A field of a struct member: `outer.inner`, shown under `name`.
+  template <class S, class V, class B>
+  ClassBuilder& nestedField(const std::string& name, S B::*outer, V S::*inner) {
+    FieldInfo f;
+    f.name = name;
+    describe<V>(f, false);
+    f.element = [outer, inner](Component& c, size_t) -> void* {
+      return &((static_cast<T&>(c).*outer).*inner);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  template <class B>
+  ClassBuilder& bindings(const std::string& name, Bindings B::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.kind = FieldKind::Bindings;
+    f.list = true;
+    f.element = [member](Component& c, size_t) -> void* { return &(static_cast<T&>(c).*member); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  ClassBuilder& operation(const std::string& name, void (T::*fn)()) {
+    info_.operations.push_back(
+        {name, ArgKind::None, [fn](Component& c, double) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  ClassBuilder& operation(const std::string& name, void (T::*fn)(int32_t)) {
+    info_.operations.push_back({name, ArgKind::Int, [fn](Component& c, double a) {
+                                  (static_cast<T&>(c).*fn)(static_cast<int32_t>(a));
+                                }});
+    return *this;
+  }
+  ClassBuilder& operation(const std::string& name, void (T::*fn)(float)) {
+    info_.operations.push_back({name, ArgKind::Float, [fn](Component& c, double a) {
+                                  (static_cast<T&>(c).*fn)(static_cast<float>(a));
+                                }});
+    return *this;
+  }
+  // An operation without argument given as a callable on the instance, for
+  // operations that are rows of a table rather than member functions.
+  ClassBuilder& operation(const std::string& name, std::function<void(T&)> fn) {
+    info_.operations.push_back({name, ArgKind::None, [fn = std::move(fn)](Component& c, double) {
+                                  fn(static_cast<T&>(c));
+                                }});
+    return *this;
+  }
+  ClassBuilder& summary(std::string text) {
+    info_.summary = std::move(text);
+    return *this;
+  }
+
+ private:
+  template <class V, class B>
+  static FieldInfo makeField(const std::string& name, V B::*member, bool designer,
+                             bool isTemplate) {
+    static_assert(std::is_base_of_v<B, T>, "field of another class");
+    FieldInfo f;
+    f.name = name;
+    f.designer = designer;
+    if constexpr (detail::IsVector<V>::value) {
+      using E = typename detail::IsVector<V>::Element;
+      f.list = true;
+      describe<E>(f, isTemplate);
+      f.element = [member](Component& c, size_t i) -> void* {
+        return static_cast<AnyOf<E>*>(&(static_cast<T&>(c).*member)[i]);
+      };
+      f.size = [member](Component& c) { return (static_cast<T&>(c).*member).size(); };
+      f.resize = [member](Component& c, size_t n) { (static_cast<T&>(c).*member).resize(n); };
+    } else {
+      describe<V>(f, isTemplate);
+      f.element = [member](Component& c, size_t) -> void* {
+        return static_cast<AnyOf<V>*>(&(static_cast<T&>(c).*member));
+      };
+    }
+    return f;
+  }
+  // Storage type seen through the type-erased pointer.
+  template <class V>
+  using AnyOf = std::conditional_t<detail::IsComponentRef<V>::value, AnyComponentRef, V>;
+
+  template <class V>
+  static void describe(FieldInfo& f, bool isTemplate) {
+    if constexpr (detail::IsComponentRef<V>::value) {
+      using Target = typename detail::IsComponentRef<V>::Target;
+      f.kind = FieldKind::Component;
+      f.componentClass = typeLabel<Target>();
+      f.accepts = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
+    } else {
+      f.kind = detail::kindOf<V>();
+      if (isTemplate) f.kind = FieldKind::Template;
+    }
+  }
+  template <class X>
+  static std::string typeLabel() {
+    if constexpr (requires { X::kClassLabel; }) return X::kClassLabel;
+    return "component";
+  }
+
+  ClassInfo& info_;
+};
+
+class ClassRegistry {
+ public:
+  // Registers class T under `name`; `make` builds a fresh instance (so one
+  // C++ class can serve many rows). A duplicate name is an error.
+  template <class T>
+  ClassBuilder<T> add(const std::string& name, std::function<std::unique_ptr<T>()> make = nullptr) {
+    auto info = std::make_unique<ClassInfo>();
+    info->name = name;
+    info->isBehaviour = std::is_base_of_v<Behaviour, T>;
+    if constexpr (std::is_default_constructible_v<T>) {
+      if (!make) make = [] { return std::make_unique<T>(); };
+    }
+    if (!make) throw std::logic_error("class \"" + name + "\" needs a factory");
+    info->create = [make] { return std::unique_ptr<Component>(make()); };
+    ClassInfo& ref = insert(std::move(info));
+    ClassBuilder<T> builder(ref);
+    if constexpr (std::is_base_of_v<Behaviour, T>) builder.field("enabled", &Behaviour::enabled);
+    return builder;
+  }
+
+  const ClassInfo* find(const std::string& name) const;
+  // Names nearest to `name` (edit distance), for error messages.
+  std::vector<std::string> nearest(const std::string& name, size_t count = 3) const;
+  std::vector<const ClassInfo*> all() const;  // sorted by name
+
+  // Makes a component of the named class; throws std::out_of_range if unknown.
+  std::unique_ptr<Component> create(const std::string& name) const;
+
+ private:
+  ClassInfo& insert(std::unique_ptr<ClassInfo> info);
+  std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
+};
+
+// The `count` names of `names` nearest to `name` by edit distance.
+std::vector<std::string> nearestNames(const std::string& name, std::vector<std::string> names,
+                                      size_t count = 3);
+
+// The engine's own components (body, colliders, UI, audio, camera).
+void registerEngineComponents(ClassRegistry& r);
+
+}  // namespace horde

@@ -1,0 +1,486 @@
+#include "engine/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/behaviour.h"
+#include "engine/world.h"
+
+namespace horde {
+namespace {
+
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+Vec2 rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * kDegToRad;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+uint16_t categoryOf(const SceneObject& o) {
+  int layer = o.layer();
+  return static_cast<uint16_t>(1u << (layer >= 0 && layer < 16 ? layer : 0));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- layers
+
+Layers::Layers()
+    : names_{"Default", "TransparentFX", "Ignore Raycast", "Water",
+             "UI",      "Ground",        "Player",         "Zombie"} {}
+
+void Layers::set(std::vector<std::string> names) {
+  if (names.size() > 16) names.resize(16);
+  names_ = std::move(names);
+}
+
+int Layers::index(const std::string& name) const {
+  auto it = std::find(names_.begin(), names_.end(), name);
+  return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
+}
+
+const std::string& Layers::name(int index) const {
+  static const std::string none;
+  return index >= 0 && index < static_cast<int>(names_.size()) ? names_[index] : none;
+}
+
+LayerMask Layers::mask(const std::vector<std::string>& names) const {
+  LayerMask m;
+  for (const std::string& n : names)
+    if (int i = index(n); i >= 0) m.bits |= 1u << i;
+  return m;
+}
+
+LayerMask Layers::defaultQueryMask() const {
+  LayerMask m{0xFFFFu};
+  if (int i = index("Ignore Raycast"); i >= 0) m.bits &= ~(1u << i);
+  return m;
+}
+
+// ---------------------------------------------------------------- body
+
+void Body::onAttach() {
+  SceneObject& o = object();
+  b2BodyDef def;
+  def.type = bodyType == "static"      ? b2_staticBody
+             : bodyType == "kinematic" ? b2_kinematicBody
+                                       : b2_dynamicBody;
+  Vec3 p = o.position();
+  def.position = {p.x, p.y};
+  def.angle = o.rotation() * kDegToRad;
+  def.gravityScale = gravityScale;
+  def.linearDamping = linearDrag;
+  def.fixedRotation = fixedRotation;
+  def.linearVelocity = toB2(startVelocity);
+  body_ = world().physics().native().CreateBody(&def);
+  applyMass();
+  world().physics().registerBody(this);
+}
+
+void Body::onLiveChanged(bool live) {
+  if (body_) body_->SetEnabled(live);
+}
+
+void Body::onDetach() {
+  if (!body_) return;
+  Physics& physics = world().physics();
+  // Colliders hosted here lose their fixture with the body.
+  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+    if (Collider* c = physics.colliderOf(f->GetUserData().pointer)) {
+      c->fixture_ = nullptr;
+      c->hostBody_ = nullptr;
+    }
+  physics.unregisterBody(this);
+  physics.native().DestroyBody(body_);
+  body_ = nullptr;
+}
+
+void Body::onPlacementChanged() { world().physics().markDirty(object()); }
+
+void Body::applyMass() {
+  if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  b2MassData md;
+  body_->GetMassData(&md);
+  float m = mass > 0 ? mass : 1.0f;
+  if (md.mass > 0) {
+    md.I = md.I * (m / md.mass);
+  } else {
+    md.center = {0, 0};
+    md.I = m * 0.1f;
+  }
+  md.mass = m;
+  body_->SetMassData(&md);
+}
+
+Vec2 Body::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : Vec2{}; }
+void Body::setVelocity(Vec2 v) {
+  if (body_) body_->SetLinearVelocity(toB2(v));
+}
+Vec2 Body::position() const {
+  return body_ ? fromB2(body_->GetPosition()) : object().position().xy();
+}
+void Body::addForce(Vec2 force) {
+  // Box2D accumulates forces until the next step and clears them after it.
+  if (body_) body_->ApplyForceToCenter(toB2(force), true);
+}
+void Body::addImpulse(Vec2 impulse) {
+  if (body_) body_->ApplyLinearImpulseToCenter(toB2(impulse), true);
+}
+float Body::actualMass() const { return body_ ? body_->GetMass() : mass; }
+
+// ---------------------------------------------------------------- colliders
+
+Body* Collider::body() const {
+  // The reference was made from a Body, and a live object's components keep
+  // their slots, so whatever it still finds is that Body.
+  return static_cast<Body*>(bodyRef_.getAny());
+}
+
+void Collider::onAttach() {
+  tag_ = world().physics().newColliderTag(this);
+  attachTo();
+}
+
+void Collider::onLiveChanged(bool live) {
+  if (live)
+    attachTo();
+  else
+    detachFixture();
+}
+
+void Collider::onDetach() {
+  detachFixture();
+  world().physics().forgetCollider(tag_);
+}
+
+void Collider::onPlacementChanged() {
+  if (ownsStaticBody_) world().physics().markDirty(object());
+}
+
+void Collider::attachTo() {
+  if (fixture_) return;
+  SceneObject& o = object();
+  Body* host = nullptr;
+  for (SceneObject* a = &o; a && !host; a = a->parent())
+    if (Body* b = a->get<Body>(); b && b->native()) host = b;
+  Vec3 s = o.scale();
+  Vec2 scale{std::fabs(s.x), std::fabs(s.y)};
+  Vec2 scaledOffset{offset.x * scale.x, offset.y * scale.y};
+  if (host) {
+    SceneObject& bo = host->object();
+    Vec3 rel = o.position() - bo.position();
+    Vec2 inBody = rotate(rel.xy(), -bo.rotation()) + scaledOffset;
+    hostBody_ = host->native();
+    ownsStaticBody_ = false;
+    onAncestorBody_ = &bo != &o;
+    bodyRef_ = ComponentRef<Body>(host);
+    buildFixture(hostBody_, inBody, scale);
+    host->applyMass();
+  } else {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    Vec3 p = o.position();
+    def.position = {p.x, p.y};
+    def.angle = o.rotation() * kDegToRad;
+    hostBody_ = world().physics().native().CreateBody(&def);
+    ownsStaticBody_ = true;
+    onAncestorBody_ = false;
+    bodyRef_ = {};
+    buildFixture(hostBody_, scaledOffset, scale);
+  }
+  world().physics().wakeAround(fixture_);
+}
+
+void Collider::detachFixture() {
+  if (!hostBody_) return;
+  b2World& w = world().physics().native();
+  if (ownsStaticBody_) {
+    w.DestroyBody(hostBody_);
+  } else if (fixture_) {
+    hostBody_->DestroyFixture(fixture_);
+    if (Body* b = bodyRef_.get()) b->applyMass();
+  }
+  fixture_ = nullptr;
+  hostBody_ = nullptr;
+  ownsStaticBody_ = false;
+}
+
+namespace {
+b2FixtureDef fixtureDef(const Collider& c, const b2Shape* shape, uintptr_t tag) {
+  b2FixtureDef def;
+  def.shape = shape;
+  def.isSensor = c.isTrigger;
+  def.density = 1;
+  def.friction = 0.4f;
+  def.userData.pointer = tag;
+  def.filter.categoryBits = categoryOf(c.object());
+  def.filter.maskBits = 0xFFFF;
+  return def;
+}
+}  // namespace
+
+void BoxCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
+  b2PolygonShape shape;
+  float hx = std::max(size.x * scale.x * 0.5f, 0.005f);
+  float hy = std::max(size.y * scale.y * 0.5f, 0.005f);
+  shape.SetAsBox(hx, hy, toB2(at), 0);
+  b2FixtureDef def = fixtureDef(*this, &shape, tag_);
+  fixture_ = body->CreateFixture(&def);
+}
+
+void CircleCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
+  b2CircleShape shape;
+  shape.m_p = toB2(at);
+  shape.m_radius = std::max(radius * std::max(scale.x, scale.y), 0.005f);
+  b2FixtureDef def = fixtureDef(*this, &shape, tag_);
+  fixture_ = body->CreateFixture(&def);
+}
+
+// ---------------------------------------------------------------- physics
+
+// Records contacts only, as ids; Box2D also calls it inside DestroyBody.
+struct Physics::ContactListener : b2ContactListener {
+  Physics* physics = nullptr;
+  void BeginContact(b2Contact* contact) override {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    physics->began_.push_back(
+        {a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()});
+  }
+};
+
+Physics::Physics(World& world)
+    : owner_(world),
+      world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      listener_(std::make_unique<ContactListener>()) {
+  listener_->physics = this;
+  world_->SetContactListener(listener_.get());
+}
+
+Physics::~Physics() {
+  world_->SetContactListener(nullptr);
+  world_.reset();
+}
+
+void Physics::setGravity(Vec2 g) { world_->SetGravity(toB2(g)); }
+Vec2 Physics::gravity() const { return fromB2(world_->GetGravity()); }
+
+void Physics::registerBody(Body* body) {
+  if (body->native()->GetType() != b2_staticBody) movingBodies_.push_back(body);
+}
+void Physics::unregisterBody(Body* body) { std::erase(movingBodies_, body); }
+
+uintptr_t Physics::newColliderTag(Collider* collider) {
+  if (!freeTags_.empty()) {
+    uintptr_t tag = freeTags_.back();
+    freeTags_.pop_back();
+    colliders_[tag - 1] = collider;
+    return tag;
+  }
+  colliders_.push_back(collider);
+  return colliders_.size();
+}
+
+void Physics::forgetCollider(uintptr_t tag) {
+  if (tag == 0 || tag > colliders_.size()) return;
+  colliders_[tag - 1] = nullptr;
+  freeTags_.push_back(tag);
+}
+
+Collider* Physics::colliderOf(uintptr_t tag) const {
+  if (tag == 0 || tag > colliders_.size()) return nullptr;
+  return colliders_[tag - 1];
+}
+
+void Physics::markDirty(SceneObject& object) { dirty_.push_back(object.id()); }
+
+void Physics::syncDirty() {
+  if (dirty_.empty()) return;
+  std::vector<ObjectId> dirty = std::exchange(dirty_, {});
+  for (ObjectId id : dirty) {
+    SceneObject* o = owner_.resolve(id);
+    if (!o) continue;
+    Vec3 p = o->position();
+    float angle = o->rotation() * kDegToRad;
+    if (Body* b = o->get<Body>(); b && b->native()) b->native()->SetTransform({p.x, p.y}, angle);
+    for (auto& c : o->components()) {
+      auto* col = dynamic_cast<Collider*>(c.get());
+      if (col && col->ownsStaticBody_ && col->hostBody_) {
+        col->hostBody_->SetTransform({p.x, p.y}, angle);
+        wakeAround(col->fixture_);
+      }
+    }
+  }
+}
+
+// A resting body is not tested against shapes that appear or move next to
+// it; wake what overlaps a new or moved collider, so a pickup dropped on a
+// standing player is still touched.
+void Physics::wakeAround(b2Fixture* fixture) {
+  if (!fixture || !fixture->GetBody()->IsEnabled()) return;
+  struct Wake : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } wake;
+  if (fixture->GetBody()->GetType() != b2_staticBody) fixture->GetBody()->SetAwake(true);
+  for (int32 i = 0; i < fixture->GetShape()->GetChildCount(); ++i)
+    world_->QueryAABB(&wake, fixture->GetAABB(i));
+}
+
+void Physics::step() { world_->Step(kStep, 8, 3); }
+
+void Physics::readBack() {
+  for (Body* b : movingBodies_) {
+    b2Body* nb = b->native();
+    if (!nb->IsAwake() || !nb->IsEnabled()) continue;
+    b->object().setPositionFromPhysics(fromB2(nb->GetPosition()), nb->GetAngle() * kRadToDeg,
+                                       !b->fixedRotation);
+  }
+}
+
+void Physics::dispatchContacts() {
+  // Both lists are taken before any hook runs: a hook that changes the
+  // world (fixtures made or removed) affects the next step's contacts only.
+  // The buffers keep their capacity from step to step.
+  beganNow_.swap(began_);
+  began_.clear();
+  touching_.clear();
+  for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || !c->IsEnabled()) continue;
+    b2Fixture* a = c->GetFixtureA();
+    b2Fixture* b = c->GetFixtureB();
+    touching_.push_back(
+        {a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()});
+  }
+  for (size_t i = 0; i < beganNow_.size(); ++i) deliver(beganNow_[i], true);
+  for (size_t i = 0; i < touching_.size(); ++i) deliver(touching_[i], false);
+  beganNow_.clear();
+}
+
+void Physics::deliver(const Pair& pair, bool begin) {
+  Collider* a = colliderOf(pair.a);
+  Collider* b = colliderOf(pair.b);
+  if (!a || !b) return;
+  auto send = [&](Collider& self, Collider& other) {
+    if (!self.native()) return;
+    SceneObject* recipients[2] = {&self.object(), nullptr};
+    // A collider with a fixture on a body of an ancestor tells that object
+    // too; the usual collider on its own body's object needs no look-up.
+    if (self.onAncestorBody_)
+      if (Body* body = self.body()) recipients[1] = &body->object();
+    for (SceneObject* r : recipients) {
+      if (!r) continue;
+      // By index: a hook may add a behaviour, which then hears it too.
+      const std::vector<Behaviour*>& behaviours = r->behaviours();
+      for (size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* beh = behaviours[i];
+        if (!beh->isLive()) continue;
+        if (pair.trigger)
+          begin ? beh->onTriggerBegin(other) : beh->onTriggerStay(other);
+        else
+          begin ? beh->onCollisionBegin(other) : beh->onCollisionStay(other);
+      }
+    }
+  };
+  send(*a, *b);
+  send(*b, *a);
+}
+
+Collider* Physics::overlapCircle(Vec2 centre, float radius, LayerMask mask) {
+  syncDirty();
+  struct Query : b2QueryCallback {
+    b2CircleShape circle;
+    LayerMask mask;
+    Physics* physics;
+    Collider* found = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      Collider* c = physics->colliderOf(f->GetUserData().pointer);
+      if (!c || !mask.contains(c->object().layer())) return true;
+      if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, b2Transform(b2Vec2(0, 0), b2Rot(0)),
+                         f->GetBody()->GetTransform()))
+        return true;
+      found = c;
+      return false;
+    }
+  } q;
+  q.circle.m_p = toB2(centre);
+  q.circle.m_radius = radius;
+  q.mask = mask;
+  q.physics = this;
+  b2AABB box;
+  box.lowerBound = {centre.x - radius, centre.y - radius};
+  box.upperBound = {centre.x + radius, centre.y + radius};
+  world_->QueryAABB(&q, box);
+  return q.found;
+}
+
+RayHit Physics::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+  syncDirty();
+  RayHit hit;
+  float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (len == 0 || distance <= 0) return hit;
+  Vec2 dir{direction.x / len, direction.y / len};
+  // A collider that contains the origin is hit at distance 0.
+  struct Inside : b2QueryCallback {
+    b2Vec2 point;
+    LayerMask mask;
+    Physics* physics;
+    Collider* found = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      Collider* c = physics->colliderOf(f->GetUserData().pointer);
+      if (!c || !mask.contains(c->object().layer()) || !f->TestPoint(point)) return true;
+      found = c;
+      return false;
+    }
+  } inside;
+  inside.point = toB2(origin);
+  inside.mask = mask;
+  inside.physics = this;
+  b2AABB box;
+  box.lowerBound = {origin.x - 0.0001f, origin.y - 0.0001f};
+  box.upperBound = {origin.x + 0.0001f, origin.y + 0.0001f};
+  world_->QueryAABB(&inside, box);
+  if (inside.found) {
+    hit.collider = inside.found;
+    hit.point = origin;
+    return hit;
+  }
+  struct Ray : b2RayCastCallback {
+    LayerMask mask;
+    Physics* physics;
+    Collider* found = nullptr;
+    b2Vec2 point;
+    float fraction = 1;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2&, float frac) override {
+      Collider* c = physics->colliderOf(f->GetUserData().pointer);
+      if (!c || !mask.contains(c->object().layer())) return -1;
+      found = c;
+      point = p;
+      fraction = frac;
+      return frac;
+    }
+  } ray;
+  ray.mask = mask;
+  ray.physics = this;
+  b2Vec2 p1 = toB2(origin);
+  b2Vec2 p2 = {origin.x + dir.x * distance, origin.y + dir.y * distance};
+  world_->RayCast(&ray, p1, p2);
+  if (ray.found) {
+    hit.collider = ray.found;
+    hit.point = fromB2(ray.point);
+    hit.distance = ray.fraction * distance;
+  }
+  return hit;
+}
+
+}  // namespace horde

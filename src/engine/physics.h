@@ -1,0 +1,185 @@
+// 2D physics on Box2D: bodies, box and circle colliders, forces, queries.
+// Contacts are recorded during the step and delivered after it; no world
+// call ever runs inside a Box2D callback.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/field_types.h"
+#include "engine/handles.h"
+#include "engine/vec.h"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace horde {
+
+class Body;
+class Collider;
+
+// A physics body for the object it sits on. Its colliders are those of the
+// object and of descendants that have no body of their own.
+class Body : public Component {
+ public:
+  static constexpr const char* kClassLabel = "Body";
+  // Designer fields.
+  std::string bodyType = "dynamic";  // "dynamic", "kinematic" or "static"
+  float mass = 1;
+  float gravityScale = 1;
+  float linearDrag = 0;
+  bool fixedRotation = false;
+  Vec2 startVelocity;  // velocity at creation
+
+  Vec2 velocity() const;
+  void setVelocity(Vec2 v);
+  Vec2 position() const;  // world, of the body's origin
+  // Continuous force: accumulates until the next physics step, applied over
+  // it, then cleared.
+  void addForce(Vec2 force);
+  void addImpulse(Vec2 impulse);
+  float actualMass() const;
+  b2Body* native() const { return body_; }
+
+ protected:
+  void onAttach() override;
+  void onLiveChanged(bool live) override;
+  void onDetach() override;
+  void onPlacementChanged() override;
+
+ private:
+  friend class Collider;
+  friend class Physics;
+  void applyMass();
+  b2Body* body_ = nullptr;
+};
+
+class Collider : public Component {
+ public:
+  static constexpr const char* kClassLabel = "Collider";
+  Vec2 offset;
+  bool isTrigger = false;
+
+  // The body these shapes belong to (own, ancestor's, or a static one).
+  Body* body() const;
+  b2Fixture* native() const { return fixture_; }
+
+ protected:
+  void onAttach() override;
+  void onLiveChanged(bool live) override;
+  void onDetach() override;
+  void onPlacementChanged() override;
+  virtual void buildFixture(b2Body* body, Vec2 offsetInBody, Vec2 scale) = 0;
+
+  b2Fixture* fixture_ = nullptr;
+  uintptr_t tag_ = 0;  // fixture user data: index of this collider in Physics
+
+ private:
+  friend class Physics;
+  friend class Body;
+  void attachTo();
+  void detachFixture();
+  b2Body* hostBody_ = nullptr;   // body the fixture is on
+  bool ownsStaticBody_ = false;  // collider with no body: it keeps its own static one
+  bool onAncestorBody_ = false;  // its fixture is on the body of an ancestor
+  ComponentRef<Body> bodyRef_;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vec2 size{1, 1};
+
+ protected:
+  void buildFixture(b2Body* body, Vec2 offsetInBody, Vec2 scale) override;
+};
+
+class CircleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+
+ protected:
+  void buildFixture(b2Body* body, Vec2 offsetInBody, Vec2 scale) override;
+};
+
+struct RayHit {
+  Collider* collider = nullptr;  // none when nothing was hit
+  Vec2 point;
+  float distance = 0;
+  explicit operator bool() const { return collider != nullptr; }
+};
+
+// Named collision layers (at most 16, Box2D's category bits).
+class Layers {
+ public:
+  Layers();
+  void set(std::vector<std::string> names);
+  int index(const std::string& name) const;  // -1 when unknown
+  const std::string& name(int index) const;
+  const std::vector<std::string>& names() const { return names_; }
+  LayerMask mask(const std::vector<std::string>& names) const;
+  // Every layer but "Ignore Raycast": what queries test when given no mask.
+  LayerMask defaultQueryMask() const;
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// The physics world of one World. Owned by World; behaviours use it through
+// world().physics().
+class Physics {
+ public:
+  static constexpr float kStep = 0.02f;
+
+  explicit Physics(World& world);
+  ~Physics();
+
+  void setGravity(Vec2 g);
+  Vec2 gravity() const;
+
+  // First collider overlapping the circle whose object is on a layer of `mask`.
+  Collider* overlapCircle(Vec2 centre, float radius, LayerMask mask);
+  // Nearest hit along the ray (a collider containing the origin is hit at 0).
+  RayHit raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
+
+  b2World& native() { return *world_; }
+
+  // Engine internals.
+  void step();
+  void dispatchContacts();
+  void markDirty(SceneObject& object);
+  void wakeAround(b2Fixture* fixture);
+  void syncDirty();
+  void readBack();
+  void registerBody(Body* body);
+  void unregisterBody(Body* body);
+  void forgetCollider(uintptr_t tag);
+  uintptr_t newColliderTag(Collider* collider);
+  Collider* colliderOf(uintptr_t tag) const;
+
+ private:
+  struct ContactListener;
+  struct Pair {
+    uintptr_t a, b;
+    bool trigger;
+  };
+  void deliver(const Pair& pair, bool begin);
+
+  World& owner_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<ContactListener> listener_;
+  std::vector<Body*> movingBodies_;
+  std::vector<ObjectId> dirty_;
+  std::vector<Pair> began_;     // recorded during the step
+  std::vector<Pair> beganNow_;  // being delivered
+  std::vector<Pair> touching_;
+  // Colliders by tag (fixture user data). A collider forgets its tag when it
+  // is detached, before it is freed, so a tag of a destroyed collider
+  // resolves to nothing.
+  std::vector<Collider*> colliders_;
+  std::vector<uintptr_t> freeTags_;
+};
+
+}  // namespace horde

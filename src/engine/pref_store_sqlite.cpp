@@ -1,0 +1,316 @@
+// PrefStore kept in one SQLite table. Reads come from an in-memory copy loaded at open; every
+// write goes to the file at once, each in its own transaction.
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "engine/pref_store.h"
+
+namespace horde {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Floats are stored as their 32-bit pattern so that NaN payloads, -0.0 and denormals come back
+// bit for bit (SQLite turns a NaN REAL into NULL).
+constexpr std::string_view kIntType = "int";
+constexpr std::string_view kFloatType = "float";
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+    " value INTEGER NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+constexpr int kBusyTimeoutMs = 2000;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Why a file could not be opened as a store; `code` is SQLite's primary result code.
+class OpenError : public std::runtime_error {
+ public:
+  OpenError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+[[noreturn]] void failWith(sqlite3* db, int rc, const char* doing) {
+  throw OpenError(rc & 0xff,
+                  std::string(doing) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+void exec(sqlite3* db, const char* sql) {
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) failWith(db, rc, sql);
+}
+
+Statement prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) failWith(db, rc, sql);
+  return statement;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, sqlite3_column_bytes(statement, column)) : std::string();
+}
+
+void checkIntegrity(sqlite3* db) {
+  Statement check = prepare(db, "PRAGMA quick_check");
+  int rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) failWith(db, rc, "PRAGMA quick_check");
+  std::string result = columnText(check.get(), 0);
+  if (result != "ok") throw OpenError(SQLITE_CORRUPT, "integrity check failed: " + result);
+}
+
+// True when the prefs table exists with our columns; false when the file holds no tables at all.
+// Anything else is somebody else's database and is not written into.
+bool checkSchema(sqlite3* db) {
+  Statement columns = prepare(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
+  std::vector<std::pair<std::string, int>> found;
+  int rc;
+  while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+    found.emplace_back(columnText(columns.get(), 0), sqlite3_column_int(columns.get(), 1));
+  }
+  if (rc != SQLITE_DONE) failWith(db, rc, "reading the table layout");
+  if (found.empty()) {
+    Statement count = prepare(db, "SELECT count(*) FROM sqlite_master");
+    rc = sqlite3_step(count.get());
+    if (rc != SQLITE_ROW) failWith(db, rc, "reading the schema");
+    if (sqlite3_column_int(count.get(), 0) != 0) {
+      throw OpenError(SQLITE_CORRUPT, "not a prefs store: it has no prefs table");
+    }
+    return false;
+  }
+  const std::vector<std::pair<std::string, int>> expected = {{"key", 1}, {"type", 0}, {"value", 0}};
+  if (found != expected) throw OpenError(SQLITE_CORRUPT, "the prefs table has unexpected columns");
+  return true;
+}
+
+// Everything an open, checked file gives the store.
+struct OpenedFile {
+  Db db;
+  Statement upsert;
+  Statement deleteAll;
+  std::unique_ptr<PrefStore> values;
+  int skippedRows = 0;
+};
+
+// Loads the rows into `values`; rows this version does not understand are skipped, not fatal,
+// so one odd row does not hide the rest of the player's progress.
+int loadRows(sqlite3* db, PrefStore& values) {
+  Statement select = prepare(db, kSelectAll);
+  int skipped = 0;
+  int rc;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = select.get();
+    sqlite3_int64 value = sqlite3_column_int64(row, 2);
+    bool valid = sqlite3_column_type(row, 0) == SQLITE_TEXT &&
+                 sqlite3_column_type(row, 1) == SQLITE_TEXT &&
+                 sqlite3_column_type(row, 2) == SQLITE_INTEGER &&
+                 value >= std::numeric_limits<int32_t>::min() &&
+                 value <= std::numeric_limits<int32_t>::max();
+    std::string type = columnText(row, 1);
+    if (valid && type == kIntType) {
+      values.WriteInt(columnText(row, 0), static_cast<int32_t>(value));
+    } else if (valid && type == kFloatType) {
+      values.WriteFloat(columnText(row, 0), std::bit_cast<float>(static_cast<int32_t>(value)));
+    } else {
+      ++skipped;
+    }
+  }
+  if (rc != SQLITE_DONE) failWith(db, rc, "reading the stored values");
+  return skipped;
+}
+
+OpenedFile openChecked(const std::string& path) {
+  OpenedFile file;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  file.db.reset(raw);
+  if (rc != SQLITE_OK) failWith(raw, rc, "opening");
+  sqlite3* db = file.db.get();
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Check before anything writes, so a file that is moved aside keeps its bytes.
+  checkIntegrity(db);
+  bool hasTable = checkSchema(db);
+  exec(db, "PRAGMA journal_mode = WAL");
+  exec(db, "PRAGMA synchronous = FULL");
+  if (!hasTable) exec(db, kCreateTable);
+  file.values = makeMemoryPrefStore();
+  file.skippedRows = loadRows(db, *file.values);
+  file.upsert = prepare(db, kUpsert);
+  file.deleteAll = prepare(db, kDeleteAll);
+  return file;
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+bool pathTaken(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// Renames the file (with its WAL companions, so the kept copy stays whole) to a free
+// "<path>.corrupt-<time>[-N]" name and returns that name.
+std::string moveAside(const std::string& path) {
+  const std::string base = path + ".corrupt-" + timestamp();
+  std::string aside = base;
+  for (int n = 1; pathTaken(aside) || pathTaken(aside + "-wal") || pathTaken(aside + "-shm"); ++n) {
+    if (n > 1000) throw std::runtime_error("no free name to move \"" + path + "\" aside");
+    aside = base + "-" + std::to_string(n);
+  }
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) throw std::runtime_error("cannot move \"" + path + "\" aside: " + ec.message());
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (!pathTaken(path + suffix)) continue;
+    fs::rename(path + suffix, aside + suffix, ec);
+    if (ec)
+      throw std::runtime_error("cannot move \"" + path + suffix + "\" aside: " + ec.message());
+  }
+  return aside;
+}
+
+class SqlitePrefStore final : public PrefStore {
+ public:
+  SqlitePrefStore(std::string path, OpenedFile file)
+      : path_(std::move(path)), file_(std::move(file)) {}
+
+  using PrefStore::ReadInt;
+
+  int32_t ReadInt(const std::string& key, int32_t fallback) const override {
+    return file_.values->ReadInt(key, fallback);
+  }
+
+  void WriteInt(const std::string& key, int32_t value) override {
+    file_.values->WriteInt(key, value);
+    save(key, kIntType, value);
+  }
+
+  float ReadFloat(const std::string& key) const override { return file_.values->ReadFloat(key); }
+
+  void WriteFloat(const std::string& key, float value) override {
+    file_.values->WriteFloat(key, value);
+    save(key, kFloatType, std::bit_cast<int32_t>(value));
+  }
+
+  void ClearAll() override {
+    file_.values->ClearAll();
+    sqlite3_stmt* statement = file_.deleteAll.get();
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) reportWriteFailure("clearing the store");
+    sqlite3_reset(statement);
+  }
+
+  std::vector<PrefEntry> Entries() const override { return file_.values->Entries(); }
+
+ private:
+  // A failed write (disk full, file gone read-only) must not stop the game: the value stays in
+  // memory for this run and the failure is reported.
+  void save(const std::string& key, std::string_view type, int32_t value) {
+    sqlite3_stmt* statement = file_.upsert.get();
+    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(statement, 2, type.data(), type.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int64(statement, 3, value);
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) reportWriteFailure("saving \"" + key + "\"");
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+
+  void reportWriteFailure(const std::string& doing) const {
+    std::cerr << "horde: prefs file \"" << path_ << "\": " << doing
+              << " failed: " << sqlite3_errmsg(file_.db.get())
+              << "; the value is kept for this run only\n";
+  }
+
+  std::string path_;
+  OpenedFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path) {
+  std::error_code ec;
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (ec) {
+    throw std::runtime_error("cannot create the folder of prefs file \"" + path +
+                             "\": " + ec.message());
+  }
+
+  OpenedFile file;
+  try {
+    file = openChecked(path);
+  } catch (const OpenError& error) {
+    // A busy or out-of-memory database is not a bad file: never move a good file aside for it.
+    bool badFile = error.code() != SQLITE_BUSY && error.code() != SQLITE_LOCKED &&
+                   error.code() != SQLITE_NOMEM && fs::exists(path, ec) &&
+                   !fs::is_directory(path, ec);
+    if (!badFile) {
+      throw std::runtime_error("cannot open prefs file \"" + path + "\": " + error.what());
+    }
+    const std::string aside = moveAside(path);
+    std::cerr << "horde: prefs file \"" << path << "\" could not be read as a store ("
+              << error.what() << "); moved it to \"" << aside << "\" and started an empty store\n";
+    try {
+      file = openChecked(path);
+    } catch (const OpenError& retry) {
+      throw std::runtime_error("cannot create prefs file \"" + path + "\": " + retry.what());
+    }
+  }
+  if (file.skippedRows > 0) {
+    std::cerr << "horde: prefs file \"" << path << "\": ignored " << file.skippedRows
+              << " unreadable row(s)\n";
+  }
+  return std::make_unique<SqlitePrefStore>(path, std::move(file));
+}
+
+std::string defaultPrefStorePath() {
+  // Relative values are invalid for XDG variables and are ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "horde" / "prefs.sqlite").string();
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] == '\0') {
+    const passwd* user = getpwuid(getuid());
+    home = user ? user->pw_dir : nullptr;
+  }
+  fs::path base = home && home[0] != '\0' ? fs::path(home) / ".local" / "share" : fs::path(".");
+  return (base / "horde" / "prefs.sqlite").string();
+}
+
+}  // namespace horde

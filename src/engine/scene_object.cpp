@@ -1,0 +1,163 @@
+#include "engine/scene_object.h"
+
+#include <cmath>
+
+#include "engine/class_registry.h"
+#include "engine/world.h"
+
+namespace horde {
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+Vec2 rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * kDegToRad;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace
+
+World& Component::world() const { return object_->world(); }
+const std::string& Component::className() const { return class_->name; }
+
+void SceneObject::setLayer(int layer) {
+  layer_ = layer;
+  // Query filters read the layer from the object, nothing to resync.
+}
+
+bool SceneObject::activeInHierarchy() const {
+  if (freed_) return false;
+  for (const SceneObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return !isTemplate_;
+}
+
+void SceneObject::setActive(bool active) { world_->setActive(*this, active); }
+
+SceneObject* SceneObject::child(std::string_view name) const {
+  for (SceneObject* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  SceneObject* oldParent = parent_;
+  bool wasActive = activeInHierarchy();
+  Vec3 worldPos = position();
+  float worldRot = rotation();
+  Vec3 worldScale = scale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    Vec3 ps = parent_ ? parent_->scale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    localRotation_ = worldRot - (parent_ ? parent_->rotation() : 0.0f);
+    setPosition(worldPos);
+  } else {
+    placementChanged();
+  }
+  world_->activeMaybeChanged(*this, wasActive);
+  for (SceneObject* p : {oldParent, parent_})
+    if (p)
+      for (auto& c : p->components_)
+        if (c->attached_) c->onChildrenChanged();
+}
+
+void SceneObject::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  placementChanged();
+}
+void SceneObject::setLocalRotation(float degrees) {
+  localRotation_ = degrees;
+  placementChanged();
+}
+void SceneObject::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  placementChanged();
+}
+
+Vec3 SceneObject::position() const {
+  if (!parent_) return localPosition_;
+  Vec3 pp = parent_->position();
+  Vec3 ps = parent_->scale();
+  Vec2 scaled{localPosition_.x * ps.x, localPosition_.y * ps.y};
+  Vec2 r = rotate(scaled, parent_->rotation());
+  return {pp.x + r.x, pp.y + r.y, pp.z + localPosition_.z * ps.z};
+}
+
+void SceneObject::setPosition(Vec3 world) {
+  if (!parent_) {
+    localPosition_ = world;
+  } else {
+    Vec3 pp = parent_->position();
+    Vec3 ps = parent_->scale();
+    Vec2 d = rotate({world.x - pp.x, world.y - pp.y}, -parent_->rotation());
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    localPosition_ = {div(d.x, ps.x), div(d.y, ps.y), div(world.z - pp.z, ps.z)};
+  }
+  placementChanged();
+}
+
+float SceneObject::rotation() const {
+  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
+
+void SceneObject::setRotation(float worldDegrees) {
+  localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+  placementChanged();
+}
+
+Vec3 SceneObject::scale() const {
+  if (!parent_) return localScale_;
+  Vec3 ps = parent_->scale();
+  return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+}
+
+void SceneObject::translateLocal(Vec3 delta) {
+  Vec2 r = rotate({delta.x, delta.y}, rotation());
+  Vec3 p = position();
+  setPosition({p.x + r.x, p.y + r.y, p.z + delta.z});
+}
+
+void SceneObject::setPositionFromPhysics(Vec2 world, float worldDegrees, bool rotate) {
+  Vec3 p = position();
+  if (!parent_) {
+    localPosition_.x = world.x;
+    localPosition_.y = world.y;
+    if (rotate) localRotation_ = worldDegrees;
+  } else {
+    Vec3 pp = parent_->position();
+    Vec3 ps = parent_->scale();
+    Vec2 d = horde::rotate({world.x - pp.x, world.y - pp.y}, -parent_->rotation());
+    localPosition_.x = ps.x == 0 ? 0 : d.x / ps.x;
+    localPosition_.y = ps.y == 0 ? 0 : d.y / ps.y;
+    if (rotate) localRotation_ = worldDegrees - parent_->rotation();
+  }
+  (void)p;
+  // Children with colliders of their own static bodies would lag; they are
+  // attached to this body instead, so nothing else to move.
+  for (SceneObject* c : children_) c->placementChanged();
+}
+
+Component* SceneObject::findComponent(std::string_view className) const {
+  for (auto& c : components_)
+    if (c->className() == className) return c.get();
+  return nullptr;
+}
+
+std::string SceneObject::path() const {
+  std::string p = name_;
+  for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  return isTemplate_ ? "#" + p : p;
+}
+
+void SceneObject::placementChanged() {
+  if (world_) world_->placementChanged(*this);
+}
+
+}  // namespace horde

@@ -1,0 +1,112 @@
+// A node of the scene: name, tag, layer, active flag, placement under an
+// optional parent, children, and the components the level data gave it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handles.h"
+#include "engine/vec.h"
+
+namespace horde {
+
+class Behaviour;
+
+class SceneObject {
+ public:
+  static constexpr const char* kUntagged = "Untagged";
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+
+  // Own flag, and the effective one: an inactive ancestor makes it inactive.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Enables or disables the behaviours of the subtree at once.
+  void setActive(bool active);
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  SceneObject* child(std::string_view name) const;
+  // Re-parents; keepWorld keeps the world placement, else the local one.
+  void setParent(SceneObject* parent, bool keepWorld);
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  float localRotation() const { return localRotation_; }  // degrees about z
+  void setLocalRotation(float degrees);
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+
+  Vec3 position() const;  // world
+  void setPosition(Vec3 world);
+  float rotation() const;  // world, degrees about z
+  void setRotation(float worldDegrees);
+  Vec3 scale() const;  // world (no skew)
+  // Moves by `delta` along the object's own axes.
+  void translateLocal(Vec3 delta);
+
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // First component made as the registered class `className`.
+  Component* findComponent(std::string_view className) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The behaviours among the components, in the same order (the engine's
+  // hook loops use it instead of testing every component).
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+  World& world() const { return *world_; }
+  ObjectId id() const { return id_; }
+  ObjectRef ref() const { return ObjectRef(world_, id_); }
+  bool isTemplate() const { return isTemplate_; }
+  bool destroyRequested() const { return destroyRequested_; }
+  // "Root/Child/Leaf"; templates start with '#'.
+  std::string path() const;
+  uint64_t serial() const { return serial_; }
+
+  // Internal: position written back from the physics body, no resync.
+  void setPositionFromPhysics(Vec2 world, float worldDegrees, bool rotate);
+
+ private:
+  friend class World;
+  SceneObject() = default;
+  void placementChanged();
+
+  World* world_ = nullptr;
+  ObjectId id_;
+  uint64_t serial_ = 0;
+  std::string name_;
+  std::string tag_ = kUntagged;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool isTemplate_ = false;
+  bool staged_ = false;  // built but not yet started
+  bool destroyRequested_ = false;
+  bool freed_ = false;  // destroyed; memory kept until the end of the batch
+  bool hasPhysics_ = false;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Vec3 localPosition_;
+  float localRotation_ = 0;
+  Vec3 localScale_{1, 1, 1};
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Behaviour*> behaviours_;
+};
+
+// Sets the referenced object's own active flag; nothing while it is gone.
+inline void setActive(const ObjectRef& ref, bool active) {
+  if (SceneObject* o = ref.get()) o->setActive(active);
+}
+
+}  // namespace horde

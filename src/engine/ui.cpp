@@ -1,0 +1,86 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+
+namespace horde {
+
+void Label::setText(std::string t) {
+  if (t == text) return;
+  text = std::move(t);
+  ++revision_;
+}
+
+void Slider::setValue(float v) {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  float clamped = std::clamp(v, lo, hi);
+  if (clamped == value) return;
+  value = clamped;
+  world().runBindings(onChange);
+}
+
+float Slider::fill() const {
+  if (maxValue == minValue) return 1;
+  return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void TextField::setText(std::string t) {
+  text = utf8Sanitize(t);
+  ++revision_;
+}
+
+void TextField::insert(const std::string& utf8) {
+  std::string clean = utf8Sanitize(utf8);
+  size_t have = utf8Length(text);
+  size_t i = 0;
+  while (i < clean.size()) {
+    if (characterLimit > 0 && have >= static_cast<size_t>(characterLimit)) break;
+    unsigned char c = static_cast<unsigned char>(clean[i]);
+    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    text.append(clean, i, n);
+    i += n;
+    ++have;
+  }
+  ++revision_;
+}
+
+void TextField::backspace() {
+  utf8PopBack(text);
+  ++revision_;
+}
+
+size_t TextField::length() const { return utf8Length(text); }
+
+size_t utf8Length(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string utf8Sanitize(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool ok = n > 0 && i + n <= s.size();
+    for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (ok && n == 1 && c < 0x20 && c != '\t') ok = false;  // control characters
+    if (ok) out.append(s, i, n);
+    i += ok ? n : 1;
+  }
+  return out;
+}
+
+void utf8PopBack(std::string& s) {
+  while (!s.empty()) {
+    unsigned char c = static_cast<unsigned char>(s.back());
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+
+}  // namespace horde

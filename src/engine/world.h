@@ -1,0 +1,246 @@
+// The world: every scene object and template, the frame loop, physics,
+// input, sound, the store and the scene service. One frame runs, in order:
+//   0. onFirstFrame of behaviours started since the last frame
+//   1. input of the frame (keys, axes, button presses -> bound operations)
+//   2. physics steps of 0.02 s game time, as many as the scaled time allows:
+//      onPhysicsStep of every live behaviour, one Box2D step, then the
+//      recorded contacts (begin, then stay) to both objects' behaviours
+//   3. onFirstFrame of behaviours that have not had it, then onFrame
+//   4. routines whose wait has run out
+//   5. destruction that is due; then a requested scene load
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/behaviour.h"
+#include "engine/class_registry.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/pref_store.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/scene_loader.h"
+#include "engine/scene_object.h"
+
+namespace horde {
+
+// What happened, for the state dump and for tests.
+struct WorldLog {
+  struct Load {
+    uint64_t frame;
+    int index;
+    std::string name;
+    bool ignored;
+  };
+  struct Sound {
+    uint64_t frame;
+    std::string object;
+    std::string clip;
+    bool layered;
+  };
+  struct Link {
+    uint64_t frame;
+    std::string url;
+  };
+  std::vector<Load> loads;
+  std::vector<Sound> sounds;
+  std::vector<Link> links;
+  std::vector<std::string> warnings;
+};
+
+// Services of the application around the world.
+struct Application {
+  std::map<std::string, std::string> settings;               // data/settings.json
+  std::function<void(const std::string& url)> openLinkHook;  // frontend: browser
+  bool quitRequested = false;
+};
+
+class World {
+ public:
+  World(PrefStore& prefs, const ClassRegistry& classes);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- Services -----------------------------------------------------------
+  PrefStore& prefs() { return *prefs_; }
+  void setPrefs(PrefStore& prefs) { prefs_ = &prefs; }
+  SceneLoader& scenes() { return scenes_; }
+  Physics& physics() { return *physics_; }
+  Layers& layers() { return layers_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  AudioListener& listener() { return listener_; }
+  void setListener(float volume, bool paused);
+  AudioSink* audioSink() const { return audioSink_; }
+  void setAudioSink(AudioSink* sink) { audioSink_ = sink; }
+  Application& app() { return app_; }
+  void quit() { app_.quitRequested = true; }
+  // Opens an outside link (http or https only) in the system browser.
+  void openLink(const std::string& url);
+  const ClassRegistry& classes() const { return classes_; }
+  WorldLog& log() { return log_; }
+  void warn(const std::string& message);  // stderr and the log
+
+  // --- Time ---------------------------------------------------------------
+  uint64_t frame() const { return frame_; }
+  double gameTime() const { return gameTime_; }
+  // Game time that passed since the previous frame (0 while time scale is 0).
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+
+  // --- Frames -------------------------------------------------------------
+  // Loads the scene at `index` now (start-up; tests). Throws on a broken scene.
+  void start(int sceneIndex);
+  // Runs one frame of `dt` seconds of real time.
+  void runFrame(float dt);
+  // Normal shutdown: every live behaviour is disabled (totals get stored).
+  void shutdown();
+  void notifyFocus(bool hasFocus);
+  void notifyPause(bool paused);
+
+  // --- Objects ------------------------------------------------------------
+  // A new empty object (scene object, or template when `asTemplate`).
+  SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr,
+                            bool asTemplate = false);
+  // Objects built since the last startStaged, in creation order.
+  const std::vector<SceneObject*>& staged() const { return staged_; }
+  // Adds a component of a registered class; returns it. Started with the
+  // object when the object is started.
+  Component& addComponent(SceneObject& object, const std::string& className);
+  template <class T>
+  T& add(SceneObject& object, const std::string& className) {
+    return dynamic_cast<T&>(addComponent(object, className));
+  }
+  // Starts objects built since the last call (scene build, tests): their
+  // components attach and their behaviours are created and enabled.
+  void startStaged();
+  // Drops staged objects without running anything (a scene that failed).
+  void discardStaged();
+
+  // Copy of a template at `position` with identity rotation and no parent;
+  // references into the template point into the copy. Created and enabled
+  // at once. Returns nullptr when the reference is empty.
+  SceneObject* copy(const ObjectRef& templateRef, Vec3 position);
+  // Copy placed under `parent` keeping its world placement.
+  SceneObject* copyUnder(const ObjectRef& templateRef, Vec3 position, SceneObject* parent);
+
+  // Destruction at the end of the frame, or `delay` seconds of game time later.
+  void destroy(SceneObject& object, float delay = 0);
+
+  SceneObject* resolve(ObjectId id) const;
+  // First active scene object with this name / tag, in creation order.
+  SceneObject* findByName(const std::string& name) const;
+  SceneObject* findByTag(const std::string& tag) const;
+  // "Root/Child" path, or a plain name; "#Template/Child" for templates.
+  SceneObject* findByPath(const std::string& path, bool activeOnly = true) const;
+  // Live scene objects in creation order (templates excluded).
+  std::vector<SceneObject*> objects() const;
+  std::vector<SceneObject*> templates() const;
+  size_t objectCount() const { return order_.size(); }
+
+  // Operations every object has, bound as "SceneObject.Show", "Hide",
+  // "Toggle" or "SetActive" (argument 0 or 1).
+  static constexpr const char* kObjectOperations = "SceneObject";
+  static bool isObjectOperation(const std::string& operation) {
+    return operation == "Show" || operation == "Hide" || operation == "Toggle" ||
+           operation == "SetActive";
+  }
+  // Runs an operation of a behaviour on `target` by class and name; false
+  // (with a warning) when the class, operation or component is missing.
+  bool callOperation(SceneObject& target, const std::string& className,
+                     const std::string& operation, std::optional<double> argument);
+  void runBindings(const Bindings& bindings);
+
+  // --- Engine internals ---------------------------------------------------
+  void setActive(SceneObject& object, bool active);
+  void behaviourEnabledChanged(Behaviour& b);
+  void startRoutine(Behaviour& owner, Routine routine);
+  void stopRoutines(Behaviour& owner);
+  void placementChanged(SceneObject& object);
+  void activeMaybeChanged(SceneObject& object, bool wasActive);
+  void logSound(const AudioSource& source, const SoundClip& clip, bool layered);
+  static World* current();  // the world whose routine is being resumed
+
+ private:
+  struct Slot {
+    std::unique_ptr<SceneObject> object;
+    uint32_t generation = 0;
+  };
+  struct RoutineEntry {
+    Routine::Handle handle;
+    Behaviour* owner;
+    bool cancelled = false;
+  };
+  struct PendingDestroy {
+    ObjectId id;
+    double due;
+  };
+
+  void applyInput();
+  void applyEvent(const InputEvent& e);
+  SceneObject* eventTarget(const InputEvent& e);
+  void runPhysics();
+  void runFirstFrames();
+  void runRoutines();
+  void runDestruction();
+  void runSceneLoad();
+  void unloadScene();
+  void buildScene(int index);
+
+  void startObjects(const std::vector<SceneObject*>& objects);
+  void goLive(const std::vector<SceneObject*>& objects);
+  void refreshLive(SceneObject& object);
+  void enableBehaviour(Behaviour& b);
+  void disableBehaviour(Behaviour& b);
+  void destroyNow(SceneObject& object);
+  void freeObject(SceneObject& object);
+  void flushFreed();
+  void resumeRoutine(size_t index);
+  void cleanRoutines();
+  SceneObject* cloneTree(const SceneObject& source, SceneObject* parent,
+                         std::map<uint32_t, SceneObject*>& mapping,
+                         std::vector<SceneObject*>& made);
+  void copyFields(const Component& from, Component& to,
+                  const std::map<uint32_t, SceneObject*>& mapping);
+
+  PrefStore* prefs_;
+  const ClassRegistry& classes_;
+  SceneLoader scenes_;
+  Layers layers_;
+  std::unique_ptr<Physics> physics_;
+  Input input_;
+  Random random_;
+  AudioListener listener_;
+  AudioSink* audioSink_ = nullptr;
+  Application app_;
+  WorldLog log_;
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<SceneObject*> order_;      // scene objects, creation order
+  std::vector<SceneObject*> templates_;  // template roots
+  std::vector<SceneObject*> staged_;     // built, not yet started
+  std::vector<Behaviour*> behaviours_;   // creation order
+  std::vector<Behaviour*> firstFrameQueue_;
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<std::unique_ptr<SceneObject>> graveyard_;  // freed this frame
+  Routine::Handle running_;
+  uint64_t nextSerial_ = 1;
+  bool orderDirty_ = false;
+
+  uint64_t frame_ = 0;
+  double gameTime_ = 0;
+  double physicsDebt_ = 0;
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+};
+
+}  // namespace horde

@@ -1,0 +1,68 @@
+// Small movers that are not the player's own controls:
+//   ZombieController  runs the zombie along x toward `player` while the
+//                     planar distance (z ignored) is below agroDistance
+//   MoveSystem        every frame places `Obj` one step of speed x frame
+//                     time from its own object toward the "Player" object
+//   emoji             a walker driven by the input axis "Horizontal"
+// None of them keeps state between frames beyond its references.
+#pragma once
+
+#include "engine/behaviour.h"
+#include "engine/handles.h"
+#include "engine/physics.h"
+#include "engine/vec.h"
+
+namespace horde {
+
+class ClassRegistry;
+
+class ZombieController : public Behaviour {
+ public:
+  ComponentRef<Body> physic;  // own body, found before the first frame
+  ObjectRef player;
+  float speed = 0;
+  float agroDistance = 0;
+
+  void onFirstFrame() override;
+  void onFrame() override;
+
+ private:
+  // Velocity (-speed, 0) or (speed, 0) toward the player; equal x: unchanged.
+  void StartHunting(float zombieX, float playerX);
+};
+
+class MoveSystem : public Behaviour {
+ public:
+  static constexpr const char* kTargetTag = "Player";
+
+  float speed = 3;
+  ObjectRef Target;  // the first "Player" object, found before the first frame
+  ObjectRef Obj;
+
+  void onFirstFrame() override;
+  void onFrame() override;
+
+  // The point at most `step` from `from` on the line to `to` (`to` itself
+  // when it is nearer; a negative step moves away).
+  static Vec3 stepToward(Vec3 from, Vec3 to, float step);
+};
+
+class emoji : public Behaviour {
+ public:
+  static constexpr const char* kClassLabel = "emoji";
+  static constexpr const char* kAxis = "Horizontal";
+
+  ComponentRef<Body> rb;
+  Vec2 moveVector;  // x mirrors the last axis value
+  float speed = 2;
+
+  void onFirstFrame() override;
+  void onFrame() override;
+
+ private:
+  void walk();
+};
+
+void registerPursuit(ClassRegistry& r);
+
+}  // namespace horde

@@ -1,0 +1,45 @@
+// Space-key jumps: `jump` tests a circle at a foot point, `Ground` a short ray
+// straight down from the body against the layer named "Ground". Each frame
+// the test runs first, then a Space press of this frame (once per press)
+// adds an upward impulse of jumpForce while on ground.
+#pragma once
+
+#include "engine/behaviour.h"
+#include "engine/field_types.h"
+#include "engine/handles.h"
+#include "engine/physics.h"
+
+namespace horde {
+
+class ClassRegistry;
+
+class jump : public Behaviour {
+ public:
+  float jumpForce = 13;
+  ObjectRef groundCheck;
+  LayerMask whatIsGround;
+  float radiusGroundCheck = 0;
+  bool isGrounded = false;
+  ComponentRef<Body> rb;
+
+  void onFirstFrame() override;
+  void onFrame() override;
+};
+
+class Ground : public Behaviour {
+ public:
+  ComponentRef<Body> rb;
+  float jumpForce = 5;
+  bool isGround = false;
+  float rayDistance = 0.6f;
+
+  void onCreate() override;
+  void onFrame() override;
+
+ private:
+  LayerMask groundMask_;  // the "Ground" layer, looked up once
+};
+
+void registerKeyJumps(ClassRegistry& r);
+
+}  // namespace horde

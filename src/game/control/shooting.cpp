@@ -1,0 +1,41 @@
+#include "game/control/shooting.h"
+
+#include "engine/class_registry.h"
+#include "engine/scene_object.h"
+
+namespace horde {
+namespace {
+
+const ShootingRow kRows[] = {
+    {"Shooting", false},
+    {"ShootingPhone", true},
+};
+
+}  // namespace
+
+void Shooting::onFirstFrame() { audioSource = ComponentRef<AudioSource>(find<AudioSource>()); }
+
+void Shooting::createShot() { copyAt(shotTemplate, startPos); }
+
+void Shooting::Shot() {
+  createShot();
+  // A plain play: a press during the last shot's sound restarts it.
+  if (AudioSource* source = audioSource.get()) source->play();
+}
+
+void Shooting::ShotKnife() { createShot(); }
+
+void registerShooting(ClassRegistry& r) {
+  for (const ShootingRow& row : kRows) {
+    auto b = r.add<Shooting>(row.className, [&row] { return std::make_unique<Shooting>(row); });
+    b.summary(row.knife ? "fire buttons: Shot with the shot sound, ShotKnife without"
+                        : "fire button: Shot creates a projectile and plays the shot sound")
+        .templateField("ShotPrefab", &Shooting::shotTemplate)
+        .state("audioSource", &Shooting::audioSource)
+        .field("startPos", &Shooting::startPos)
+        .operation("Shot", &Shooting::Shot);
+    if (row.knife) b.operation("ShotKnife", &Shooting::ShotKnife);
+  }
+}
+
+}  // namespace horde

@@ -1,0 +1,65 @@
+// Bonus: the general pickup (coins, diamonds, health packs, level rewards),
+// the promo-code panel with five codes, and the loot-case reward, price and
+// reload buttons. Every Bonus reads its access key when created and hides
+// its `blocked` cover on the value 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/behaviour.h"
+#include "engine/class_registry.h"
+#include "engine/handles.h"
+#include "engine/ui.h"
+#include "game/progress/counter_events.h"
+
+namespace horde {
+
+class Bonus : public Behaviour, public BonusEvents {
+ public:
+  std::string bonusName;
+  int32_t collisionHeal = 100;
+  std::string collisionTag;  // kept for the level designer
+  ObjectRef block;           // kept for the level designer
+  ComponentRef<TextField> _inputField;
+  std::string _promo;
+  std::string _promo2;
+  std::string _promo3;
+  std::string _promo4;
+  std::string _promo5;
+  std::string objectName;
+  int32_t access = 0;
+  ObjectRef blocked;
+
+  void onCreate() override;
+  void onTriggerBegin(Collider& other) override;
+
+  // Promo panel: checks the typed text against the five codes in order.
+  void Ok();
+  void Promo1();
+  void Promo2();
+  void Promo3();
+  void Promo4();
+  void Promo5();
+
+  // Loot-case reward buttons, the case price and the testers' diamonds.
+  void Black();
+  void Blue();
+  void Purple();
+  void Red();
+  void Yellow();
+  void Knife();
+  void Price();
+  void TestersDiamonds();
+  // Reloads the active scene.
+  void Restart();
+
+  static void describe(ClassBuilder<Bonus>& b);
+
+ private:
+  void AccessUpdate();
+  // Redeems code `index` (0..4) unless its flag says it was used.
+  void redeem(int index);
+};
+
+}  // namespace horde

@@ -1,0 +1,148 @@
+#include "game/economy/cases.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/physics.h"
+#include "engine/world.h"
+
+namespace horde {
+namespace {
+
+// Highest draw of tiers 0..4; tier 5 takes the rest.
+constexpr std::array<int32_t, 5> kTierTop{600, 870, 930, 985, 995};
+// Drop kinds by the tag of the item's template, in the order they are tested.
+constexpr std::array<const char*, 6> kDropTags{"Black", "Blue", "Purple", "Red", "Yellow", "Knife"};
+// The marker: a ray from below the reel straight up, as long as needed.
+constexpr Vec2 kMarkerOrigin{0, -1};
+constexpr Vec2 kMarkerDirection{0, 1};
+constexpr float kMarkerLength = 1.0e6f;
+
+// `current` moved toward `target` by at most `maxStep`, landing exactly on it.
+float moveTowards(float current, float target, float maxStep) {
+  if (std::fabs(target - current) <= maxStep) return target;
+  return current + (target > current ? maxStep : -maxStep);
+}
+
+}  // namespace
+
+int caseTier(int32_t r) {
+  for (size_t k = 0; k < kTierTop.size(); ++k)
+    if (r <= kTierTop[k]) return static_cast<int>(k);
+  return static_cast<int>(kTierTop.size());
+}
+
+const std::vector<Picture>& SpriteCases::tier(int k) const {
+  const std::array<const std::vector<Picture>*, 6> lists{&blueW, &purpleW, &pinkW,
+                                                         &redW,  &yellowW, &knifeW};
+  return *lists.at(static_cast<size_t>(k));
+}
+
+void SpriteCases::describe(ClassBuilder<SpriteCases>& b) {
+  b.summary("picture lists of the six loot-case tiers")
+      .field("blueW", &SpriteCases::blueW)
+      .field("purpleW", &SpriteCases::purpleW)
+      .field("pinkW", &SpriteCases::pinkW)
+      .field("redW", &SpriteCases::redW)
+      .field("yellowW", &SpriteCases::yellowW)
+      .field("knifeW", &SpriteCases::knifeW);
+}
+
+void Cases::onFirstFrame() { _as = ComponentRef<AudioSource>(find<AudioSource>()); }
+
+void Cases::caseButton(int32_t /*caseInt*/) {
+  simulateCases();
+  openCase = true;
+  object().setActive(true);
+  velocity = world().random().rangeFloat(3.0f, 3.5f);
+}
+
+void Cases::simulateCases() {
+  Random& random = world().random();
+  const SpriteCases* pictures = ws.empty() ? nullptr : ws[0].get();
+  for (int i = 0; i < kItems; ++i) {
+    const int k = caseTier(random.rangeInt(0, 1000));
+    const size_t tier = static_cast<size_t>(k);
+    // A tier without pictures, or without an image, keeps the picture it had.
+    if (pictures && !pictures->tier(k).empty()) {
+      const std::vector<Picture>& list = pictures->tier(k);
+      const int32_t j = random.rangeInt(0, static_cast<int32_t>(list.size()));
+      if (tier < prefabsImages.size())
+        if (Image* image = prefabsImages[tier].get()) image->picture = list[static_cast<size_t>(j)];
+    }
+    // A tier without a template adds no item.
+    if (tier >= prefabs.size()) continue;
+    SceneObject* item = world().copyUnder(prefabs[tier], Vec3{0, 0, 0}, sp.get());
+    if (!item) continue;
+    item->setLocalScale({1, 1, 0});
+    item->setName(item->name() + std::to_string(i));
+  }
+}
+
+void Cases::onFrame() {
+  if (!openCase) return;
+  const float step = velocity * world().deltaTime();
+  scrollSpeed = moveTowards(scrollSpeed, 0, step);
+  RayHit hit = world().physics().raycast(kMarkerOrigin, kMarkerDirection, kMarkerLength,
+                                         world().layers().defaultQueryMask());
+  if (hit) {
+    if (scrollSpeed == 0) {
+      // Stopped on this item; the small push keeps the reel creeping, so
+      // this repeats on every frame in which the speed is back at 0.
+      scrollSpeed = moveTowards(scrollSpeed, -5, step);
+      showDrop(hit.collider->object());
+    }
+    wasPlayed = false;
+    return;
+  }
+  // The marker is in a gap between two items: one tick per gap.
+  if (!wasPlayed) {
+    AudioSource* source = _as.get();
+    if (source && !ac.empty()) source->playOnce(ac[0]);
+    wasPlayed = true;
+  }
+}
+
+void Cases::showDrop(SceneObject& item) {
+  setActive(dropPan, true);
+  if (Image* shown = finalDrop.get())
+    if (Image* own = item.get<Image>()) shown->picture = own->picture;
+  const std::array<const ObjectRef*, 6> drops{&black, &blue, &purple, &red, &yellow, &knife};
+  for (size_t i = 0; i < kDropTags.size(); ++i)
+    if (item.tag() == kDropTags[i]) setActive(*drops[i], true);
+}
+
+void Cases::describe(ClassBuilder<Cases>& b) {
+  b.summary("loot-case reel: fills, slows down, stops on a drop, ticks per gap")
+      .field("openCase", &Cases::openCase)
+      .templateField("prefabs", &Cases::prefabs)
+      .field("sp", &Cases::sp)
+      .field("scrollSpeed", &Cases::scrollSpeed)
+      .state("velocity", &Cases::velocity)
+      .field("ws", &Cases::ws)
+      .field("prefabsImages", &Cases::prefabsImages)
+      .field("finalDrop", &Cases::finalDrop)
+      .field("dropPan", &Cases::dropPan)
+      .field("black", &Cases::black)
+      .field("blue", &Cases::blue)
+      .field("purple", &Cases::purple)
+      .field("red", &Cases::red)
+      .field("yellow", &Cases::yellow)
+      .field("knife", &Cases::knife)
+      .state("_as", &Cases::_as)
+      .field("ac", &Cases::ac)
+      .state("wasPlayed", &Cases::wasPlayed)
+      .operation("caseButton", &Cases::caseButton);
+}
+
+void ScrollCases::onFrame() {
+  if (Cases* reel = cs.get())
+    object().translateLocal({reel->scrollSpeed * world().deltaTime(), 0, 0});
+}
+
+void ScrollCases::describe(ClassBuilder<ScrollCases>& b) {
+  b.summary("moves the reel container at its Cases' speed").field("cs", &ScrollCases::cs);
+}
+
+}  // namespace horde

@@ -1,0 +1,40 @@
+#include "game/economy/egg_bonus.h"
+
+#include "engine/physics.h"
+#include "engine/world.h"
+#include "game/progress/progress_keys.h"
+
+namespace horde {
+
+void ExBonus::onTriggerBegin(Collider& other) {
+  if (other.object().tag() != "Player" || bonusName != "egg") return;
+  updateEggCounter.raise(1);
+  destroySelf();
+}
+
+void ExBonus::Ok2() {
+  PrefStore& prefs = world().prefs();
+  if (prefs.ReadInt(keys::kEggPromoUsed) != 0) return;
+  TextField* field = _inputField.get();
+  if (!field) return;
+  // An egg code the level designer left empty never matches.
+  if (_promo2.empty() || field->text != _promo2) {
+    field->setText("Неверный код!");
+    return;
+  }
+  updateEggCounter.raise(200);
+  prefs.WriteInt(keys::kEggPromoUsed, 1);
+  field->setText("+200 монет!");
+}
+
+void ExBonus::describe(ClassBuilder<ExBonus>& b) {
+  b.summary("egg pickup and the egg promo code")
+      .field("bonusName", &ExBonus::bonusName)
+      .field("collisionHeal", &ExBonus::collisionHeal)
+      .field("collisionTag", &ExBonus::collisionTag)
+      .field("_inputField", &ExBonus::_inputField)
+      .field("_promo2", &ExBonus::_promo2)
+      .operation("Ok2", &ExBonus::Ok2);
+}
+
+}  // namespace horde

@@ -1,0 +1,80 @@
+#include "game/economy/shop.h"
+
+#include <array>
+
+#include "engine/text_format.h"
+#include "engine/world.h"
+#include "game/progress/progress_keys.h"
+
+namespace horde {
+namespace {
+
+constexpr std::array<ShopSpec, 5> kShops{{
+    {"Shop", keys::kCoins, "CoinCount", false, true, true},
+    {"ShopAWP", keys::kAWP, "AWPCount", false, false, true},
+    {"ShopEggs", keys::kEggs, "CoinCount", false, false, false},
+    {"ShopKerambit", keys::kKer, "CoinCount", false, false, true},
+    {"CaseBuy", keys::kDiamonds, "CoinCount", true, false, false},
+}};
+
+void hideLabelObject(const ComponentRef<Label>& label) {
+  if (Label* l = label.get()) l->object().setActive(false);
+}
+
+}  // namespace
+
+std::span<const ShopSpec> Shop::rows() { return kShops; }
+
+void Shop::onCreate() { AccessUpdate(); }
+
+void Shop::AccessUpdate() {
+  PrefStore& prefs = world().prefs();
+  access = readAccess(prefs, objectName);
+  if (Label* l = amountLabel.get()) l->setText(formatInt(prefs.ReadInt(spec_.currencyKey)));
+  if (spec_.opensPanel || access != 1) return;
+  setActive(block, false);
+  hideLabelObject(objectPrice);
+}
+
+void Shop::OnButtonDown() {
+  PrefStore& prefs = world().prefs();
+  const int32_t amount = prefs.ReadInt(spec_.currencyKey);
+  if (access != 0) return;
+  if (amount < price) return;
+  if (!spec_.opensPanel) writeAccess(prefs, objectName, 1);
+  prefs.WriteInt(spec_.currencyKey, amount - price);
+  if (spec_.countsPurchase) updateBuyCounter.raise(1);
+  if (spec_.opensPanel) {
+    setActive(block, false);
+    setActive(plane, true);
+    hideLabelObject(objectPrice);
+  }
+  AccessUpdate();
+}
+
+void Shop::DeletedProgress() { clearProgress(world().prefs()); }
+
+void Shop::describe(ClassBuilder<Shop>& b, const ShopSpec& row) {
+  if (row.opensPanel) {
+    b.summary("pays diamonds to open the loot-case panel")
+        .field("price", &Shop::price)
+        .field("access", &Shop::access)
+        .field("block", &Shop::block)
+        .field("objectPrice", &Shop::objectPrice)
+        .field(row.amountLabelField, &Shop::amountLabel)
+        .field("objectName", &Shop::objectName)
+        .field("plane", &Shop::plane);
+  } else {
+    b.summary(std::string("sells a permanent unlock for \"") + row.currencyKey + "\"")
+        .field("objectName", &Shop::objectName)
+        .field("price", &Shop::price)
+        .field("access", &Shop::access)
+        .field("block", &Shop::block)
+        .field("objectPrice", &Shop::objectPrice)
+        .field(row.amountLabelField, &Shop::amountLabel);
+  }
+  b.operation("OnButtonDown", &Shop::OnButtonDown);
+  if (row.hasClearProgress) b.operation("DeletedProgress", &Shop::DeletedProgress);
+}
+
+}  // namespace horde

@@ -1,0 +1,58 @@
+// The shops: one implementation, one row per currency. Shop, ShopAWP,
+// ShopEggs and ShopKerambit sell a permanent unlock (access value 1 under
+// objectName + "Access"); CaseBuy takes diamonds to open the case panel
+// and records nothing, so it can be paid again. A shop reads and writes
+// the stored currency itself; only Shop raises an event (purchases).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/behaviour.h"
+#include "engine/class_registry.h"
+#include "engine/handles.h"
+#include "engine/ui.h"
+#include "game/progress/counter_events.h"
+
+namespace horde {
+
+struct ShopSpec {
+  const char* className;
+  const char* currencyKey;
+  const char* amountLabelField;  // "CoinCount" or "AWPCount"
+  // Unlock shops write the access key and hide the cover through the
+  // refresh; the case shop instead hides cover and price and shows `plane`.
+  bool opensPanel;
+  bool countsPurchase;    // raises Shop.updateBuyCounter with 1
+  bool hasClearProgress;  // offers DeletedProgress
+};
+
+class Shop : public Behaviour, public ShopEvents {
+ public:
+  explicit Shop(const ShopSpec& row) : spec_(row) {}
+
+  std::string objectName;
+  int32_t price = 0;
+  int32_t access = 0;
+  ObjectRef block;
+  ComponentRef<Label> objectPrice;
+  ComponentRef<Label> amountLabel;  // CoinCount / AWPCount
+  ObjectRef plane;                  // CaseBuy only
+
+  void onCreate() override;
+  void OnButtonDown();
+  // Clears every stored key and nothing else.
+  void DeletedProgress();
+
+  const ShopSpec& row() const { return spec_; }
+  // The shop rows, for registration.
+  static std::span<const ShopSpec> rows();
+  static void describe(ClassBuilder<Shop>& b, const ShopSpec& row);
+
+ private:
+  void AccessUpdate();
+  const ShopSpec& spec_;
+};
+
+}  // namespace horde

@@ -1,0 +1,21 @@
+// Discord: opens the players' chat invite, the "chatLink" setting of
+// data/settings.json, in the system browser. The world opens plain http and
+// https links only, and never through a shell.
+#pragma once
+
+#include "engine/behaviour.h"
+
+namespace horde {
+
+class ClassRegistry;
+
+class Discord : public Behaviour {
+ public:
+  static constexpr const char* kLinkSetting = "chatLink";
+
+  void DiscrodURL();
+};
+
+void registerOutsideLink(ClassRegistry& r);
+
+}  // namespace horde

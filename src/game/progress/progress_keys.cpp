@@ -1,0 +1,19 @@
+#include "game/progress/progress_keys.h"
+
+#include "engine/pref_store.h"
+
+namespace horde {
+
+std::string accessKey(const std::string& objectName) { return objectName + "Access"; }
+
+int32_t readAccess(const PrefStore& prefs, const std::string& objectName) {
+  return prefs.ReadInt(accessKey(objectName));
+}
+
+void writeAccess(PrefStore& prefs, const std::string& objectName, int32_t value) {
+  prefs.WriteInt(accessKey(objectName), value);
+}
+
+void clearProgress(PrefStore& prefs) { prefs.ClearAll(); }
+
+}  // namespace horde

@@ -1,0 +1,28 @@
+#include "game/settings/level_save.h"
+
+#include "engine/class_registry.h"
+#include "engine/world.h"
+#include "game/progress/progress_keys.h"
+
+namespace horde {
+
+void LevelSave::onCreate() { LevelSoundSettings(); }
+
+void LevelSave::LevelSoundSettings() {
+  musicFloat = world().prefs().ReadFloat(keys::kMusicPref);
+  soundEffectsFloat = world().prefs().ReadFloat(keys::kSoundEffectsPref);
+  if (AudioSource* music = musicAudio.get()) music->setVolume(musicFloat);
+  for (const auto& ref : soundEffectsAudio)
+    if (AudioSource* source = ref.get()) source->setVolume(soundEffectsFloat);
+}
+
+void registerLevelSave(ClassRegistry& r) {
+  r.add<LevelSave>("LevelSave")
+      .summary("applies the stored music and effects volumes when the level starts")
+      .state("musicFloat", &LevelSave::musicFloat)
+      .state("soundEffectsFloat", &LevelSave::soundEffectsFloat)
+      .field("musicAudio", &LevelSave::musicAudio)
+      .field("soundEffectsAudio", &LevelSave::soundEffectsAudio);
+}
+
+}  // namespace horde

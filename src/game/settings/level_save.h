@@ -1,0 +1,32 @@
+// LevelSave: when a level starts (on creation) it applies the stored volumes
+// to the level's music source and effect sources. Before any settings screen
+// has run both read 0.0, so the level is silent.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/behaviour.h"
+#include "engine/handles.h"
+
+namespace horde {
+
+class ClassRegistry;
+
+class LevelSave : public Behaviour {
+ public:
+  ComponentRef<AudioSource> musicAudio;
+  std::vector<ComponentRef<AudioSource>> soundEffectsAudio;
+
+  void onCreate() override;
+
+ private:
+  friend void registerLevelSave(ClassRegistry& r);
+  void LevelSoundSettings();
+  float musicFloat = 0;  // the volumes read
+  float soundEffectsFloat = 0;
+};
+
+void registerLevelSave(ClassRegistry& r);
+
+}  // namespace horde

@@ -1,0 +1,41 @@
+#include "game/settings/localization.h"
+
+#include "engine/class_registry.h"
+#include "engine/world.h"
+#include "game/progress/progress_keys.h"
+
+namespace horde {
+
+void Localization::onFirstFrame() {
+  language = world().prefs().ReadInt(keys::kLanguage, language);
+  textLine = ComponentRef<Label>(find<Label>());
+  Label* label = textLine.get();
+  if (!label || language < 0 || static_cast<size_t>(language) >= translations.size()) return;
+  label->setText(translations[static_cast<size_t>(language)]);
+}
+
+void LocalizationButton::onFirstFrame() {
+  language = world().prefs().ReadInt(keys::kLanguage, language);
+}
+
+void LocalizationButton::choose(int32_t chosen) {
+  language = chosen;
+  world().prefs().WriteInt(keys::kLanguage, chosen);
+  world().scenes().LoadName("Menu");
+}
+
+void registerLanguage(ClassRegistry& r) {
+  r.add<Localization>("Localization")
+      .summary("shows its label's text in the stored language when the label starts")
+      .field("language", &Localization::language)
+      .field("translations", &Localization::translations)
+      .state("textLine", &Localization::textLine);
+  r.add<LocalizationButton>("LocalizationButton")
+      .summary("language buttons: store Russian, English or Ukrainian, then reload the menu")
+      .field("language", &LocalizationButton::language)
+      .operation("Russian", &LocalizationButton::Russian)
+      .operation("English", &LocalizationButton::English)
+      .operation("Uckraine", &LocalizationButton::Uckraine);
+}
+
+}  // namespace horde

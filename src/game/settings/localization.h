@@ -1,0 +1,51 @@
+// Language. Localization shows its label's text in the stored language once,
+// before its first frame; it does not follow later changes. The language
+// buttons of LocalizationButton store a language (0 Russian, 1 English,
+// 2 Ukrainian) and reload the scene named "Menu", so every label there
+// starts again in the new language.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/handles.h"
+#include "engine/ui.h"
+
+namespace horde {
+
+class ClassRegistry;
+
+class Localization : public Behaviour {
+ public:
+  // The language used when none is stored; after the first frame, the one in use.
+  int32_t language = 0;
+  // The label's text per language, in language order.
+  std::vector<std::string> translations;
+
+  // A language with no entry here keeps the designer's text.
+  void onFirstFrame() override;
+
+ private:
+  friend void registerLanguage(ClassRegistry& r);
+  ComponentRef<Label> textLine;  // the label on this object
+};
+
+class LocalizationButton : public Behaviour {
+ public:
+  int32_t language = 0;  // as last read or chosen
+
+  void onFirstFrame() override;
+
+  void Russian() { choose(0); }
+  void English() { choose(1); }
+  void Uckraine() { choose(2); }
+
+ private:
+  void choose(int32_t chosen);
+};
+
+void registerLanguage(ClassRegistry& r);
+
+}  // namespace horde

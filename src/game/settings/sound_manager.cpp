@@ -1,0 +1,69 @@
+#include "game/settings/sound_manager.h"
+
+#include "engine/class_registry.h"
+#include "engine/world.h"
+#include "game/progress/progress_keys.h"
+
+namespace horde {
+namespace {
+
+void showOn(const ComponentRef<Slider>& slider, float value) {
+  if (Slider* s = slider.get()) s->setValue(value);
+}
+
+}  // namespace
+
+void SoundManager::onFirstFrame() {
+  PrefStore& prefs = world().prefs();
+  firstPlayInt = prefs.ReadInt(keys::kFirstPlay);
+  if (firstPlayInt != 0) {
+    musicFloat = prefs.ReadFloat(keys::kMusicPref);
+    showOn(musicSlider, musicFloat);
+    soundEffectsFloat = prefs.ReadFloat(keys::kSoundEffectsPref);
+    showOn(soundEffectsSlider, soundEffectsFloat);
+    return;
+  }
+  musicFloat = kFirstMusic;
+  soundEffectsFloat = kFirstEffects;
+  showOn(musicSlider, musicFloat);
+  showOn(soundEffectsSlider, soundEffectsFloat);
+  prefs.WriteFloat(keys::kMusicPref, kFirstMusic);
+  prefs.WriteFloat(keys::kSoundEffectsPref, kFirstEffects);
+  prefs.WriteInt(keys::kFirstPlay, -1);
+}
+
+void SoundManager::onFocus(bool hasFocus) {
+  if (!hasFocus) SaveSoundSettings();
+}
+
+void SoundManager::UpdateSound() {
+  if (Slider* music = musicSlider.get())
+    if (AudioSource* source = musicAudio.get()) source->setVolume(music->value);
+  Slider* effects = soundEffectsSlider.get();
+  if (!effects) return;
+  for (const auto& ref : soundEffectsAudio)
+    if (AudioSource* source = ref.get()) source->setVolume(effects->value);
+}
+
+void SoundManager::SaveSoundSettings() {
+  PrefStore& prefs = world().prefs();
+  if (Slider* music = musicSlider.get()) prefs.WriteFloat(keys::kMusicPref, music->value);
+  if (Slider* effects = soundEffectsSlider.get())
+    prefs.WriteFloat(keys::kSoundEffectsPref, effects->value);
+}
+
+void registerSoundManager(ClassRegistry& r) {
+  r.add<SoundManager>("SoundManager")
+      .summary("settings screen: shows, applies and stores the music and effects volumes")
+      .state("firstPlayInt", &SoundManager::firstPlayInt)
+      .field("musicSlider", &SoundManager::musicSlider)
+      .field("soundEffectsSlider", &SoundManager::soundEffectsSlider)
+      .state("musicFloat", &SoundManager::musicFloat)
+      .state("soundEffectsFloat", &SoundManager::soundEffectsFloat)
+      .field("musicAudio", &SoundManager::musicAudio)
+      .field("soundEffectsAudio", &SoundManager::soundEffectsAudio)
+      .operation("UpdateSound", &SoundManager::UpdateSound)
+      .operation("SaveSoundSettings", &SoundManager::SaveSoundSettings);
+}
+
+}  // namespace horde

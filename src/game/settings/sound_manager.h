@@ -1,0 +1,47 @@
+// SoundManager: the settings screen's two volumes. Before its first frame it
+// shows the stored volumes on the sliders, or on the very first run stores
+// and shows the defaults (music 0.25, effects 0.75). UpdateSound applies the
+// sliders to the sources; SaveSoundSettings stores them, also whenever the
+// application loses focus. Moving a slider alone stores nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/behaviour.h"
+#include "engine/handles.h"
+#include "engine/ui.h"
+
+namespace horde {
+
+class ClassRegistry;
+
+class SoundManager : public Behaviour {
+ public:
+  static constexpr float kFirstMusic = 0.25f;
+  static constexpr float kFirstEffects = 0.75f;
+
+  ComponentRef<Slider> musicSlider;
+  ComponentRef<Slider> soundEffectsSlider;
+  ComponentRef<AudioSource> musicAudio;
+  std::vector<ComponentRef<AudioSource>> soundEffectsAudio;
+
+  void onFirstFrame() override;
+  void onFocus(bool hasFocus) override;
+
+  // Music source volume = music slider; each effects source = effects slider.
+  void UpdateSound();
+  // Music slider under "MusicPref", then effects slider under "SoundEffectsPref".
+  void SaveSoundSettings();
+
+ private:
+  friend void registerSoundManager(ClassRegistry& r);
+  int32_t firstPlayInt = 0;  // what "FirstPlay" held
+  float musicFloat = 0;      // the volumes as loaded or defaulted
+  float soundEffectsFloat = 0;
+};
+
+void registerSoundManager(ClassRegistry& r);
+
+}  // namespace horde

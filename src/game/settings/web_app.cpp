@@ -1,0 +1,18 @@
+#include "game/settings/web_app.h"
+
+#include "engine/class_registry.h"
+#include "engine/world.h"
+
+namespace horde {
+
+void WebApp::onFocus(bool hasFocus) { Silence(!hasFocus); }
+
+void WebApp::onPause(bool paused) { Silence(paused); }
+
+void WebApp::Silence(bool silence) { world().setListener(silence ? 0.0f : 1.0f, silence); }
+
+void registerWebApp(ClassRegistry& r) {
+  r.add<WebApp>("WebApp").summary("pauses and mutes all sound while the game is in the background");
+}
+
+}  // namespace horde

@@ -1,0 +1,468 @@
+#include "engine/pref_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+namespace horde {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = ::testing::TempDir() + "horde-prefs-XXXXXX";
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs SQL on the file directly, as another tool would.
+void runSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// One column of the first row of a query on the file.
+std::string querySql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* statement = nullptr;
+  std::string result = "<error>";
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return result;
+}
+
+struct ChildResult {
+  int status = 0;      // as waitpid gives it
+  std::string errors;  // what the child wrote to stderr
+};
+
+// Runs `child` in a forked process; its stderr goes through a pipe, which no file size limit
+// of the child can block.
+ChildResult runInChild(const std::function<void()>& child) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {-1, "pipe failed"};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeEnds[0]);
+    dup2(pipeEnds[1], STDERR_FILENO);
+    try {
+      child();
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  ChildResult result;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.errors.append(buffer, n);
+  close(pipeEnds[0]);
+  waitpid(pid, &result.status, 0);
+  return result;
+}
+
+std::vector<std::string> keysOf(const std::vector<PrefEntry>& entries) {
+  std::vector<std::string> keys;
+  for (const PrefEntry& entry : entries) keys.push_back(entry.key);
+  return keys;
+}
+
+// ---- Behaviour shared by every backend ------------------------------------------------------
+
+struct Backend {
+  const char* name;
+  bool persistent;
+};
+
+class PrefStoreTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override { store_ = open(); }
+
+  std::unique_ptr<PrefStore> open() {
+    return GetParam().persistent ? openSqlitePrefStore(path_) : makeMemoryPrefStore();
+  }
+
+  // Runs `check` on the store, and for a file store once more after closing and reopening it,
+  // so both the copy in memory and the file are tested.
+  void checkNowAndAfterReopen(const std::function<void(const PrefStore&)>& check) {
+    {
+      SCOPED_TRACE("before reopening");
+      check(*store_);
+    }
+    if (!GetParam().persistent) return;
+    store_.reset();
+    store_ = open();
+    SCOPED_TRACE("after reopening");
+    check(*store_);
+  }
+
+  TempDir dir_;
+  std::string path_ = dir_.path() + "/prefs.sqlite";
+  std::unique_ptr<PrefStore> store_;
+};
+
+TEST_P(PrefStoreTest, IntsRoundTrip) {
+  const std::vector<int32_t> values = {
+      0, 1, -1, 42, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+  for (size_t i = 0; i < values.size(); ++i) store_->WriteInt("int" + std::to_string(i), values[i]);
+
+  checkNowAndAfterReopen([&](const PrefStore& store) {
+    for (size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(store.ReadInt("int" + std::to_string(i)), values[i]) << "index " << i;
+      EXPECT_EQ(store.ReadInt("int" + std::to_string(i), 99), values[i]) << "index " << i;
+    }
+  });
+}
+
+TEST_P(PrefStoreTest, FloatsRoundTripBitExact) {
+  const std::vector<uint32_t> patterns = {
+      0x00000000,  // 0.0
+      0x80000000,  // -0.0
+      0x3e800000,  // 0.25
+      0x00000001,  // smallest denormal
+      0x807fffff,  // largest negative denormal
+      0x7f7fffff,  // largest finite
+      0x7f800000,  // +infinity
+      0xff800000,  // -infinity
+      0x7fc00000,  // quiet NaN
+      0xffc12345,  // negative NaN with a payload
+  };
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    store_->WriteFloat("float" + std::to_string(i), std::bit_cast<float>(patterns[i]));
+  }
+
+  checkNowAndAfterReopen([&](const PrefStore& store) {
+    for (size_t i = 0; i < patterns.size(); ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(store.ReadFloat("float" + std::to_string(i))), patterns[i])
+          << "index " << i;
+    }
+  });
+}
+
+TEST_P(PrefStoreTest, AbsentKeysReadAsDefaults) {
+  EXPECT_EQ(store_->ReadInt("coins"), 0);
+  EXPECT_EQ(store_->ReadInt("language", 2), 2);
+  EXPECT_EQ(std::bit_cast<uint32_t>(store_->ReadFloat("MusicPref")), 0u);
+  EXPECT_TRUE(store_->Entries().empty());
+}
+
+TEST_P(PrefStoreTest, WritingTheOtherTypeReplacesTheValue) {
+  store_->WriteInt("toFloat", 5);
+  store_->WriteFloat("toFloat", 0.75f);
+  store_->WriteFloat("toInt", 0.5f);
+  store_->WriteInt("toInt", -3);
+
+  checkNowAndAfterReopen([](const PrefStore& store) {
+    EXPECT_EQ(store.ReadInt("toFloat"), 0);
+    EXPECT_EQ(store.ReadInt("toFloat", 7), 7);
+    EXPECT_EQ(store.ReadFloat("toFloat"), 0.75f);
+    EXPECT_EQ(store.ReadInt("toInt"), -3);
+    EXPECT_EQ(store.ReadFloat("toInt"), 0.0f);
+    std::vector<PrefEntry> entries = store.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].key, "toFloat");
+    EXPECT_EQ(entries[0].value, (std::variant<int32_t, float>(0.75f)));
+    EXPECT_EQ(entries[1].key, "toInt");
+    EXPECT_EQ(entries[1].value, (std::variant<int32_t, float>(int32_t{-3})));
+  });
+}
+
+TEST_P(PrefStoreTest, KeysAreExactAndEntriesSorted) {
+  // Written out of order; each key differs from another only by case, length or bytes.
+  const std::vector<std::string> keys = {
+      "Armorr", "Armor", "armor", "", "Язык", "🧟 zombie", std::string("a\0b", 3), "a", "Access",
+  };
+  for (size_t i = 0; i < keys.size(); ++i) store_->WriteInt(keys[i], static_cast<int32_t>(i + 1));
+  store_->WriteInt("Armor", 100);  // replaces, does not add
+
+  std::vector<std::string> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  checkNowAndAfterReopen([&](const PrefStore& store) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(store.ReadInt(keys[i]), keys[i] == "Armor" ? 100 : static_cast<int32_t>(i + 1))
+          << "key \"" << keys[i] << "\"";
+    }
+    EXPECT_EQ(store.ReadInt("ARMOR", -1), -1);
+    EXPECT_EQ(keysOf(store.Entries()), sorted);
+  });
+}
+
+TEST_P(PrefStoreTest, ClearAllRemovesEveryKey) {
+  store_->WriteInt("coins", 500);
+  store_->WriteFloat("MusicPref", 0.25f);
+  store_->ClearAll();
+  EXPECT_EQ(store_->ReadInt("coins", -1), -1);
+  store_->WriteInt("FirstPlay", -1);  // the store keeps working after a clear
+
+  checkNowAndAfterReopen([](const PrefStore& store) {
+    EXPECT_EQ(store.ReadInt("coins", -1), -1);
+    EXPECT_EQ(store.ReadFloat("MusicPref"), 0.0f);
+    EXPECT_EQ(store.ReadInt("FirstPlay"), -1);
+    EXPECT_EQ(keysOf(store.Entries()), std::vector<std::string>{"FirstPlay"});
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PrefStoreTest,
+                         ::testing::Values(Backend{"Memory", false}, Backend{"Sqlite", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The SQLite file ------------------------------------------------------------------------
+
+class SqlitePrefStoreTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string path_ = dir_.path() + "/prefs.sqlite";
+};
+
+TEST_F(SqlitePrefStoreTest, KeepsOneRowPerKeyInAWalFile) {
+  {
+    auto store = openSqlitePrefStore(path_);
+    store->WriteInt("coins", 12);
+    store->WriteFloat("MusicPref", 0.25f);
+    EXPECT_EQ(querySql(path_, "PRAGMA journal_mode"), "wal");
+  }
+  EXPECT_EQ(querySql(path_,
+                     "SELECT group_concat(key || ':' || type || ':' || value, ' ') FROM "
+                     "(SELECT * FROM prefs ORDER BY key)"),
+            "MusicPref:float:1048576000 coins:int:12");
+}
+
+TEST_F(SqlitePrefStoreTest, ValueSurvivesAKillRightAfterTheWrite) {
+  ChildResult child = runInChild([&] {
+    auto store = openSqlitePrefStore(path_);
+    store->WriteInt("coins", 250);
+    store->WriteFloat("MusicPref", 0.5f);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGKILL)
+      << "status " << child.status << " " << child.errors;
+
+  auto store = openSqlitePrefStore(path_);
+  EXPECT_EQ(store->ReadInt("coins"), 250);
+  EXPECT_EQ(store->ReadFloat("MusicPref"), 0.5f);
+}
+
+TEST_F(SqlitePrefStoreTest, ProcessesWritingInTurnSeeEachOthersKeys) {
+  for (const char* key : {"whyLog", "whyLog30"}) {
+    ChildResult child = runInChild([&] { openSqlitePrefStore(path_)->WriteInt(key, 1); });
+    ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
+        << key << ": " << child.errors;
+  }
+  auto store = openSqlitePrefStore(path_);
+  EXPECT_EQ(keysOf(store->Entries()), (std::vector<std::string>{"whyLog", "whyLog30"}));
+}
+
+TEST_F(SqlitePrefStoreTest, CreatesMissingFolders) {
+  const std::string nested = dir_.path() + "/data/horde/prefs.sqlite";
+  openSqlitePrefStore(nested)->WriteInt("ker", 3);
+  EXPECT_EQ(openSqlitePrefStore(nested)->ReadInt("ker"), 3);
+}
+
+TEST_F(SqlitePrefStoreTest, ThrowsOnlyWhenNoStoreCanBeMade) {
+  writeFile(dir_.path() + "/file", "x");
+  EXPECT_THROW(openSqlitePrefStore(dir_.path() + "/file/prefs.sqlite"), std::runtime_error);
+  fs::create_directory(path_);  // a folder where the file should be is not moved aside
+  EXPECT_THROW(openSqlitePrefStore(path_), std::runtime_error);
+  EXPECT_TRUE(fs::is_directory(path_));
+}
+
+struct BadFile {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+const BadFile kBadFiles[] = {
+    {"garbage",
+     [](const std::string& path) {
+       std::string bytes(5000, '\0');
+       for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 251);
+       writeFile(path, bytes);
+     }},
+    {"text", [](const std::string& path) { writeFile(path, "coins=100\n"); }},
+    {"truncated",
+     [](const std::string& path) {
+       openSqlitePrefStore(path);
+       runSql(path,
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+              " INSERT INTO prefs SELECT 'a fairly long key number ' || i, 'int', i FROM n;");
+       fs::resize_file(path, fs::file_size(path) / 2 + 100);
+     }},
+    {"other database",
+     [](const std::string& path) {
+       runSql(path,
+              "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES "
+              "('me', 3);");
+     }},
+    {"wrong columns",
+     [](const std::string& path) { runSql(path, "CREATE TABLE prefs (k TEXT, v INTEGER);"); }},
+};
+
+TEST_F(SqlitePrefStoreTest, BadFileIsMovedAsideKeptAndReplaced) {
+  for (const BadFile& bad : kBadFiles) {
+    SCOPED_TRACE(bad.name);
+    TempDir dir;
+    const std::string path = dir.path() + "/prefs.sqlite";
+    bad.make(path);
+    const std::string original = readFile(path);
+
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<PrefStore> store;
+    ASSERT_NO_THROW(store = openSqlitePrefStore(path));
+    const std::string message = ::testing::internal::GetCapturedStderr();
+
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) {
+        aside.push_back(entry.path());
+      }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(readFile(aside[0]) == original) << "the kept copy differs from the bad file";
+    EXPECT_NE(message.find(path + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find(aside[0].string()), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+
+    EXPECT_TRUE(store->Entries().empty());
+    store->WriteInt("coins", 9);
+    store.reset();
+    EXPECT_EQ(openSqlitePrefStore(path)->ReadInt("coins"), 9);
+  }
+}
+
+TEST_F(SqlitePrefStoreTest, EveryBadCopyIsKept) {
+  ::testing::internal::CaptureStderr();
+  writeFile(path_, "first bad file");
+  openSqlitePrefStore(path_);
+  writeFile(path_, "second bad file");  // mostly within the same second: needs a counter
+  openSqlitePrefStore(path_);
+  ::testing::internal::GetCapturedStderr();
+
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    if (entry.path().string().find(".corrupt-") != std::string::npos) {
+      kept.push_back(readFile(entry.path()));
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first bad file", "second bad file"}));
+}
+
+TEST_F(SqlitePrefStoreTest, UnknownRowsAreSkippedAndTheRestKept) {
+  openSqlitePrefStore(path_)->WriteInt("coins", 40);
+  runSql(path_,
+         "INSERT INTO prefs VALUES ('future', 'double', 1), ('big', 'int', 5000000000),"
+         " ('text', 'int', 'abc');");
+
+  ::testing::internal::CaptureStderr();
+  auto store = openSqlitePrefStore(path_);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("3 unreadable"), std::string::npos) << message;
+  EXPECT_EQ(keysOf(store->Entries()), std::vector<std::string>{"coins"});
+  EXPECT_EQ(store->ReadInt("coins"), 40);
+}
+
+TEST_F(SqlitePrefStoreTest, FailedWriteIsReportedAndKeptInMemory) {
+  ChildResult child = runInChild([&] {
+    auto store = openSqlitePrefStore(path_);
+    store->WriteInt("coins", 1);
+    // From here on no file may grow, as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    store->WriteInt("diamonds", 7);
+    store->WriteFloat("MusicPref", 0.5f);
+    bool kept = store->ReadInt("diamonds") == 7 && store->ReadFloat("MusicPref") == 0.5f &&
+                store->Entries().size() == 3;
+    _exit(kept ? 0 : 3);
+  });
+  ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status;
+  EXPECT_EQ(WEXITSTATUS(child.status), 0) << "values were not kept in memory";
+  EXPECT_NE(child.errors.find("saving \"diamonds\" failed"), std::string::npos) << child.errors;
+  EXPECT_NE(child.errors.find("saving \"MusicPref\" failed"), std::string::npos) << child.errors;
+
+  EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 1);  // the file is still sound
+}
+
+// ---- Where the file lives -------------------------------------------------------------------
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DefaultPrefStorePath, FollowsTheUsersDataFolder) {
+  struct Case {
+    const char* xdgDataHome;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data/me", "/data/me/horde/prefs.sqlite"},
+      {nullptr, "/home/me/.local/share/horde/prefs.sqlite"},
+      {"", "/home/me/.local/share/horde/prefs.sqlite"},
+      {"relative/dir", "/home/me/.local/share/horde/prefs.sqlite"},
+  };
+  ScopedEnv home("HOME", "/home/me");
+  for (const Case& c : cases) {
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+    EXPECT_EQ(defaultPrefStorePath(), c.expected) << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+  }
+}
+
+}  // namespace
+}  // namespace horde
