@@ -121,6 +121,16 @@ void MixerSink::play(AudioSource& source, const SoundClip& clip, bool layered) {
   if (paused_) Mix_Pause(channel);
 }
 
+void MixerSink::playFeedback(const std::string& clip, float volume) {
+  Mix_Chunk* c = chunk(clip);
+  int channel = c ? freeChannel() : -1;
+  if (channel < 0) return;
+  channels_[static_cast<size_t>(channel)] = {nullptr, false, volume};
+  applyVolume(channel);
+  Mix_PlayChannel(channel, c, 0);
+  if (paused_) Mix_Pause(channel);
+}
+
 void MixerSink::stop(AudioSource& source) {
   for (size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].source == &source) Mix_HaltChannel(static_cast<int>(i));

@@ -103,6 +103,10 @@ void PlaySession::open() {
     }
   }
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
+  // Feedback sounds of the effects (deaths, hits, pickups) at the effects volume.
+  renderer_->effects().playSound = [this](const std::string& clip, float volume) {
+    if (mixer_) mixer_->playFeedback(clip, volume);
+  };
 
   try {
     // A screenshot run leaves the player's progress alone unless told otherwise.
@@ -327,6 +331,7 @@ void PlaySession::step() {
     for (InputEvent& e : scratch.takeQueued()) emit(std::move(e));
   }
   world.runFrame(kFrameTime);
+  renderer_->observe(world);  // effects and animations follow every world frame
 }
 
 void PlaySession::noteFrameTime(double ms) {

@@ -1,0 +1,106 @@
+#include "frontend/object_watch.h"
+
+#include <cmath>
+
+#include "engine/ui.h"
+#include "game/combat/player_health.h"
+#include "game/combat/zombie_health.h"
+#include "game/control/shooting.h"
+
+namespace horde::frontend {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr float kFacingSpeed = 0.4f;  // units a second before an object turns
+
+}  // namespace
+
+Watched& ObjectWatch::slot(ObjectId id) {
+  if (id.index >= slots_.size()) slots_.resize(id.index + 1);
+  return slots_[id.index];
+}
+
+const Watched* ObjectWatch::find(const SceneObject& object) const {
+  ObjectId id = object.id();
+  if (id.index >= slots_.size()) return nullptr;
+  const Watched& w = slots_[id.index];
+  return w.used && w.generation == id.generation ? &w : nullptr;
+}
+
+void ObjectWatch::observe(World& world, const std::function<void(const WatchEvent&)>& onEvent) {
+  if (world.frame() == frame_) return;
+  uint64_t frames = frame_ == UINT64_MAX || world.frame() < frame_ ? 1 : world.frame() - frame_;
+  frame_ = world.frame();
+  now_ += static_cast<double>(frames) * kFrameSeconds;
+  float dt = static_cast<float>(static_cast<double>(frames) * kFrameSeconds);
+  ++stamp_;
+  const WorldLog& log = world.log();
+  if (log.loads.size() != loads_ || scene_ != world.scenes().ActiveName()) {
+    // A new scene: what went with the old one did not vanish.
+    loads_ = log.loads.size();
+    scene_ = world.scenes().ActiveName();
+    slots_.clear();
+  }
+  for (SceneObject* o : world.objects()) {
+    ObjectId id = o->id();
+    Watched& w = slot(id);
+    if (!w.used || w.generation != id.generation) {
+      auto* sprite = o->get<SpriteRenderer>();
+      if (!sprite) continue;
+      w = Watched{};
+      w.used = true;
+      w.generation = id.generation;
+      w.sprite = sprite;
+      w.look = dressing_.lookOf(*o, scene_);
+      for (const auto& c : o->components()) {
+        if (!w.zombieHealth) w.zombieHealth = dynamic_cast<ZombieHealthKind*>(c.get());
+        if (!w.pool) w.pool = dynamic_cast<HealthPool*>(c.get());
+      }
+      w.health = w.zombieHealth ? w.zombieHealth->health
+                 : w.pool       ? static_cast<float>(w.pool->health)
+                                : 0;
+      w.position = o->position().xy();
+      w.born = now_;
+    }
+    w.stamp = stamp_;
+    Vec2 p = o->position().xy();
+    w.velocity = {(p.x - w.position.x) / dt, (p.y - w.position.y) / dt};
+    w.position = p;
+    Vec3 scale = o->scale();
+    w.size = {std::fabs(w.sprite->size.x * scale.x), std::fabs(w.sprite->size.y * scale.y)};
+    w.picture = w.sprite->picture.name;
+    if (w.velocity.x > kFacingSpeed) w.facing = 1;
+    if (w.velocity.x < -kFacingSpeed) w.facing = -1;
+    float health = w.zombieHealth ? w.zombieHealth->health
+                   : w.pool       ? static_cast<float>(w.pool->health)
+                                  : 0;
+    if (health < w.health) {
+      w.hitAt = now_;
+      bool player = o->tag() == "Player";
+      onEvent({player ? WatchEvent::Kind::Hurt : WatchEvent::Kind::Hit, &w, p});
+    }
+    w.health = health;
+  }
+  if (log.sounds.size() < sounds_) sounds_ = 0;
+  // Shots: a shooter's own sound starting is the moment it fired.
+  for (; sounds_ < log.sounds.size(); ++sounds_) {
+    const WorldLog::Sound& s = log.sounds[sounds_];
+    if (s.layered) continue;
+    SceneObject* shooter = world.findByPath(s.object);
+    if (!shooter) continue;
+    Shooting* gun = shooter->get<Shooting>();
+    if (!gun) continue;
+    Vec2 muzzle = gun->startPos ? gun->startPos->position().xy() : shooter->position().xy();
+    const Watched* drawn = find(*shooter);
+    if (drawn) const_cast<Watched*>(drawn)->shotAt = now_;
+    Watched none;
+    onEvent({WatchEvent::Kind::Shot, drawn ? drawn : &none, muzzle});
+  }
+  for (Watched& w : slots_)
+    if (w.used && w.stamp != stamp_) {
+      onEvent({WatchEvent::Kind::Vanished, &w, w.position});
+      w.used = false;
+    }
+}
+
+}  // namespace horde::frontend
