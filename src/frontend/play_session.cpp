@@ -1,6 +1,5 @@
 #include "frontend/play_session.h"
 
-#include <SDL2/SDL_image.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "engine/process_state.h"
+#include "frontend/png_file.h"
 #include "game/classes.h"
 
 namespace horde::frontend {
@@ -39,6 +39,9 @@ PlaySession::PlaySession(const PlayOptions& options)
   // Each finger is its own pointer; touches must not also click, nor clicks touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A picture is drawn by the software renderer: SDL's dummy driver serves
+  // it without setting up a display's GL stack (unless a driver is asked for).
+  if (offscreen_ && !SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string why = SDL_GetError();
     bool retried = false;
@@ -399,8 +402,7 @@ bool PlaySession::savePng(const std::string& path, std::string& error) {
     error = std::string("cannot read the frame: ") + SDL_GetError();
     return false;
   }
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+  bool ok = writePng(s, path, error);
   SDL_FreeSurface(s);
   return ok;
 }
