@@ -54,6 +54,7 @@ bool Look::matches(const SceneObject& object, const std::string& sceneName) cons
   if (!name.empty() && !nameMatches(name, object.name())) return false;
   if (!tag.empty() && object.tag() != tag) return false;
   if (!scene.empty() && scene != sceneName) return false;
+  if (!parent.empty() && (!object.parent() || object.parent()->name() != parent)) return false;
   if (!component.empty()) {
     bool found = false;
     for (const auto& c : object.components()) found = found || c->className() == component;
@@ -85,12 +86,15 @@ Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
     for (size_t i = 0; i < doc["looks"].size(); ++i) {
       const json& o = doc["looks"][i];
       std::string path = "$.looks[" + std::to_string(i) + "]";
-      r.only(o, {"name", "tag", "scene", "component", "picture", "color", "hitSound", "vanish"},
-             path);
+      r.only(
+          o,
+          {"name", "tag", "scene", "parent", "component", "picture", "color", "hitSound", "vanish"},
+          path);
       Look look;
       look.name = r.text(o, "name", path);
       look.tag = r.text(o, "tag", path);
       look.scene = r.text(o, "scene", path);
+      look.parent = r.text(o, "parent", path);
       look.component = r.text(o, "component", path);
       if (look.name.empty() && look.tag.empty() && look.component.empty())
         r.fail(path, "a rule needs a name, tag or component to say which objects it dresses");

@@ -35,6 +35,7 @@ struct Look {
   std::string name;           // the object's name; a trailing '*' matches any ending
   std::string tag;            // the object's tag
   std::string scene;          // the active scene's name
+  std::string parent;         // its parent's name
   std::string component;      // a component of this registered class
   std::string picture;        // shown instead of the object's own
   std::optional<Rgba> color;  // tint instead of the object's (default: white)

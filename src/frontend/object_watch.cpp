@@ -27,6 +27,14 @@ const Watched* ObjectWatch::find(const SceneObject& object) const {
   return w.used && w.generation == id.generation ? &w : nullptr;
 }
 
+const Look* ObjectWatch::lookFor(const SceneObject& object) {
+  ObjectId id = object.id();
+  if (id.index >= looks_.size()) looks_.resize(id.index + 1);
+  KnownLook& k = looks_[id.index];
+  if (k.generation != id.generation) k = {id.generation, dressing_.lookOf(object, scene_)};
+  return k.look;
+}
+
 void ObjectWatch::observe(World& world, const std::function<void(const WatchEvent&)>& onEvent) {
   if (world.frame() == frame_) return;
   uint64_t frames = frame_ == UINT64_MAX || world.frame() < frame_ ? 1 : world.frame() - frame_;
@@ -40,6 +48,7 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
     loads_ = log.loads.size();
     scene_ = world.scenes().ActiveName();
     slots_.clear();
+    looks_.clear();
   }
   for (SceneObject* o : world.objects()) {
     ObjectId id = o->id();
@@ -75,7 +84,7 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
                    : w.pool       ? static_cast<float>(w.pool->health)
                                   : 0;
     if (health < w.health) {
-      w.hitAt = now_;
+      if (w.zombieHealth) w.hitAt = now_;  // a zombie flashes; a melting block does not
       bool player = o->tag() == "Player";
       onEvent({player ? WatchEvent::Kind::Hurt : WatchEvent::Kind::Hit, &w, p});
     }

@@ -58,11 +58,19 @@ class ObjectWatch {
   // The memory of an object seen by the last observe, or nullptr.
   const Watched* find(const SceneObject& object) const;
   const std::string& sceneName() const { return scene_; }
+  // The dressing's look for any object (screen controls included), kept
+  // per object until the scene changes.
+  const Look* lookFor(const SceneObject& object);
 
  private:
   Watched& slot(ObjectId id);
   const Dressing& dressing_;
   std::vector<Watched> slots_;  // by object slot index
+  struct KnownLook {
+    uint32_t generation = UINT32_MAX;
+    const Look* look = nullptr;
+  };
+  std::vector<KnownLook> looks_;  // by object slot index
   uint64_t frame_ = UINT64_MAX;
   uint64_t stamp_ = 0;
   size_t loads_ = 0, sounds_ = 0;

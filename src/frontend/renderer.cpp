@@ -270,6 +270,12 @@ void Renderer::drawElement(const UiElement& e, World& world) {
 
 void Renderer::drawImage(const Image& image, const LogicalRect& r) {
   Rgba c = colorOr(image.color, kWhite);
+  const Look* look = image.picture.empty() ? nullptr : watch_.lookFor(image.object());
+  if (look && !look->picture.empty())
+    if (const SpriteTexture* s = sprites_.find(look->picture)) {
+      drawPicture(*s, r, look->color.value_or(kWhite));
+      return;
+    }
   if (!image.picture.empty())
     if (const SpriteTexture* s = sprites_.find(image.picture.name)) {
       drawPicture(*s, r, c);
