@@ -69,7 +69,8 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
                  : w.pool       ? static_cast<float>(w.pool->health)
                                 : 0;
       w.position = o->position().xy();
-      w.born = now_;
+      // Neighbours do not spin and bob in step.
+      w.born = now_ - 0.137 * (id.index % 11);
     }
     w.stamp = stamp_;
     Vec2 p = o->position().xy();
