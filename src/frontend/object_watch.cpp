@@ -54,12 +54,11 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
     ObjectId id = o->id();
     Watched& w = slot(id);
     if (!w.used || w.generation != id.generation) {
-      auto* sprite = o->get<SpriteRenderer>();
-      if (!sprite) continue;
+      // Components are looked up once per object, not every frame.
       w = Watched{};
       w.used = true;
       w.generation = id.generation;
-      w.sprite = sprite;
+      w.sprite = o->get<SpriteRenderer>();
       w.look = dressing_.lookOf(*o, scene_);
       for (const auto& c : o->components()) {
         if (!w.zombieHealth) w.zombieHealth = dynamic_cast<ZombieHealthKind*>(c.get());
@@ -73,12 +72,15 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
       w.born = now_ - 0.137 * (id.index % 11);
     }
     w.stamp = stamp_;
+    if (!w.sprite && !w.look) continue;  // nothing drawn, nothing to leave behind
     Vec2 p = o->position().xy();
     w.velocity = {(p.x - w.position.x) / dt, (p.y - w.position.y) / dt};
     w.position = p;
     Vec3 scale = o->scale();
-    w.size = {std::fabs(w.sprite->size.x * scale.x), std::fabs(w.sprite->size.y * scale.y)};
-    w.picture = w.sprite->picture.name;
+    if (w.sprite) {
+      w.size = {std::fabs(w.sprite->size.x * scale.x), std::fabs(w.sprite->size.y * scale.y)};
+      w.picture = w.sprite->picture.name;
+    }
     if (w.velocity.x > kFacingSpeed) w.facing = 1;
     if (w.velocity.x < -kFacingSpeed) w.facing = -1;
     float health = w.zombieHealth ? w.zombieHealth->health
@@ -108,7 +110,7 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
   }
   for (Watched& w : slots_)
     if (w.used && w.stamp != stamp_) {
-      onEvent({WatchEvent::Kind::Vanished, &w, w.position});
+      if (w.sprite || w.look) onEvent({WatchEvent::Kind::Vanished, &w, w.position});
       w.used = false;
     }
 }

@@ -23,8 +23,8 @@ namespace horde::frontend {
 struct Watched {
   bool used = false;
   uint32_t generation = 0;
-  uint64_t stamp = 0;  // the last observation that found it
-  SpriteRenderer* sprite = nullptr;
+  uint64_t stamp = 0;                // the last observation that found it
+  SpriteRenderer* sprite = nullptr;  // none: an object that draws no sprite
   const Look* look = nullptr;
   ZombieHealthKind* zombieHealth = nullptr;
   HealthPool* pool = nullptr;
@@ -55,7 +55,8 @@ class ObjectWatch {
   void observe(World& world, const std::function<void(const WatchEvent&)>& onEvent);
   // Seconds of world frames watched (1/60 a frame), the clock of animations.
   double now() const { return now_; }
-  // The memory of an object seen by the last observe, or nullptr.
+  // The memory of an object seen by the last observe (every live object),
+  // or nullptr.
   const Watched* find(const SceneObject& object) const;
   const std::string& sceneName() const { return scene_; }
   // The dressing's look for any object (screen controls included), kept

@@ -147,28 +147,28 @@ void Renderer::drawSprites(World& world) {
   struct Item {
     const SpriteRenderer* sprite;
     const SceneObject* object;
+    const Watched* watched;
   };
   std::vector<Item> items;
-  for (SceneObject* o : world.objects())
-    if (o->activeInHierarchy())
-      if (auto* s = o->get<SpriteRenderer>(); s && !s->picture.empty()) items.push_back({s, o});
+  for (SceneObject* o : world.objects()) {
+    const Watched* w = watch_.find(*o);
+    if (w && w->sprite && !w->sprite->picture.empty() && o->activeInHierarchy())
+      items.push_back({w->sprite, o, w});
+  }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.sprite->sortingOrder < b.sprite->sortingOrder;
   });
   for (const Item& item : items) {
-    const Watched* w = watch_.find(*item.object);
-    const Look* look = w ? w->look : nullptr;
+    const Look* look = item.watched->look;
     const std::string& name =
         look && !look->picture.empty() ? look->picture : item.sprite->picture.name;
     const SpriteTexture* tex = sprites_.find(name);
     if (!tex) continue;
     Rgba tint = look && !look->picture.empty() ? look->color.value_or(kWhite)
                                                : colorOr(item.sprite->color, kWhite);
-    if (w) {
-      float flash = effects_.hitFlash(*w, watch_.now());
-      if (flash > 0) tint = mix(tint, {255, 140, 140, tint.a}, flash);
-    }
-    drawSprite(*tex, *item.object, *item.sprite, w, tint);
+    float flash = effects_.hitFlash(*item.watched, watch_.now());
+    if (flash > 0) tint = mix(tint, {255, 140, 140, tint.a}, flash);
+    drawSprite(*tex, *item.object, *item.sprite, item.watched, tint);
   }
 }
 
