@@ -123,7 +123,8 @@ Vec2 Effects::shake(double now) const {
 
 float Effects::hitFlash(const Watched& w, double now) const {
   if (w.hitAt < 0 || now - w.hitAt > kHitSeconds) return 0;
-  return static_cast<float>(1 - (now - w.hitAt) / kHitSeconds);
+  // In a few steps: each is a tint the software renderer keeps a copy of.
+  return std::ceil(static_cast<float>(1 - (now - w.hitAt) / kHitSeconds) * 3) / 3;
 }
 
 void Effects::drawWorld(SpriteBatch& batch, const WorldView& view, double now) const {

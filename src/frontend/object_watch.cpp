@@ -49,6 +49,7 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
     scene_ = world.scenes().ActiveName();
     slots_.clear();
     looks_.clear();
+    ++scenes_;
   }
   for (SceneObject* o : world.objects()) {
     ObjectId id = o->id();

@@ -59,6 +59,8 @@ class ObjectWatch {
   // or nullptr.
   const Watched* find(const SceneObject& object) const;
   const std::string& sceneName() const { return scene_; }
+  // Counts the scenes watched: it changes when a scene replaces another.
+  int scenesSeen() const { return scenes_; }
   // The dressing's look for any object (screen controls included), kept
   // per object until the scene changes.
   const Look* lookFor(const SceneObject& object);
@@ -77,6 +79,7 @@ class ObjectWatch {
   size_t loads_ = 0, sounds_ = 0;
   double now_ = 0;
   std::string scene_;
+  int scenes_ = 0;
 };
 
 }  // namespace horde::frontend

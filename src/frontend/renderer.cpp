@@ -87,9 +87,9 @@ void Renderer::copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst) {
 }
 
 void Renderer::observe(World& world) {
-  double now = watch_.now();
+  int scenes = watch_.scenesSeen();
   watch_.observe(world, [&](const WatchEvent& e) { effects_.take(e, watch_.now()); });
-  if (watch_.now() < now) effects_.clear();
+  if (watch_.scenesSeen() != scenes) effects_.clear();  // nothing flies on into a new scene
   effects_.advance(watch_.now());
   if (SceneObject* fx = world.findByName("Effects"))
     if (auto* source = fx->get<AudioSource>()) effects_.volume = source->volume;

@@ -46,7 +46,7 @@ SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder) {
   for (const fs::path& file : files) {
     images.emplace_back(file.stem().string(), readImage(file));
     const SpriteImage& image = images.back().second;
-    if (2 * image.width + kGap > kPageSide || image.height * image.frames + kGap > kPageSide)
+    if (2 * (image.width + kGap) > kPageSide || (image.height + kGap) * image.frames > kPageSide)
       throw SpriteError("sprites/" + file.filename().string() + ": " +
                         std::to_string(image.frames) + " frames of " + std::to_string(image.width) +
                         "x" + std::to_string(image.height) + " do not fit one atlas page of " +
@@ -79,7 +79,9 @@ SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder) {
 }
 
 // Shelves of blocks, tallest first: a block is a picture's frames stacked
-// top to bottom, with their mirror images in a column beside them.
+// top to bottom, with their mirror images in a column beside them. Frames
+// stand a pixel apart, so sampling at a frame's edge never picks up a
+// neighbour's pixels.
 void SpriteBank::pack(SDL_Renderer* renderer,
                       std::vector<std::pair<std::string, SpriteImage>>& images) {
   struct Place {
@@ -88,7 +90,9 @@ void SpriteBank::pack(SDL_Renderer* renderer,
   };
   std::vector<size_t> order(images.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto blockH = [&](size_t i) { return images[i].second.height * images[i].second.frames; };
+  auto blockH = [&](size_t i) {
+    return (images[i].second.height + kGap) * images[i].second.frames;
+  };
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return blockH(a) > blockH(b); });
   std::vector<Place> places;
@@ -96,7 +100,7 @@ void SpriteBank::pack(SDL_Renderer* renderer,
   int page = 0, x = 0, y = 0, shelf = 0;
   pageHeights.push_back(0);
   for (size_t i : order) {
-    int w = 2 * images[i].second.width + kGap, h = blockH(i) + kGap;
+    int w = 2 * (images[i].second.width + kGap), h = blockH(i);
     if (x + w > kPageSide) {
       x = 0;
       y += shelf;
@@ -127,7 +131,8 @@ void SpriteBank::pack(SDL_Renderer* renderer,
     s.animations = image.animations;
     std::vector<uint32_t>& page = pixels[at.page];
     for (int f = 0; f < image.frames; ++f) {
-      int top = at.y + f * image.height;
+      int top = at.y + f * (image.height + kGap);
+      int mirror = at.x + image.width + kGap;
       bool opaque = true;
       for (int row = 0; row < image.height; ++row)
         for (int col = 0; col < image.width; ++col) {
@@ -135,10 +140,10 @@ void SpriteBank::pack(SDL_Renderer* renderer,
           opaque = opaque && p.a == 255;
           size_t line = static_cast<size_t>(top + row) * kPageSide;
           page[line + at.x + col] = argb(p);
-          page[line + at.x + 2 * image.width - 1 - col] = argb(p);
+          page[line + mirror + image.width - 1 - col] = argb(p);
         }
       s.frames.push_back({{at.x, top, image.width, image.height},
-                          {at.x + image.width, top, image.width, image.height},
+                          {mirror, top, image.width, image.height},
                           opaque});
     }
   }

@@ -5,7 +5,7 @@
 namespace horde::frontend {
 namespace {
 
-constexpr uint64_t kKeepFrames = 180;  // a ready copy unused this long is freed
+constexpr uint64_t kKeepFrames = 180;            // a ready copy unused this long is freed
 constexpr int kMaxReadyPixels = 2 * 1280 * 720;  // larger ones are scaled as drawn
 
 }  // namespace
