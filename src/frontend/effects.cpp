@@ -12,6 +12,8 @@ constexpr double kHitSeconds = 0.12;
 constexpr double kHurtSeconds = 0.45;
 constexpr double kShakeSeconds = 0.5;
 constexpr double kFlashSeconds = 0.07;
+constexpr double kSameSoundSeconds = 0.06;  // one clip at most this often
+constexpr double kHurtSoundSeconds = 0.3;
 constexpr float kGravity = -9;  // units a second squared, particles only
 constexpr int kSnowflakes = 140;
 constexpr Rgba kSpark{255, 226, 120, 255};
@@ -31,6 +33,7 @@ Effects::Effects(SpriteBank& sprites)
       flash_(sprites.lookup("fx_muzzle")) {}
 
 void Effects::clear() {
+  soundAt_.clear();
   particles_.clear();
   remains_.clear();
   flashes_.clear();
@@ -59,12 +62,18 @@ void Effects::sparkle(Vec2 at, double now) {
   }
 }
 
+void Effects::sound(const std::string& clip, double now, double gap) {
+  if (clip.empty() || !playSound) return;
+  auto it = soundAt_.find(clip);
+  if (it != soundAt_.end() && now - it->second < gap && now >= it->second) return;
+  soundAt_[clip] = now;
+  playSound(clip, volume);
+}
+
 void Effects::take(const WatchEvent& e, double now) {
   const Watched& w = *e.object;
   const Look* look = w.look;
-  auto play = [&](const std::string& clip) {
-    if (!clip.empty() && playSound) playSound(clip, volume);
-  };
+  auto play = [&](const std::string& clip) { sound(clip, now, kSameSoundSeconds); };
   switch (e.kind) {
     case WatchEvent::Kind::Shot:
       flashes_.push_back({e.at, now});
@@ -75,7 +84,7 @@ void Effects::take(const WatchEvent& e, double now) {
       break;
     case WatchEvent::Kind::Hurt:
       hurtAt_ = now;
-      play("hit");
+      sound("hit", now, kHurtSoundSeconds);
       break;
     case WatchEvent::Kind::Vanished: {
       if (!look) break;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ class Effects {
     double born;
   };
   void burst(Vec2 at, Rgba color, int count, double now, float speed);
+  // Starts `clip` unless it started less than `gap` seconds ago (a player
+  // in a zombie's grip is hurt every physics step).
+  void sound(const std::string& clip, double now, double gap);
   void sparkle(Vec2 at, double now);
 
   SpriteBank& sprites_;
@@ -75,6 +79,7 @@ class Effects {
   float shakeSize_ = 0;
   uint32_t seed_ = 12345;
   double last_ = 0;
+  std::map<std::string, double> soundAt_;
 };
 
 }  // namespace horde::frontend

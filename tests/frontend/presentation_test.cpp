@@ -310,6 +310,19 @@ TEST_F(EffectsOnTheGamesPictures, ADeathBurstsSoundsAndIsGoneSoon) {
   EXPECT_EQ(played.back(), "hit");
 }
 
+TEST_F(EffectsOnTheGamesPictures, AHurtEveryStepSoundsAFewTimesASecond) {
+  Watched w;
+  for (int frame = 0; frame < 60; ++frame)
+    effects->take({WatchEvent::Kind::Hurt, &w, {0, 0}}, frame / 60.0);
+  EXPECT_EQ(played.size(), 4u);  // at 0, 0.3, 0.6 and 0.9 s
+  Look coin;
+  coin.name = "Coin";
+  coin.vanish.sound = "pickup";
+  w.look = &coin;
+  for (int i = 0; i < 5; ++i) effects->take({WatchEvent::Kind::Vanished, &w, {0, 0}}, 2.0);
+  EXPECT_EQ(played.size(), 5u) << "five coins taken at once: one pickup sound";
+}
+
 TEST_F(EffectsOnTheGamesPictures, TheNukeShakesTheCameraBriefly) {
   Look nuke;
   nuke.component = "Yaderka";
