@@ -143,10 +143,11 @@ const Look* Dressing::lookOf(const SceneObject& object, const std::string& scene
   return nullptr;
 }
 
-SceneDressing Dressing::sceneOf(const std::string& sceneName) const {
+const SceneDressing& Dressing::sceneOf(const std::string& sceneName) const {
+  static const SceneDressing kBare;
   for (const auto& [name, s] : scenes_)
     if (name == sceneName) return s;
-  return {};
+  return kBare;
 }
 
 }  // namespace horde::frontend

@@ -58,7 +58,8 @@ class Dressing {
 
   // The first rule that holds for the object, or nullptr.
   const Look* lookOf(const SceneObject& object, const std::string& sceneName) const;
-  SceneDressing sceneOf(const std::string& sceneName) const;
+  // The scene's sky and weather (none for a scene not listed).
+  const SceneDressing& sceneOf(const std::string& sceneName) const;
   const std::vector<Look>& looks() const { return looks_; }
   const std::vector<std::pair<std::string, SceneDressing>>& scenes() const { return scenes_; }
 

@@ -26,7 +26,7 @@ float unit(uint32_t& seed) {
 
 }  // namespace
 
-Effects::Effects(SpriteBank& sprites)
+Effects::Effects(const SpriteBank& sprites)
     : sprites_(sprites),
       dot_(sprites.lookup("fx_dot")),
       star_(sprites.lookup("fx_star")),

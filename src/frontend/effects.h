@@ -21,7 +21,7 @@ namespace horde::frontend {
 
 class Effects {
  public:
-  explicit Effects(SpriteBank& sprites);
+  explicit Effects(const SpriteBank& sprites);
 
   // Takes one event of the watch.
   void take(const WatchEvent& event, double now);
@@ -67,7 +67,7 @@ class Effects {
   void sound(const std::string& clip, double now, double gap);
   void sparkle(Vec2 at, double now);
 
-  SpriteBank& sprites_;
+  const SpriteBank& sprites_;
   const SpriteTexture* dot_;
   const SpriteTexture* star_;
   const SpriteTexture* flash_;

@@ -57,7 +57,8 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts)
   for (const auto& [texture, pixels] : sprites.pagePixels()) batch_.addPage(texture, pixels);
 }
 
-void Renderer::batchRect(const LogicalRect& r, Rgba c) {
+void Renderer::fill(const LogicalRect& r, Rgba c) {
+  // A plain rectangle is the white picture tinted, so it joins the batch.
   if (white_) {
     batch_.quad(white_->texture, c.a < 255, white_->frames[0].rect, toSdl(r), c);
     return;
@@ -67,8 +68,6 @@ void Renderer::batchRect(const LogicalRect& r, Rgba c) {
   SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(r_, &d);
 }
-
-void Renderer::fill(const LogicalRect& r, Rgba c) { batchRect(r, c); }
 
 void Renderer::outline(const LogicalRect& r, Rgba c, float t) {
   fill({r.x, r.y, r.w, t}, c);
@@ -116,7 +115,7 @@ void Renderer::draw(World& world) {
 }
 
 void Renderer::drawSky(World& world) {
-  SceneDressing scene = sprites_.dressing().sceneOf(watch_.sceneName());
+  const SceneDressing& scene = sprites_.dressing().sceneOf(watch_.sceneName());
   const SpriteTexture* sky = scene.sky.empty() ? nullptr : sprites_.lookup(scene.sky);
   if (!sky) {
     Rgba background{30, 36, 48, 255};

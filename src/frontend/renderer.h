@@ -50,7 +50,6 @@ class Renderer {
                   const Watched* w, Rgba tint);
   void drawHealthBar(const Slider& s, const LogicalRect& r);
   void drawElement(const UiElement& e, World& world);
-  void batchRect(const LogicalRect& r, Rgba c);
   void drawButton(const Button& b, const LogicalRect& r);
   void drawSlider(const Slider& s, const LogicalRect& r);
   void drawTextField(const TextField& f, const LogicalRect& r, uint64_t frame);
