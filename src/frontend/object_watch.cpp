@@ -10,7 +10,6 @@
 namespace horde::frontend {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
 constexpr float kFacingSpeed = 0.4f;  // units a second before an object turns
 
 }  // namespace
@@ -37,10 +36,11 @@ const Look* ObjectWatch::lookFor(const SceneObject& object) {
 
 void ObjectWatch::observe(World& world, const std::function<void(const WatchEvent&)>& onEvent) {
   if (world.frame() == frame_) return;
-  uint64_t frames = frame_ == UINT64_MAX || world.frame() < frame_ ? 1 : world.frame() - frame_;
   frame_ = world.frame();
-  now_ += static_cast<double>(frames) * kFrameSeconds;
-  float dt = static_cast<float>(static_cast<double>(frames) * kFrameSeconds);
+  // Game time: what the window shows stands still while the game is paused.
+  float dt = static_cast<float>(world.gameTime() - now_);
+  bool running = dt > 0;
+  now_ = world.gameTime();
   ++stamp_;
   const WorldLog& log = world.log();
   if (log.loads.size() != loads_ || scene_ != world.scenes().ActiveName()) {
@@ -75,7 +75,7 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
     w.stamp = stamp_;
     if (!w.sprite && !w.look) continue;  // nothing drawn, nothing to leave behind
     Vec2 p = o->position().xy();
-    w.velocity = {(p.x - w.position.x) / dt, (p.y - w.position.y) / dt};
+    if (running) w.velocity = {(p.x - w.position.x) / dt, (p.y - w.position.y) / dt};
     w.position = p;
     Vec3 scale = o->scale();
     if (w.sprite) {

@@ -53,7 +53,8 @@ class ObjectWatch {
   // Once per world frame (more calls in the same frame do nothing). Events
   // go to `onEvent` in the order they happened.
   void observe(World& world, const std::function<void(const WatchEvent&)>& onEvent);
-  // Seconds of world frames watched (1/60 a frame), the clock of animations.
+  // The world's game time at the last observe: the clock of animations and
+  // effects, so they stand still while the game is paused.
   double now() const { return now_; }
   // The memory of an object seen by the last observe (every live object),
   // or nullptr.

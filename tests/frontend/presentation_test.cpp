@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/process_state.h"
 #include "frontend/animator.h"
 #include "frontend/dressing.h"
 #include "frontend/effects.h"
@@ -224,6 +225,23 @@ TEST_F(Watching, ThePlayerFacesTheWayItLastMoved) {
   player.setPosition({0, 1, 0});
   step();
   EXPECT_EQ(w.facing, 1);
+}
+
+TEST_F(Watching, WhileTheGameIsPausedItsPicturesStandStill) {
+  step();
+  SceneObject& player = t.object("Player");
+  player.setPosition({2, 1, 0});
+  step();
+  double before = watch.now();
+  Vec2 running = watch.find(player)->velocity;
+  setTimeScale(0);
+  step();
+  step();
+  EXPECT_EQ(watch.now(), before);
+  EXPECT_EQ(watch.find(player)->velocity.x, running.x) << "a paused runner keeps running";
+  setTimeScale(1);
+  step();
+  EXPECT_GT(watch.now(), before);
 }
 
 TEST(Poses, RunShootAndBobFollowWhatTheObjectDid) {
