@@ -186,8 +186,9 @@ class World {
   void applyInput();
   void applyEvent(const InputEvent& e);
   SceneObject* eventTarget(const InputEvent& e);
-  void runPhysics();
   void runFirstFrames();
+  void runPhysics();
+  void runFrameHooks();
   void runRoutines();
   void runDestruction();
   void runSceneLoad();
