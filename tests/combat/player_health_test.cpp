@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "game/combat/zombie_health.h"
 #include "game/progress/counter_events.h"
+#include "support/row_name.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -62,6 +63,7 @@ HealthPool& poolOf(TestWorld& t, const std::string& path, const std::string& cls
 // The members that act on every physics step of a contact, and the tag
 // test, case included.
 struct StaySource {
+  const char* name;
   const char* source;      // the source component
   bool trigger;            // its collider is a trigger
   const char* targetTag;   // tag of the touched object
@@ -93,14 +95,18 @@ TEST_P(StaySources, TakeTheirAmountEveryStepFromTheMatchingPool) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, StaySources,
-    ::testing::Values(StaySource{"Damage", false, "Player", "Health", 50},
-                      StaySource{"Damage", false, "player", "Health", 0},
-                      StaySource{"DamageArrow", false, "Arrow", "ArrowHealth", 50},
-                      StaySource{"DamageArrow", false, "Arroq", "ArrowHealth", 0},
-                      StaySource{"DamageRadiationArrow", true, "Arroq", "ArrowHealth", 50},
-                      StaySource{"DamageRadiationArrow", true, "Arrow", "ArrowHealth", 0},
-                      StaySource{"RadiationDamage", true, "Player", "Health", 50},
-                      StaySource{"RadiationDamage", true, "Player", "HealthS", 0}));
+    ::testing::Values(
+        StaySource{"DamageHurtsTagPlayer", "Damage", false, "Player", "Health", 50},
+        StaySource{"DamageSparesTagLowerCasePlayer", "Damage", false, "player", "Health", 0},
+        StaySource{"DamageArrowHurtsTagArrow", "DamageArrow", false, "Arrow", "ArrowHealth", 50},
+        StaySource{"DamageArrowSparesTagArroq", "DamageArrow", false, "Arroq", "ArrowHealth", 0},
+        StaySource{"RadiationArrowHurtsTagArroq", "DamageRadiationArrow", true, "Arroq",
+                   "ArrowHealth", 50},
+        StaySource{"RadiationArrowSparesTagArrow", "DamageRadiationArrow", true, "Arrow",
+                   "ArrowHealth", 0},
+        StaySource{"RadiationHurtsHealth", "RadiationDamage", true, "Player", "Health", 50},
+        StaySource{"RadiationSparesHealthS", "RadiationDamage", true, "Player", "HealthS", 0}),
+    RowName());
 
 TEST(PlayerHealth, TwoContactsInOneStepAtOneHealthCountTwoDeaths) {
   std::string objects =
@@ -243,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         PoolCase{"HealthDesertLeadsTwoBack", "HealthDesert", 1, 100, "TakeHit", 1, 0, true, 2, 0},
         PoolCase{"HealthDesertSetHealthStopsAtMax", "HealthDesert", 90, 100, "SetHealth", 50, 100,
                  false, -1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(ArrowHealth, TwoHitsAtZeroBeforeTheFrameEndsCountTwiceAndMakeTwoZombies) {
   std::string level = scene(
