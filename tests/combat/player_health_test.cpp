@@ -11,6 +11,7 @@
 #include "game/combat/zombie_health.h"
 #include "game/progress/counter_events.h"
 #include "support/row_name.h"
+#include "support/scene_json.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -28,12 +29,12 @@ struct EventCount {
   int total = 0;
 };
 
+// `objects` and `templates`: comma-separated lists.
 std::string scene(const std::string& objects, const std::string& templates = "") {
-  return R"({"name":"Level","gravity":[0,-10],"objects":[)" + objects + R"(],"templates":[)" +
-         templates + "]}";
+  return sceneJson({.gravity = Vec2{0, -10}, .objects = {objects}, .templates = {templates}});
 }
 // A small scene with a name, to be loaded by index.
-std::string plain(const std::string& name) { return R"({"name":")" + name + R"(","objects":[]})"; }
+std::string plain(const std::string& name) { return sceneJson({.name = name}); }
 
 // A 1x1 body resting on the top of y = 0.
 std::string restingBody(const std::string& name, const std::string& tag,
