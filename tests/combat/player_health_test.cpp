@@ -10,6 +10,7 @@
 #include "engine/ui.h"
 #include "game/combat/zombie_health.h"
 #include "game/progress/counter_events.h"
+#include "support/event_count.h"
 #include "support/row_name.h"
 #include "support/scene_json.h"
 #include "support/test_world.h"
@@ -18,16 +19,6 @@ namespace horde::test {
 namespace {
 
 constexpr float kStep = 0.02f;  // one physics step per frame
-
-// Counts what a death event hands out while the test runs.
-struct EventCount {
-  explicit EventCount(CounterEvent& e) : event(e) {
-    event.subscribe(this, [this](int32_t amount) { total += amount; });
-  }
-  ~EventCount() { event.unsubscribe(this); }
-  CounterEvent& event;
-  int total = 0;
-};
 
 // `objects` and `templates`: comma-separated lists.
 std::string scene(const std::string& objects, const std::string& templates = "") {

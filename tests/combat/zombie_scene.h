@@ -3,12 +3,10 @@
 // gravity so that bodies stay where they are put.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/world.h"
-#include "game/progress/counter_event.h"
 #include "support/scene_json.h"
 
 namespace horde::test::kills {
@@ -67,21 +65,5 @@ inline std::vector<std::string> created(World& w, const std::vector<std::string>
       if (o->name() == n) out.push_back(n);
   return out;
 }
-
-// Adds up what an event hands out while the test runs.
-struct EventCount {
-  explicit EventCount(CounterEvent& e) : event(e) {
-    event.subscribe(this, [this](int32_t amount) {
-      ++raises;
-      total += amount;
-      if (onRaise) onRaise();
-    });
-  }
-  ~EventCount() { event.unsubscribe(this); }
-  CounterEvent& event;
-  int raises = 0;
-  int total = 0;
-  std::function<void()> onRaise;
-};
 
 }  // namespace horde::test::kills
