@@ -30,7 +30,7 @@ void Shooting::ShotKnife() { createShot(); }
 void Shooting::describe(ClassBuilder<Shooting>& b, const ShootingRow& row) {
   b.summary(row.knife ? "fire buttons: Shot with the shot sound, ShotKnife without"
                       : "fire button: Shot creates a projectile and plays the shot sound")
-      .templateField("ShotPrefab", &Shooting::shotTemplate)
+      .templateField("shot", &Shooting::shotTemplate)
       .state("audioSource", &Shooting::audioSource)
       .field("startPos", &Shooting::startPos)
       .operation("Shot", &Shooting::Shot);
