@@ -32,7 +32,7 @@ struct ContactSourceRow {
   const char* fixedTag = nullptr;  // tag tested; nullptr: the designer's collisionTag
   const char* targetClass;         // registered class looked for on the other object
   Effect effect;
-  int32_t collisionDamage = 1;  // fresh value
+  int32_t collisionDamage = 1;  // the field's value on a fresh instance
   // What a touch does after the effect, in this order.
   bool spawnAfter = false;  // copy objToSpawn at spawnPoint
   bool accessKey = false;   // write 1 under objectName + "Access"; read it when created

@@ -1,8 +1,8 @@
 // Space-key jumps: `jump` (FootCircleJump) tests a circle at a foot point,
 // `Ground` (GroundRayJump) a short ray straight down from the body against
-// the layer named "Ground". Each frame
-// the test runs first, then a Space press of this frame (once per press)
-// adds an upward impulse of jumpForce while on ground.
+// the layer named "Ground". Each frame the test runs first, so a press
+// lands only on ground; a Space press of this frame (once per press) then
+// adds an upward impulse of jumpForce.
 #pragma once
 
 #include "engine/behaviour.h"

@@ -56,8 +56,8 @@ class CounterDisplay : public Behaviour {
   static void describeCounter(ClassBuilder<T>& b, const CounterDisplayRow& row);
 
   // What enabling shows once the total is read and the handler subscribed:
-  // the total, then the checks. The earned-coins statistic runs
-  // displayUpdate(0) instead, which counts as a raise of nothing.
+  // the total, then the checks, so an achievement earned while no display
+  // was enabled shows at once. A statistic may go through displayUpdate(0).
   virtual void showOnEnable();
   // Achievement checks of the statistics displays; nothing by default.
   virtual void achievementChecks() {}
