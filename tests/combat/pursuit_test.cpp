@@ -133,7 +133,7 @@ TEST(Walker, TheAxisSetsTheHorizontalSpeedAndThePhysicsKeepsTheVertical) {
   EXPECT_EQ(walker.velocity().x, -2);
   EXPECT_EQ(walker.velocity().y, twin.velocity().y);
   EXPECT_LT(walker.velocity().y, 3) << "it falls as the physics makes it";
-  EXPECT_EQ(t.as<emoji>("Walker", "emoji").moveVector, (Vec2{-1, 0}));
+  EXPECT_EQ(t.as<AxisWalker>("Walker", "emoji").moveVector, (Vec2{-1, 0}));
 
   t.axis("Horizontal", 0.5f);
   t.frame();

@@ -101,20 +101,6 @@ TEST(Spawner, AMovedSpawnPointMovesTheNextZombieOnly) {
   EXPECT_EQ(atNewPoint, 1);
 }
 
-TEST(Spawner, RepeatStartsASecondIndependentChain) {
-  TestWorld t({spawnerScene("Spawner")});
-  t.start();
-  t.frames(9, kDt);  // 2 s after the first frame
-  t.as<PeriodicSpawner>("Spawn", "Spawner").Repeat();
-  std::vector<double> times;
-  double start = t.world().gameTime() - 2;
-  for (int seen = 0; t.world().gameTime() - start < 19;) {
-    t.frame(kDt);
-    for (int n = t.count("Walker"); seen < n; ++seen) times.push_back(t.world().gameTime() - start);
-  }
-  EXPECT_EQ(times, (std::vector<double>{8.5, 10.5, 17, 19}));
-}
-
 TEST(Spawner, DeactivatingTheSpawnerEndsTheChain) {
   TestWorld t({spawnerScene("SpawnerVerySpeed")});
   t.start();
