@@ -26,17 +26,24 @@ json parseJsonFile(const std::string& text, const std::string& fileName) {
   try {
     return json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
+    // e.byte counts from 1 and points at the character that broke the
+    // syntax; columns count characters, as an editor shows them, not bytes.
     size_t line = 1, col = 1;
-    for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
       if (text[i] == '\n') {
         ++line;
         col = 1;
-      } else {
+      } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
         ++col;
       }
     }
+    // The library's message repeats the place in its own counting; keep
+    // only what it found.
     std::string what = e.what();
-    if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+    if (auto p = what.find("parse error"); p != std::string::npos) {
+      auto colon = what.find(": ", p);
+      what = colon == std::string::npos ? what.substr(p) : what.substr(colon + 2);
+    }
     throw SceneError(fileName + ":" + std::to_string(line) + ":" + std::to_string(col), "",
                      "not valid JSON (" + what + ")");
   } catch (const json::exception& e) {

@@ -3,40 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
+#include "app_fixture.h"
 #include "content/scene_reader.h"
 
 namespace horde::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct DataDir {
-  fs::path root;
-  DataDir() {
-    root = fs::temp_directory_path() /
-           ("horde-sim-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "scenes");
-  }
-  ~DataDir() { fs::remove_all(root); }
-  void write(const std::string& file, const std::string& text) {
-    std::ofstream(root / file) << text;
-  }
-};
-
+// Exit code and standard output, as one text.
 std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  return std::to_string(WEXITSTATUS(status)) + "\n" + out;
+  Outcome r = shell(cmd);
+  return std::to_string(r.code) + "\n" + r.out;
 }
 
 TEST(Sim, SameArgumentsGiveTheSameDumpByteForByte) {
