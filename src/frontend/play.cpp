@@ -62,6 +62,7 @@ int interactive(PlaySession& s) {
   }
   std::string error;
   if (!s.finish(error)) return fail(error);
+  if (!s.failure().empty()) return fail(s.failure());
   return 0;
 }
 

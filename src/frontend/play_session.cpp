@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/process_state.h"
+#include "frontend/render_choice.h"
 #include "game/classes.h"
 
 namespace horde::frontend {
@@ -39,6 +40,7 @@ PlaySession::PlaySession(const PlayOptions& options)
   // Each finger is its own pointer; touches must not also click, nor clicks touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  times_.mark("session");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string why = SDL_GetError();
     bool retried = false;
@@ -48,6 +50,7 @@ PlaySession::PlaySession(const PlayOptions& options)
     }
     if (!retried) throw PlayError(noDisplay(why));
   }
+  times_.mark("video");
   try {
     open();
   } catch (...) {
@@ -73,7 +76,12 @@ void PlaySession::open() {
   window_ = SDL_CreateWindow("Horde", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) throw PlayError(noDisplay(std::string("no window: ") + SDL_GetError()));
   SDL_SetWindowMinimumSize(window_, 320, 180);
-  if (!offscreen_)
+  times_.mark("window");
+  // Pictures to save and machines without a GPU are drawn by SDL's own
+  // software renderer (render_choice.h).
+  bool software = offscreen_ || !haveGpu();
+  if (software) preferSoftwarePresentation();
+  if (!software)
     sdlRenderer_ = SDL_CreateRenderer(
         window_, -1,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -85,6 +93,7 @@ void PlaySession::open() {
                               kLogicalWidth, kLogicalHeight);
   if (!screen_) throw PlayError(std::string("no screen texture: ") + SDL_GetError());
   SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
+  times_.mark("renderer");
   SDL_StopTextInput();  // on only while a text field has focus
 
   try {
@@ -92,9 +101,12 @@ void PlaySession::open() {
   } catch (const std::exception& e) {
     throw PlayError(e.what());
   }
+  times_.mark("fonts");
   sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.dataDir / "sprites");
-  sounds_ = std::make_unique<SoundBank>(options_.dataDir / "sounds");
+  times_.mark("sprites");
   if (!offscreen_) {
+    sounds_ = std::make_unique<SoundBank>(options_.dataDir / "sounds");
+    times_.mark("sounds");
     try {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
       mixer_ = std::make_unique<MixerSink>(*sounds_);
@@ -102,6 +114,7 @@ void PlaySession::open() {
       std::fprintf(stderr, "horde: playing without sound: %s\n", e.what());
     }
   }
+  times_.mark("mixer");
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
 
   try {
@@ -127,7 +140,10 @@ void PlaySession::open() {
   if (mixer_) world_->setAudioSink(mixer_.get());
   if (!offscreen_)
     world_->app().openLinkHook = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  times_.mark("store and build order");
+  if (mixer_) mixer_->hold();  // the scene's sounds wait for its first frame
   world_->start(options_.scene);
+  times_.mark("scene started");
 }
 
 PlaySession::~PlaySession() {
@@ -326,7 +342,12 @@ void PlaySession::step() {
     script_->queueFrame(world.frame() + 1, scratch);
     for (InputEvent& e : scratch.takeQueued()) emit(std::move(e));
   }
+  if (mixer_) mixer_->hold();
   world.runFrame(kFrameTime);
+  if (mixer_) mixer_->release();
+  // A broken recipe ends the run as a closed window does (progress kept), with its error.
+  if (sounds_ && failure_.empty()) failure_ = sounds_->error();
+  if (world.frame() == 1) times_.mark("first world frame");
 }
 
 void PlaySession::noteFrameTime(double ms) {
@@ -371,6 +392,10 @@ void PlaySession::render() {
     SDL_RenderPresent(sdlRenderer_);
   }
   renderer_->endFrame();
+  if (times_.enabled() && !shownOnce_) {
+    shownOnce_ = true;
+    times_.mark("first frame shown");
+  }
 }
 
 SDL_Surface* PlaySession::capture() {

@@ -25,6 +25,7 @@
 #include "frontend/recorder.h"
 #include "frontend/renderer.h"
 #include "frontend/sprite_bank.h"
+#include "frontend/startup_times.h"
 #include "frontend/text_editing.h"
 
 namespace horde::frontend {
@@ -60,8 +61,10 @@ class PlaySession {
   // The last rendered logical screen as a 1280x720 ARGB surface (caller frees).
   SDL_Surface* capture();
   bool savePng(const std::string& path, std::string& error);
-  // Closed by the player, or the game quit.
-  bool finished() const { return closing_ || world_->app().quitRequested; }
+  // Closed by the player, the game quit, or a data error ended the run.
+  bool finished() const { return closing_ || world_->app().quitRequested || !failure_.empty(); }
+  // The data error that ended the run (a broken sound recipe); empty if none.
+  const std::string& failure() const { return failure_; }
   // The window was closed: one more frame takes the quit, then finish().
   bool closing() const { return closing_; }
   // Normal shutdown (behaviours disabled, totals stored), recording written.
@@ -84,6 +87,8 @@ class PlaySession {
   void setPaused(bool paused);
   std::vector<std::string> debugLines();
 
+  StartupTimes times_;
+  bool shownOnce_ = false;
   PlayOptions options_;
   bool offscreen_;
   SDL_Window* window_ = nullptr;
@@ -106,6 +111,7 @@ class PlaySession {
   bool closing_ = false;
   bool paused_ = false;
   bool finished_ = false;
+  std::string failure_;
   double frameMs_ = 0;
 };
 
