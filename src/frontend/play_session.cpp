@@ -181,6 +181,7 @@ void PlaySession::close() {
 void PlaySession::emit(InputEvent e) {
   if (!options_.recordScript.empty()) recorder_.add(world_->frame() + 1, e);
   world_->input().queue(std::move(e));
+  inputWaiting_ = true;
 }
 
 Letterbox PlaySession::windowLetterbox() const {
@@ -218,10 +219,10 @@ void PlaySession::handle(const SDL_Event& e) {
       windowEvent(e.window);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      setPaused(true);
+      setHidden(true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      setPaused(false);
+      setHidden(false);
       break;
     case SDL_KEYDOWN: {
       std::string name = SDL_GetScancodeName(e.key.keysym.scancode);
@@ -293,11 +294,13 @@ void PlaySession::windowEvent(const SDL_WindowEvent& w) {
       emit(focus);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      setPaused(true);
+    case SDL_WINDOWEVENT_HIDDEN:
+      setHidden(true);
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      setPaused(false);
+    case SDL_WINDOWEVENT_SHOWN:
+      setHidden(false);
       break;
     case SDL_WINDOWEVENT_LEAVE:
       pointer_.hover({{-1, -1}, false}, world, WorldView::of(world));
@@ -314,6 +317,16 @@ void PlaySession::setPaused(bool paused) {
   e.type = InputEvent::Type::Pause;
   e.value = paused ? 1 : 0;
   emit(e);
+}
+
+void PlaySession::setHidden(bool hidden) {
+  hidden_ = hidden;
+  if (hidden) {
+    // Nothing stays held while the player cannot see the game.
+    pointer_.releaseAll(*world_);
+    keys_.releaseAll();
+  }
+  setPaused(hidden);
 }
 
 void PlaySession::toggleFullscreen() {
@@ -342,12 +355,30 @@ void PlaySession::step() {
     script_->queueFrame(world.frame() + 1, scratch);
     for (InputEvent& e : scratch.takeQueued()) emit(std::move(e));
   }
+  inputWaiting_ = false;
   if (mixer_) mixer_->hold();
   world.runFrame(kFrameTime);
   if (mixer_) mixer_->release();
   // A broken recipe ends the run as a closed window does (progress kept), with its error.
   if (sounds_ && failure_.empty()) failure_ = sounds_->error();
   if (world.frame() == 1) times_.mark("first world frame");
+}
+
+int PlaySession::advance(double seconds) {
+  if (suspended()) {
+    owed_ = 0;  // the time away is not made up afterwards
+    return 0;
+  }
+  owed_ += std::min(seconds, 0.25);
+  int ran = 0;
+  while (owed_ >= kFrameTime && ran < 5 && !finished()) {
+    step();
+    owed_ -= kFrameTime;
+    ++ran;
+    if (suspended()) owed_ = 0;
+  }
+  if (ran == 5) owed_ = 0;
+  return ran;
 }
 
 void PlaySession::noteFrameTime(double ms) {

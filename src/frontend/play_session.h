@@ -56,6 +56,15 @@ class PlaySession {
   void handle(const SDL_Event& event);
   // One world frame of kFrameTime, with the script's input for it.
   void step();
+  // `seconds` of real time have passed: runs the world frames they owe (at
+  // most 5, so a slow machine slows the game rather than falling behind),
+  // none while suspended. Returns the frames run.
+  int advance(double seconds);
+  double owedTime() const { return owed_; }
+  // Minimised or hidden, with nothing left for the world to hear: the world
+  // stands still and nothing is drawn. The frame that delivers the focus
+  // and pause notices still runs, so behaviours mute the sound.
+  bool suspended() const { return hidden_ && !options_.runInBackground && !inputWaiting_; }
   // Draws the world into the logical screen and shows it in the window.
   void render();
   // The last rendered logical screen as a 1280x720 ARGB surface (caller frees).
@@ -85,6 +94,7 @@ class PlaySession {
   void setTextInput(bool on, const LogicalRect& where);
   void windowEvent(const SDL_WindowEvent& w);
   void setPaused(bool paused);
+  void setHidden(bool hidden);
   std::vector<std::string> debugLines();
 
   StartupTimes times_;
@@ -110,6 +120,9 @@ class PlaySession {
   bool debug_ = false;
   bool closing_ = false;
   bool paused_ = false;
+  bool hidden_ = false;        // minimised, hidden, or the app in the background
+  bool inputWaiting_ = false;  // events emitted since the last world frame
+  double owed_ = 0;            // real time not yet run as world frames
   bool finished_ = false;
   std::string failure_;
   double frameMs_ = 0;

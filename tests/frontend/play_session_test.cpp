@@ -357,3 +357,44 @@ TEST_F(Session, FocusMinimisingAndHoverReachTheBehaviours) {
 
 }  // namespace
 }  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+// A minimised window is a suspended app: the frame that tells the
+// behaviours (sound muted) runs, then the world stands still until the
+// window is back. --run-in-background keeps it running.
+TEST_F(Session, AMinimisedWindowStopsTheWorldAfterTellingIt) {
+  for (bool background : {false, true}) {
+    options.runInBackground = background;
+    open();
+    s->advance(0.05);
+    uint64_t before = w().frame();
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    s->pump();
+    s->advance(0.25);
+    EXPECT_TRUE(w().listener().paused);  // the notice reached the behaviours
+    uint64_t hidden = w().frame();
+    s->advance(0.25);
+    s->advance(0.25);
+    if (background) {
+      EXPECT_FALSE(s->suspended());
+      EXPECT_GE(w().frame(), hidden + 10);
+    } else {
+      EXPECT_TRUE(s->suspended());
+      EXPECT_EQ(hidden, before + 1);
+      EXPECT_EQ(w().frame(), hidden);
+    }
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    s->pump();
+    EXPECT_FALSE(s->suspended());
+    uint64_t back = w().frame();
+    EXPECT_EQ(s->advance(3 * kFrameTime + 0.001), 3);  // no time away made up
+    EXPECT_EQ(w().frame(), back + 3);
+    EXPECT_FALSE(w().listener().paused);
+    s.reset();
+  }
+}
+
+}  // namespace
+}  // namespace horde::frontend
