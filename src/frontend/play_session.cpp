@@ -9,6 +9,7 @@
 
 #include "engine/process_state.h"
 #include "frontend/render_choice.h"
+#include "frontend/ui_navigation.h"
 #include "game/classes.h"
 
 namespace horde::frontend {
@@ -34,7 +35,8 @@ PlaySession::PlaySession(const PlayOptions& options)
       text_([this](InputEvent e) { emit(std::move(e)); },
             [this](bool on, const LogicalRect& where) { setTextInput(on, where); }),
       pointer_([this](InputEvent e) { emit(std::move(e)); }, text_),
-      keys_([this](InputEvent e) { emit(std::move(e)); }) {
+      keys_([this](InputEvent e) { emit(std::move(e)); }),
+      pads_([this](InputEvent e) { emit(std::move(e)); }, keys_, [this] { return pressBack(); }) {
   if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
   resetProcessState();  // a run starts from the state a fresh process has
   // Each finger is its own pointer; touches must not also click, nor clicks touch.
@@ -116,6 +118,7 @@ void PlaySession::open() {
   }
   times_.mark("mixer");
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
+  hints_ = std::make_unique<ControlHints>(sdlRenderer_, *fonts_);
 
   try {
     // A screenshot run leaves the player's progress alone unless told otherwise.
@@ -164,6 +167,7 @@ void PlaySession::close() {
   world_.reset();
   order_.reset();
   prefs_.reset();
+  hints_.reset();
   renderer_.reset();
   mixer_.reset();
   sounds_.reset();
@@ -171,6 +175,8 @@ void PlaySession::close() {
   fonts_.reset();
   if (screen_) SDL_DestroyTexture(screen_);
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+  controllers_.clear();
   if (window_) SDL_DestroyWindow(window_);
   screen_ = nullptr;
   sdlRenderer_ = nullptr;
@@ -235,7 +241,9 @@ void PlaySession::handle(const SDL_Event& e) {
         break;
       }
       if (text_.active() && text_.key(world, name)) break;
-      if (!e.key.repeat) keys_.down(name);
+      if (e.key.repeat) break;
+      if (name == "Escape" && pressBack()) break;  // back out of a panel or the shop
+      keys_.down(name);
       break;
     }
     case SDL_KEYUP:
@@ -245,6 +253,7 @@ void PlaySession::handle(const SDL_Event& e) {
       text_.text(world, e.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      pads_.clearFocus();
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
         pointer_.down(PointerInput::kMouse, mouseAt(e.button.x, e.button.y), world,
                       WorldView::of(world));
@@ -262,6 +271,7 @@ void PlaySession::handle(const SDL_Event& e) {
         pointer_.hover(mouseAt(e.motion.x, e.motion.y), world, WorldView::of(world));
       break;
     case SDL_FINGERDOWN:
+      pads_.clearFocus();
       pointer_.down(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y), world,
                     WorldView::of(world));
       break;
@@ -271,6 +281,26 @@ void PlaySession::handle(const SDL_Event& e) {
       break;
     case SDL_FINGERUP:
       pointer_.up(finger(e.tfinger.fingerId), world);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      pads_.removed(e.cdevice.which, world);
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      pads_.button(e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                   e.type == SDL_CONTROLLERBUTTONDOWN, world, WorldView::of(world));
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      pads_.axis(e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value,
+                 world, WorldView::of(world));
       break;
     default:
       break;
@@ -283,9 +313,7 @@ void PlaySession::windowEvent(const SDL_WindowEvent& w) {
   focus.type = InputEvent::Type::Focus;
   switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Nothing stays held while the player is elsewhere.
-      pointer_.releaseAll(world);
-      keys_.releaseAll();
+      letGoOfEverything();  // nothing stays held while the player is elsewhere
       focus.value = 0;
       emit(focus);
       break;
@@ -321,12 +349,37 @@ void PlaySession::setPaused(bool paused) {
 
 void PlaySession::setHidden(bool hidden) {
   hidden_ = hidden;
-  if (hidden) {
-    // Nothing stays held while the player cannot see the game.
-    pointer_.releaseAll(*world_);
-    keys_.releaseAll();
-  }
+  if (hidden) letGoOfEverything();  // nor while the player cannot see the game
   setPaused(hidden);
+}
+
+void PlaySession::letGoOfEverything() {
+  pointer_.releaseAll(*world_);
+  pads_.releaseAll(*world_);
+  keys_.releaseAll();
+}
+
+bool PlaySession::pressBack() {
+  World& world = *world_;
+  SceneObject* back = backButton(world, uiElements(world, WorldView::of(world)));
+  if (!back) return false;
+  pads_.clearFocus();
+  for (InputEvent::Type type : {InputEvent::Type::Press, InputEvent::Type::Release}) {
+    InputEvent e;
+    e.type = type;
+    e.target = back->path();
+    e.targetId = back->id();
+    emit(std::move(e));
+  }
+  return true;
+}
+
+void PlaySession::openControllers() {
+  // After the first frame is shown: finding the pads is not on the way to it.
+  // Pads already plugged in arrive as device-added events.
+  controllersOpen_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "horde: playing without game pads: %s\n", SDL_GetError());
 }
 
 void PlaySession::toggleFullscreen() {
@@ -410,6 +463,8 @@ std::vector<std::string> PlaySession::debugLines() {
 void PlaySession::render() {
   SDL_SetRenderTarget(sdlRenderer_, screen_);
   renderer_->draw(*world_);
+  hints_->draw(*world_, WorldView::of(*world_), pads_.focused(*world_, WorldView::of(*world_)),
+               options_.keyHints);
   if (debug_) renderer_->drawDebug(*world_, debugLines());
   SDL_SetRenderTarget(sdlRenderer_, nullptr);
   if (!offscreen_) {
@@ -427,6 +482,7 @@ void PlaySession::render() {
     shownOnce_ = true;
     times_.mark("first frame shown");
   }
+  if (!offscreen_ && !controllersOpen_) openControllers();
 }
 
 SDL_Surface* PlaySession::capture() {

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,7 +17,9 @@
 #include "content/input_script.h"
 #include "engine/pref_store.h"
 #include "engine/world.h"
+#include "frontend/control_hints.h"
 #include "frontend/fonts.h"
+#include "frontend/gamepad_input.h"
 #include "frontend/keyboard_input.h"
 #include "frontend/letterbox.h"
 #include "frontend/mixer_sink.h"
@@ -95,6 +98,10 @@ class PlaySession {
   void windowEvent(const SDL_WindowEvent& w);
   void setPaused(bool paused);
   void setHidden(bool hidden);
+  // Presses the back button of what is shown (Escape, the pad's B); false when there is none.
+  bool pressBack();
+  void openControllers();
+  void letGoOfEverything();
   std::vector<std::string> debugLines();
 
   StartupTimes times_;
@@ -109,12 +116,16 @@ class PlaySession {
   std::unique_ptr<SoundBank> sounds_;
   std::unique_ptr<MixerSink> mixer_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<ControlHints> hints_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<BuildOrder> order_;
   std::unique_ptr<World> world_;
   TextEditing text_;
   PointerInput pointer_;
   KeyboardInput keys_;
+  GamepadInput pads_;
+  std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+  bool controllersOpen_ = false;
   Recorder recorder_;
   std::optional<ScriptPlayer> script_;
   bool debug_ = false;
