@@ -466,9 +466,19 @@ TEST_F(Session, EscapePressesTheBackButtonOfWhatIsShown) {
   EXPECT_EQ(w().scenes().ActiveIndex(), 0);
 }
 
-// In a level Escape stays the pause key, and the pad's Start is Escape.
+// In a level Escape stays the pause key, and the pad's Start is Escape; a
+// pad unplugged while running lets go.
 TEST_F(Session, InALevelEscapeAndStartPause) {
   openGame(1);
+  padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  frames(2);
+  EXPECT_TRUE(pressed("Controls/Right"));
+  SDL_Event unplugged{};
+  unplugged.type = SDL_CONTROLLERDEVICEREMOVED;
+  unplugged.cdevice.which = 3;
+  SDL_PushEvent(&unplugged);
+  frames(2);
+  EXPECT_FALSE(pressed("Controls/Right"));
   key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
   key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
   frames(2);
