@@ -20,6 +20,8 @@ struct PlayLine {
   int frames = 120;
   std::string record;
   bool fullscreen = false;
+  bool runInBackground = false;
+  bool noKeyHints = false;
 };
 
 PlayOptions playOptions(const PlayLine& line) {
@@ -34,6 +36,8 @@ PlayOptions playOptions(const PlayLine& line) {
   p.frames = line.frames;
   p.recordScript = line.record;
   p.fullscreen = line.fullscreen;
+  p.runInBackground = line.runInBackground;
+  p.keyHints = !line.noKeyHints;
   return p;
 }
 
@@ -56,6 +60,10 @@ Command addPlayCommand(CLI::App& cli, const CliContext& context) {
   cmd->add_option("--record", line->record, "writes the input played as a script when it ends")
       ->type_name("SCRIPT");
   cmd->add_flag("--fullscreen", line->fullscreen, "starts in fullscreen (F11 toggles it)");
+  cmd->add_flag("--run-in-background", line->runInBackground,
+                "keeps the world running while the window is minimised (tests, recording)");
+  cmd->add_flag("--no-key-hints", line->noKeyHints,
+                "on-screen buttons show no keyboard keys (touch screens)");
   return {cmd, [line, &context] {
             RunScenes scenes(line->world);  // a missing scene is told before any window opens
             if (!context.play) return handOverToWindow(context.args, context.err);

@@ -138,7 +138,9 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
                    "out.json",
                    "--seed",
                    "7",
-                   "--fullscreen"},
+                   "--fullscreen",
+                   "--run-in-background",
+                   "--no-key-hints"},
                   &recordPlay);
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_TRUE(played);
@@ -151,6 +153,8 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
   EXPECT_EQ(played->recordScript, "out.json");
   EXPECT_EQ(played->seed, 7u);
   EXPECT_TRUE(played->fullscreen);
+  EXPECT_TRUE(played->runInBackground);
+  EXPECT_FALSE(played->keyHints);
 
   played.reset();
   ASSERT_EQ(cli({"play", "--data", HORDE_SOURCE_DATA}, &recordPlay).code, 0);
@@ -158,6 +162,8 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
   EXPECT_EQ(played->frames, 120);
   EXPECT_EQ(played->scene, 0);
   EXPECT_FALSE(played->fullscreen);
+  EXPECT_FALSE(played->runInBackground) << "a minimised window stands still";
+  EXPECT_TRUE(played->keyHints);
 }
 
 TEST(Cli, TheHeadlessProgramLoadsNoWindowLibrary) {
