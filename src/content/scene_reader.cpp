@@ -130,7 +130,7 @@ class Builder final : public SceneValues {
   };
 
   // A copy of `path` that lives as long as the builder.
-  const JsonPath& keep(const JsonPath& path) { return kept_.emplace_back(path); }
+  JsonPath& keep(const JsonPath& path) { return kept_.emplace_back(path); }
 
   // The values of `obj`'s keys in `allowed`'s order (null when absent); any
   // other key is an error.
@@ -151,8 +151,9 @@ class Builder final : public SceneValues {
     for (size_t i = 0; i < list.size(); ++i) object(list[i], keep(path / i), parent, asTemplate);
   }
 
-  // `path` is kept: the object's components are read again in pass 2.
-  void object(const json& j, const JsonPath& path, SceneObject* parent, bool asTemplate) {
+  // `path` is kept: the object's components are read again in pass 2. Once
+  // the name is read, every message below the object shows it.
+  void object(const json& j, JsonPath& path, SceneObject* parent, bool asTemplate) {
     if (!j.is_object()) fail(path, "expected an object, got " + describeJson(j));
     auto k = keys(j, path, kObjectKeys);
     if (!k[kName] || !k[kName]->is_string() || k[kName]->get_ref<const std::string&>().empty())
@@ -160,6 +161,7 @@ class Builder final : public SceneValues {
     const std::string& name = k[kName]->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos || name[0] == '#')
       fail(path / "name", "a name may not contain '/' or start with '#'");
+    path.label = name;
     SceneObject& o = world_.createObject(name, parent, asTemplate);
     auto [entry, added] = paths_.try_emplace(o.path(), PathEntry{&o});
     if (!added) entry->second.ambiguous = true;
