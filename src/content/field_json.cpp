@@ -28,13 +28,7 @@ ojson refJson(const ObjectRef& r) {
 ojson vecJson(Vec2 v) { return ojson::array({floatJson(v.x), floatJson(v.y)}); }
 ojson vecJson(Vec3 v) { return ojson::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
 
-// Each coordinate of a vector against the field's range.
-void checkCoordinates(SceneValues& r, const FieldInfo& f, std::initializer_list<float> xyz,
-                      const JsonPath& path) {
-  if (!f.range) return;
-  size_t i = 0;
-  for (float c : xyz) r.checkRange(c, *f.range, path / i++);
-}
+const FieldRange* rangeOf(const FieldInfo& f) { return f.range ? &*f.range : nullptr; }
 
 template <>
 struct FieldJson<FieldKind::Int> {
@@ -54,9 +48,7 @@ struct FieldJson<FieldKind::Int> {
 template <>
 struct FieldJson<FieldKind::Float> {
   static float read(SceneValues& r, const FieldInfo& f, const json& v, const JsonPath& path) {
-    float x = r.number(v, path);
-    if (f.range) r.checkRange(x, *f.range, path);
-    return x;
+    return r.number(v, path, rangeOf(f));
   }
   static ojson dump(World&, float v) { return floatJson(v); }
 };
@@ -81,9 +73,7 @@ struct FieldJson<FieldKind::String> {
 template <>
 struct FieldJson<FieldKind::Vec2> {
   static Vec2 read(SceneValues& r, const FieldInfo& f, const json& v, const JsonPath& path) {
-    Vec2 x = r.vec2(v, path);
-    checkCoordinates(r, f, {x.x, x.y}, path);
-    return x;
+    return r.vec2(v, path, rangeOf(f));
   }
   static ojson dump(World&, Vec2 v) { return vecJson(v); }
 };
@@ -91,9 +81,7 @@ struct FieldJson<FieldKind::Vec2> {
 template <>
 struct FieldJson<FieldKind::Vec3> {
   static Vec3 read(SceneValues& r, const FieldInfo& f, const json& v, const JsonPath& path) {
-    Vec3 x = r.vec3(v, path);
-    checkCoordinates(r, f, {x.x, x.y, x.z}, path);
-    return x;
+    return r.vec3(v, path, 0, rangeOf(f));
   }
   static ojson dump(World&, Vec3 v) { return vecJson(v); }
 };

@@ -82,6 +82,8 @@ enum ObjectKey {
 constexpr KeySet<3> kBindingKeys{"target", "call", "arg"};
 enum BindingKey { kTarget, kCall, kArg };
 
+constexpr FieldRange kGravityRange{-Physics::kValueLimit, Physics::kValueLimit};
+
 // Builds one document: objects first (pass 1), then fields (pass 2), so a
 // reference may point at any object of the scene or its templates.
 class Builder final : public SceneValues {
@@ -102,7 +104,8 @@ class Builder final : public SceneValues {
     const json& j = doc.json;
     if (!j.is_object()) fail(root_, "expected an object with \"objects\"");
     auto k = keys(j, root_, kSceneKeys);
-    if (k[kGravity]) world_.physics().setGravity(vec2(*k[kGravity], root_ / "gravity"));
+    if (k[kGravity])
+      world_.physics().setGravity(vec2(*k[kGravity], root_ / "gravity", &kGravityRange));
     if (k[kTemplates]) objectList(*k[kTemplates], keep(root_ / "templates"), nullptr, true);
     if (k[kObjects]) objectList(*k[kObjects], keep(root_ / "objects"), nullptr, false);
     for (const Pending& p : pending_) {

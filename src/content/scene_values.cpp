@@ -42,9 +42,10 @@ void SceneValues::fail(const JsonPath& path, const std::string& what) const {
   throw SceneError(*file_, p.empty() ? "/" : p, what);
 }
 
-float SceneValues::number(const json& v, const JsonPath& path) const {
+float SceneValues::number(const json& v, const JsonPath& path, const FieldRange* range) const {
   if (!v.is_number()) fail(path, "expected a number, got " + describeJson(v));
   double d = v.get<double>();
+  if (range) checkRange(d, *range, path);
   // Beyond float range the conversion is undefined, and an infinite value
   // breaks physics and layout alike.
   if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
@@ -57,16 +58,17 @@ const std::string& SceneValues::string(const json& v, const JsonPath& path) cons
   return v.get_ref<const std::string&>();
 }
 
-Vec2 SceneValues::vec2(const json& v, const JsonPath& path) const {
+Vec2 SceneValues::vec2(const json& v, const JsonPath& path, const FieldRange* range) const {
   if (!v.is_array() || v.size() != 2) fail(path, "expected [x, y], got " + describeJson(v));
-  return {number(v[0], path / 0u), number(v[1], path / 1u)};
+  return {number(v[0], path / 0u, range), number(v[1], path / 1u, range)};
 }
 
-Vec3 SceneValues::vec3(const json& v, const JsonPath& path, float defaultZ) const {
+Vec3 SceneValues::vec3(const json& v, const JsonPath& path, float defaultZ,
+                       const FieldRange* range) const {
   if (!v.is_array() || v.size() < 2 || v.size() > 3)
     fail(path, "expected [x, y] or [x, y, z], got " + describeJson(v));
-  return {number(v[0], path / 0u), number(v[1], path / 1u),
-          v.size() == 3 ? number(v[2], path / 2u) : defaultZ};
+  return {number(v[0], path / 0u, range), number(v[1], path / 1u, range),
+          v.size() == 3 ? number(v[2], path / 2u, range) : defaultZ};
 }
 
 LayerMask SceneValues::layerMask(const json& v, const JsonPath& path) const {

@@ -32,11 +32,14 @@ class SceneValues {
   SceneValues(World& world, const AssetNames* assets) : world_(world), assets_(assets) {}
 
   [[noreturn]] void fail(const JsonPath& path, const std::string& what) const;
-  // A number a float holds, finite.
-  float number(const nlohmann::json& v, const JsonPath& path) const;
+  // A finite number a float holds, within `range` when given (each
+  // coordinate of a vector).
+  float number(const nlohmann::json& v, const JsonPath& path,
+               const FieldRange* range = nullptr) const;
   const std::string& string(const nlohmann::json& v, const JsonPath& path) const;
-  Vec2 vec2(const nlohmann::json& v, const JsonPath& path) const;
-  Vec3 vec3(const nlohmann::json& v, const JsonPath& path, float defaultZ = 0) const;
+  Vec2 vec2(const nlohmann::json& v, const JsonPath& path, const FieldRange* range = nullptr) const;
+  Vec3 vec3(const nlohmann::json& v, const JsonPath& path, float defaultZ = 0,
+            const FieldRange* range = nullptr) const;
   LayerMask layerMask(const nlohmann::json& v, const JsonPath& path) const;
   // Refuses `value` outside `range`, naming the range.
   void checkRange(double value, const FieldRange& range, const JsonPath& path) const;
