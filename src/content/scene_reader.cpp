@@ -82,6 +82,10 @@ enum ObjectKey {
 constexpr KeySet<3> kBindingKeys{"target", "call", "arg"};
 enum BindingKey { kTarget, kCall, kArg };
 
+// How deep objects may nest: twenty times the deepest level data, and far
+// below what the reader's recursion (and every walk over a tree) can take.
+constexpr size_t kMaxDepth = 100;
+
 constexpr FieldRange kGravityRange{-Physics::kValueLimit, Physics::kValueLimit};
 
 // Builds one document: objects first (pass 1), then fields (pass 2), so a
@@ -149,14 +153,18 @@ class Builder final : public SceneValues {
     return values;
   }
 
-  void objectList(const json& list, const JsonPath& path, SceneObject* parent, bool asTemplate) {
+  void objectList(const json& list, const JsonPath& path, SceneObject* parent, bool asTemplate,
+                  size_t depth = 1) {
     if (!list.is_array()) fail(path, "expected a list of objects, got " + describeJson(list));
-    for (size_t i = 0; i < list.size(); ++i) object(list[i], keep(path / i), parent, asTemplate);
+    if (depth > kMaxDepth && !list.empty())
+      fail(path, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    for (size_t i = 0; i < list.size(); ++i)
+      object(list[i], keep(path / i), parent, asTemplate, depth);
   }
 
   // `path` is kept: the object's components are read again in pass 2. Once
   // the name is read, every message below the object shows it.
-  void object(const json& j, JsonPath& path, SceneObject* parent, bool asTemplate) {
+  void object(const json& j, JsonPath& path, SceneObject* parent, bool asTemplate, size_t depth) {
     if (!j.is_object()) fail(path, "expected an object, got " + describeJson(j));
     auto k = keys(j, path, kObjectKeys);
     if (!k[kName] || !k[kName]->is_string() || k[kName]->get_ref<const std::string&>().empty())
@@ -189,7 +197,7 @@ class Builder final : public SceneValues {
       if (!comps.is_array()) fail(path / "components", "expected a list of components");
       for (size_t i = 0; i < comps.size(); ++i) component(o, comps[i], path, i);
     }
-    if (k[kChildren]) objectList(*k[kChildren], keep(path / "children"), &o, asTemplate);
+    if (k[kChildren]) objectList(*k[kChildren], keep(path / "children"), &o, asTemplate, depth + 1);
   }
 
   void component(SceneObject& o, const json& j, const JsonPath& objectPath, size_t index) {

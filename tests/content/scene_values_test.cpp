@@ -1,7 +1,9 @@
 // Values a scene may not hold: physics numbers outside their range, numbers
-// no float holds. Each is refused with the file, the place (with the
-// object's name) and what was expected, and nothing of the scene starts.
-// Before these checks, the physics rows aborted the game inside Box2D.
+// no float holds, objects nested without end. Each is refused with the file,
+// the place (with the object's name) and what was expected, and nothing of
+// the scene starts. Before these checks, the physics rows aborted the game
+// inside Box2D, and the reader followed a deep scene as far down as the
+// stack would go.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,6 +133,25 @@ TEST(SceneValues, RangesAreDeclaredWithTheFieldAndHoldForWholeNumbers) {
   loadSceneText(world,
                 R"({"objects":[{"name":"Cat","components":[{"class":"Lives","lives":9}]}]})");
   EXPECT_EQ(world.findByName("Cat")->get<Lives>()->lives, 9);
+}
+
+// `depth` objects, each the only child of the one before.
+std::string nested(int depth) {
+  std::string text = R"({"objects":[)";
+  for (int i = 0; i < depth; ++i) text += R"({"name":"N)" + std::to_string(i) + R"(","children":[)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST(SceneValues, NestingIsBoundedWithAClearError) {
+  std::string what = refusal(nested(10000));
+  EXPECT_NE(what.find(R"(/children/0 ("N99")/children: objects nest deeper than 100 levels)"),
+            std::string::npos)
+      << what.substr(0, 200);
+  EXPECT_EQ(what.rfind(R"(level.json: /objects/0 ("N0")/children/0 ("N1")/)", 0), 0u);
+
+  EngineWorld deepest({nested(100)});
+  EXPECT_NE(deepest.world->findByName("N99"), nullptr);
 }
 
 }  // namespace
