@@ -93,6 +93,22 @@ TEST(PhysicsValues, TheEdgesOfEveryRangeLoadAndStep) {
   EXPECT_TRUE(std::isfinite(body.position().x) && std::isfinite(body.position().y));
 }
 
+// A shape of no size far from its body left Box2D a body without inertia,
+// which it aborted on, at offsets from 10 on.
+TEST(PhysicsValues, ShapesOfNoSizeFarFromTheirBodyLoadAndStep) {
+  for (const char* offset : {"[1000,1000]", "[-1000,0]", "[10,10]", "[0,300]", "[3,-3]"}) {
+    SCOPED_TRACE(offset);
+    for (const char* shape :
+         {R"("class":"BoxCollider","size":[0,0])", R"("class":"CircleCollider","radius":0)"}) {
+      EngineWorld w(
+          {std::string(R"({"objects":[{"name":"Zombie","components":[{"class":"Body"},{)") + shape +
+           R"(,"offset":)" + offset + "}]}]}"});
+      w.frames(3);
+      EXPECT_GT(w.get<Body>("Zombie").actualMass(), 0);
+    }
+  }
+}
+
 TEST(SceneValues, ANumberNoFloatHoldsIsRefusedInEveryFloatField) {
   // Fields without a range of their own, and object placement.
   EXPECT_EQ(refusal(R"({"objects":[{"name":"A","components":[{"class":"Pusher","force":1e39}]}]})"),
