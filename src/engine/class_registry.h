@@ -34,7 +34,7 @@ struct FieldRange {
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Int;
-  bool list = false;           // std::vector of the kind's type (Bindings is a list of its own)
+  bool list = false;           // std::vector of the kind's type (a Bindings value is one list)
   std::string componentClass;  // for Component: required class (C++ base or registered name)
   bool designer = true;        // false: run-time state, shown in the dump, not settable
   // For a list: element i (after resize); for a scalar: the value (i ignored).

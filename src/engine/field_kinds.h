@@ -1,10 +1,12 @@
 // The kinds of value a designer field may hold, and what the engine does with
 // each: its C++ type, its name (messages, `horde classes`) and how a template
 // copy copies it. Reading a kind from a scene file and writing it to the dump
-// live in content/field_json.h, keyed by the same enum.
+// live in content/field_json.cpp, keyed by the same enum (the engine reads no
+// files).
 //
-// A new kind: one enum value, one FieldKindTraits row below, one FieldJson
-// row in content/field_json.h (the build fails while either is missing).
+// A new kind: one enum value before Bindings, one FieldKindTraits row below,
+// one FieldJson row in content/field_json.cpp (the build fails while either
+// row is missing).
 #pragma once
 
 #include <cstddef>
@@ -33,7 +35,7 @@ enum class FieldKind {
   LayerMask,
   Picture,
   Clip,
-  Bindings,  // a list of its own, never a list of lists
+  Bindings,  // a list of its own, never a list of lists; stays last (counted up to)
 };
 constexpr size_t kFieldKindCount = static_cast<size_t>(FieldKind::Bindings) + 1;
 
