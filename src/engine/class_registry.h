@@ -105,6 +105,17 @@ class ClassBuilder {
   ClassBuilder& state(const std::string& name, V B::*member) {
     return field(name, member, false);
   }
+  // Bounds for the field declared last: a number or vector field.
+  ClassBuilder& range(double min, double max) {
+    if (info_.fields.empty()) throw std::logic_error(info_.name + ": range before any field");
+    FieldInfo& f = info_.fields.back();
+    if (f.kind != FieldKind::Int && f.kind != FieldKind::Float && f.kind != FieldKind::Vec2 &&
+        f.kind != FieldKind::Vec3)
+      throw std::logic_error(info_.name + "." + f.name + ": a range needs a number field");
+    if (!(min <= max)) throw std::logic_error(info_.name + "." + f.name + ": empty range");
+    f.range = FieldRange{min, max};
+    return *this;
+  }
   // An ObjectRef (or list) that must point at a template.
   template <class V, class B>
   ClassBuilder& templateField(const std::string& name, V B::*member) {
@@ -141,18 +152,6 @@ class ClassBuilder {
     f.kind = FieldKind::Bindings;
     f.element = [member](Component& c, size_t) -> void* { return &(static_cast<T&>(c).*member); };
     info_.fields.push_back(std::move(f));
-    return *this;
-  }
-
-  // Bounds for the field declared last: a number or vector field.
-  ClassBuilder& range(double min, double max) {
-    if (info_.fields.empty()) throw std::logic_error(info_.name + ": range before any field");
-    FieldInfo& f = info_.fields.back();
-    if (f.kind != FieldKind::Int && f.kind != FieldKind::Float && f.kind != FieldKind::Vec2 &&
-        f.kind != FieldKind::Vec3)
-      throw std::logic_error(info_.name + "." + f.name + ": a range needs a number field");
-    if (!(min <= max)) throw std::logic_error(info_.name + "." + f.name + ": empty range");
-    f.range = FieldRange{min, max};
     return *this;
   }
 
