@@ -46,9 +46,10 @@ void SoundBank::render(Entry& e) {
 }
 
 void SoundBank::renderAll() {
-  for (auto& [name, e] : entries_) {
+  for (auto& entry : entries_) {
     if (stop_) return;
-    std::call_once(e->once, [&] { render(*e); });
+    Entry& e = *entry.second;
+    std::call_once(e.once, [&] { render(e); });
   }
 }
 
