@@ -10,8 +10,9 @@
 //   onFrame        every frame
 //   onDisable      when deactivated, destroyed, on scene unload and shutdown
 //   onFocus / onPause   application focus and pause notifications
-// Do not free anything: ask the world to destroy objects; it happens at the
-// end of the frame, so the object still takes part in this frame's contacts.
+// Do not free anything: ask the world to destroy objects. An object asked
+// to be destroyed leaves the physics at once (no later contact, query or
+// physics step) and is freed at the end of the frame.
 #pragma once
 
 #include "engine/component.h"

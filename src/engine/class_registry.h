@@ -61,10 +61,19 @@ struct OperationInfo {
   std::function<void(Component&, double)> call;
 };
 
+// Contact hooks a behaviour class has its own code for (ClassInfo::contactHooks).
+enum ContactHook : uint8_t {
+  kHookTriggerBegin = 1,
+  kHookTriggerStay = 2,
+  kHookCollisionBegin = 4,
+  kHookCollisionStay = 8,
+};
+
 struct ClassInfo {
   std::string name;
   bool isBehaviour = false;
-  std::string summary;  // one line for `horde classes`
+  uint8_t contactHooks = 0;  // ContactHook bits; contacts go only where a hook listens
+  std::string summary;       // one line for `horde classes`
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
@@ -115,6 +124,27 @@ constexpr FieldKind kindOf<Picture>() {
 template <>
 constexpr FieldKind kindOf<SoundClip>() {
   return FieldKind::Clip;
+}
+
+// The contact hooks T overrides. A hook T cannot name here (declared
+// private) counts as overridden.
+template <class T>
+constexpr uint8_t contactHooksOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    using Hook = void (Behaviour::*)(Collider&);
+    uint8_t bits = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerBegin), Hook>; })
+      bits |= kHookTriggerBegin;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerStay), Hook>; })
+      bits |= kHookTriggerStay;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onCollisionBegin), Hook>; })
+      bits |= kHookCollisionBegin;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onCollisionStay), Hook>; })
+      bits |= kHookCollisionStay;
+    return bits;
+  }
 }
 
 template <class V>
@@ -280,6 +310,8 @@ class ClassRegistry {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->isBehaviour = std::is_base_of_v<Behaviour, T>;
+    // Read from T: a factory makes T itself, not a class derived from it.
+    info->contactHooks = detail::contactHooksOf<T>();
     if constexpr (std::is_default_constructible_v<T>) {
       if (!make) make = [] { return std::make_unique<T>(); };
     }

@@ -3,8 +3,10 @@
 // call ever runs inside a Box2D callback.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -13,6 +15,7 @@
 #include "engine/vec.h"
 
 class b2Body;
+class b2Contact;
 class b2Fixture;
 class b2World;
 
@@ -20,6 +23,17 @@ namespace horde {
 
 class Body;
 class Collider;
+
+// What Box2D is given: finite values within these bounds. Positions, offsets
+// and sizes in world units; velocities, forces and impulses in their own.
+// Beyond them its solver overflows or asserts, so a value outside is
+// refused with a warning and the old one kept.
+struct PhysicsLimits {
+  static constexpr float kMaxExtent = 1e6f;
+  static constexpr float kMaxRate = 1e9f;
+  static bool extent(float v);  // finite, |v| <= kMaxExtent
+  static bool rate(float v);    // finite, |v| <= kMaxRate
+};
 
 // A physics body for the object it sits on. Its colliders are those of the
 // object and of descendants that have no body of their own.
@@ -54,7 +68,10 @@ class Body : public Component {
   friend class Collider;
   friend class Physics;
   void applyMass();
+  // A warning naming the object when `v` is outside the rate bound.
+  bool acceptRate(Vec2 v, const char* what) const;
   b2Body* body_ = nullptr;
+  size_t movingIndex_ = SIZE_MAX;  // place in Physics' moving list
 };
 
 class Collider : public Component {
@@ -73,6 +90,8 @@ class Collider : public Component {
   void onDetach() override;
   void onPlacementChanged() override;
   virtual void buildFixture(b2Body* body, Vec2 offsetInBody, Vec2 scale) = 0;
+  // Whether a shape is within Box2D's bounds (a warning when not).
+  bool shapeAccepted(Vec2 offsetInBody, Vec2 extent);
 
   b2Fixture* fixture_ = nullptr;
   uintptr_t tag_ = 0;  // fixture user data: index of this collider in Physics
@@ -150,6 +169,10 @@ class Physics {
   void step();
   void dispatchContacts();
   void markDirty(SceneObject& object);
+  // Takes the object's subtree out of the physics world at once: bodies
+  // disabled, fixtures on bodies outside it removed. For an object asked
+  // to be destroyed; it meets no later contact or query.
+  void withdraw(SceneObject& object);
   void wakeAround(b2Fixture* fixture);
   void syncDirty();
   void readBack();
@@ -165,16 +188,29 @@ class Physics {
     uintptr_t a, b;
     bool trigger;
   };
+  // A touching contact, in the order contacts began.
+  struct Touch {
+    b2Contact* contact;  // nullptr: ended (a hole until the next compaction)
+    Pair pair;
+  };
+  void contactBegan(b2Contact* contact);
+  void contactEnded(b2Contact* contact);
+  void compactTouching();
+  bool listens(const Pair& pair, bool begin) const;
   void deliver(const Pair& pair, bool begin);
 
   World& owner_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactListener> listener_;
-  std::vector<Body*> movingBodies_;
+  std::vector<Body*> movingBodies_;  // nullptr: removed, compacted by readBack
+  size_t movingHoles_ = 0;
   std::vector<ObjectId> dirty_;
   std::vector<Pair> began_;     // recorded during the step
   std::vector<Pair> beganNow_;  // being delivered
-  std::vector<Pair> touching_;
+  std::vector<Pair> staysNow_;  // being delivered
+  std::vector<Touch> touching_;
+  std::unordered_map<b2Contact*, size_t> touchIndex_;
+  size_t touchHoles_ = 0;
   // Colliders by tag (fixture user data). A collider forgets its tag when it
   // is detached, before it is freed, so a tag of a destroyed collider
   // resolves to nothing.

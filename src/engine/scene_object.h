@@ -71,6 +71,11 @@ class SceneObject {
   ObjectRef ref() const { return ObjectRef(world_, id_); }
   bool isTemplate() const { return isTemplate_; }
   bool destroyRequested() const { return destroyRequested_; }
+  // Out of the physics world until it goes: it or an ancestor was asked to
+  // be destroyed this frame.
+  bool withdrawn() const { return withdrawn_; }
+  // ContactHook bits of its behaviours' classes.
+  uint8_t contactHooks() const { return contactHooks_; }
   // "Root/Child/Leaf"; templates start with '#'.
   std::string path() const;
   uint64_t serial() const { return serial_; }
@@ -94,6 +99,8 @@ class SceneObject {
   bool staged_ = false;  // built but not yet started
   bool destroyRequested_ = false;
   bool freed_ = false;  // destroyed; memory kept until the end of the batch
+  bool withdrawn_ = false;
+  uint8_t contactHooks_ = 0;
   bool hasPhysics_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

@@ -58,6 +58,7 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
     fresh->class_ = c->class_;
     fresh->slot_ = static_cast<uint32_t>(o.components_.size());
     if (auto* b = asBehaviour(fresh.get())) o.behaviours_.push_back(b);
+    o.contactHooks_ |= c->class_->contactHooks;
     o.components_.push_back(std::move(fresh));
   }
   for (SceneObject* child : source.children_) cloneTree(*child, &o, mapping, made);

@@ -68,7 +68,7 @@ void World::runPhysics() {
     withCurrent(this, [&] {
       for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->live_ && b->firstFrameDone_) b->onPhysicsStep();
+        if (b->live_ && b->firstFrameDone_ && !b->object().withdrawn_) b->onPhysicsStep();
       }
     });
     physics_->syncDirty();
@@ -118,8 +118,17 @@ void World::destroyNow(SceneObject& object) {
 
 void World::destroy(SceneObject& object, float delay) {
   double due = delay > 0 ? gameTime_ + delay : -std::numeric_limits<double>::infinity();
-  if (delay <= 0) object.destroyRequested_ = true;
   destroyQueue_.push_back({object.id_, due});
+  if (delay > 0 || object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  // Out of the physics world at once: a frame of several steps must give
+  // the same hits as one step a frame, so it meets no later contact, query
+  // or step; the object itself goes at the end of the frame.
+  if (object.staged_ || object.isTemplate_) return;
+  std::vector<SceneObject*> subtree;
+  collectSubtree(object, subtree);
+  for (SceneObject* o : subtree) o->withdrawn_ = true;
+  physics_->withdraw(object);
 }
 
 void World::unloadScene() {

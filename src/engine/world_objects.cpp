@@ -45,6 +45,7 @@ Component& World::addComponent(SceneObject& object, const std::string& className
   c->object_ = &object;
   c->class_ = info;
   c->slot_ = static_cast<uint32_t>(object.components_.size());
+  object.contactHooks_ |= info->contactHooks;
   Component& ref = *c;
   object.components_.push_back(std::move(c));
   if (auto* b = asBehaviour(&ref)) {
