@@ -15,6 +15,10 @@
 // physics step) and is freed at the end of the frame.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/routine.h"
 #include "engine/vec.h"
@@ -66,6 +70,9 @@ class Behaviour : public Component {
   bool live_ = false;
   bool firstFrameDone_ = false;
   bool firstFrameQueued_ = false;
+  // Its routines as (slot, serial) in the world's table; an entry whose
+  // serial no longer matches has ended.
+  std::vector<std::pair<uint32_t, uint64_t>> routines_;
 };
 
 }  // namespace horde

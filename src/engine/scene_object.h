@@ -14,6 +14,10 @@
 namespace horde {
 
 class Behaviour;
+class SceneObject;
+namespace world_internal {
+void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
+}
 
 class SceneObject {
  public:
@@ -22,7 +26,7 @@ class SceneObject {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   int layer() const { return layer_; }
   void setLayer(int layer);
 
@@ -45,11 +49,11 @@ class SceneObject {
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s);
 
-  Vec3 position() const;  // world
+  Vec3 position() const { return placement().position; }  // world
   void setPosition(Vec3 world);
-  float rotation() const;  // world, degrees about z
+  float rotation() const { return placement().rotation; }  // world, degrees about z
   void setRotation(float worldDegrees);
-  Vec3 scale() const;  // world (no skew)
+  Vec3 scale() const { return placement().scale; }  // world (no skew)
   // Moves by `delta` along the object's own axes.
   void translateLocal(Vec3 delta);
 
@@ -85,8 +89,24 @@ class SceneObject {
 
  private:
   friend class World;
+  friend void world_internal::collectSubtree(SceneObject&, std::vector<SceneObject*>&);
   SceneObject() = default;
   void placementChanged();
+
+  // World placement, kept until the object or an ancestor moves: reading a
+  // deep child's position costs no walk to the root.
+  struct Placement {
+    Vec3 position;
+    float rotation = 0;
+    Vec3 scale{1, 1, 1};
+  };
+  const Placement& placement() const {
+    if (placementStale_) refreshPlacement();
+    return placement_;
+  }
+  void refreshPlacement() const;
+  // Marks it and its subtree stale; a stale object's subtree is all stale.
+  void invalidatePlacement();
 
   World* world_ = nullptr;
   ObjectId id_;
@@ -109,6 +129,11 @@ class SceneObject {
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
+  mutable Placement placement_;
+  mutable bool placementStale_ = true;
+  bool tagIndexed_ = false;  // listed in the world's tag index
+  bool shrinking_ = false;   // lost children in this destruction batch
+  uint64_t startSeq_ = 0;    // place in the world's object order
 };
 
 // Sets the referenced object's own active flag; nothing while it is gone.

@@ -21,6 +21,7 @@ SceneObject* World::copy(const ObjectRef& templateRef, Vec3 position) {
   }
   root->localPosition_ = position;
   root->localRotation_ = 0;
+  root->invalidatePlacement();
   // The clones are started on their own, apart from any scene being built.
   std::erase_if(staged_, [&](SceneObject* o) {
     return std::find(made.begin(), made.end(), o) != made.end();

@@ -1,4 +1,5 @@
 // The frame loop in frame order, destruction at the end of the frame, scene loads.
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -99,6 +100,13 @@ void World::runDestruction() {
   });
   for (ObjectId id : due)
     if (SceneObject* o = resolve(id)) destroyNow(*o);
+  // Each parent that lost children is cleaned once, so destroying many
+  // children of one parent stays linear.
+  for (SceneObject* p : shrunkParents_) {
+    std::erase_if(p->children_, [](SceneObject* c) { return c->freed_; });
+    p->shrinking_ = false;
+  }
+  shrunkParents_.clear();
   flushFreed();
 }
 
@@ -111,7 +119,12 @@ void World::destroyNow(SceneObject& object) {
         stopRoutines(*b);
         disableBehaviour(*b);
       }
-  if (object.parent_) std::erase(object.parent_->children_, &object);
+  // Listed under its parent until the end of the batch (freed objects are
+  // skipped by subtree walks and child look-ups meanwhile).
+  if (object.parent_ && !object.parent_->shrinking_) {
+    object.parent_->shrinking_ = true;
+    shrunkParents_.push_back(object.parent_);
+  }
   object.parent_ = nullptr;
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) freeObject(**it);
 }
@@ -137,9 +150,7 @@ void World::unloadScene() {
   withCurrent(this, [&] {
     for (Behaviour* b : all) disableBehaviour(*b);
   });
-  for (auto& r : routines_)
-    if (r.handle && r.handle != running_) r.handle.destroy();
-  routines_.clear();
+  destroyAllRoutines();
   std::vector<SceneObject*> roots;
   for (SceneObject* o : order_)
     if (!o->parent_) roots.push_back(o);

@@ -1,4 +1,5 @@
 // The object store: slots, creation, components, staging and freeing.
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/world.h"
@@ -7,6 +8,20 @@
 namespace horde {
 
 using world_internal::asBehaviour;
+
+void world_internal::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+  // Without recursion: nesting may be deep.
+  // Depth first, children in order: a node's subtree follows it.
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    out.push_back(o);
+    const std::vector<SceneObject*>& kids = o->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (!(*it)->freed_) stack.push_back(*it);
+  }
+}
 
 SceneObject& World::createObject(const std::string& name, SceneObject* parent, bool asTemplate) {
   uint32_t index;
@@ -69,7 +84,10 @@ void World::startStaged() {
 void World::startObjects(const std::vector<SceneObject*>& objects) {
   for (SceneObject* o : objects) {
     o->staged_ = false;
+    o->startSeq_ = nextStartSeq_++;
     order_.push_back(o);
+    byTag_[o->tag_].push_back(o);
+    o->tagIndexed_ = true;
     behaviours_.insert(behaviours_.end(), o->behaviours_.begin(), o->behaviours_.end());
   }
   std::vector<SceneObject*> live;
@@ -112,6 +130,21 @@ void World::freeObject(SceneObject& object) {
 void World::flushFreed() {
   if (graveyard_.empty()) return;
   auto gone = [](SceneObject* o) { return o->freed_; };
+  // Each tag that lost objects is cleaned once.
+  std::vector<const std::string*> tags;
+  for (auto& dead : graveyard_) {
+    if (!dead->tagIndexed_) continue;
+    dead->tagIndexed_ = false;
+    if (std::find_if(tags.begin(), tags.end(),
+                     [&](const std::string* t) { return *t == dead->tag_; }) == tags.end())
+      tags.push_back(&dead->tag_);
+  }
+  for (const std::string* tag : tags) {
+    auto it = byTag_.find(*tag);
+    if (it == byTag_.end()) continue;
+    std::erase_if(it->second, gone);
+    if (it->second.empty()) byTag_.erase(it);
+  }
   std::erase_if(order_, gone);
   std::erase_if(templates_, gone);
   std::erase_if(staged_, gone);

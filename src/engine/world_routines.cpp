@@ -1,4 +1,8 @@
 // The routine scheduler: waits, starting, stopping and resuming routines.
+// Routines sit in slots; waits that run out come from a heap, so starting,
+// waking and stopping a routine cost the same however many there are.
+#include <algorithm>
+
 #include "engine/world.h"
 #include "engine/world_internal.h"
 
@@ -11,6 +15,11 @@ World* g_current = nullptr;
 using world_internal::g_current;
 using world_internal::kTimeEpsilon;
 using world_internal::withCurrent;
+
+// Heap order: the earliest wait on top; equal times in start order.
+bool World::wakesLater(const RoutineWake& a, const RoutineWake& b) {
+  return a.at != b.at ? a.at > b.at : a.serial > b.serial;
+}
 
 void Wait::await_suspend(Routine::Handle h) const noexcept {
   World* w = World::current();
@@ -27,55 +36,112 @@ void World::startRoutine(Behaviour& owner, Routine routine) {
     h.destroy();
     return;
   }
-  routines_.push_back({h, &owner});
-  resumeRoutine(routines_.size() - 1);
+  uint32_t slot;
+  if (!freeRoutines_.empty()) {
+    slot = freeRoutines_.back();
+    freeRoutines_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(routines_.size());
+    routines_.emplace_back();
+  }
+  uint64_t serial = nextRoutineSerial_++;
+  routines_[slot] = {h, &owner, serial, false};
+  auto& mine = owner.routines_;
+  if (mine.size() == mine.capacity()) dropEnded(owner);  // before growing: amortised O(1)
+  mine.push_back({slot, serial});
+  resumeRoutine(slot);
+}
+
+bool World::routineEnded(uint32_t slot, uint64_t serial) const {
+  return slot >= routines_.size() || routines_[slot].serial != serial;
+}
+
+void World::dropEnded(Behaviour& owner) {
+  std::erase_if(owner.routines_, [&](const std::pair<uint32_t, uint64_t>& e) {
+    return routineEnded(e.first, e.second);
+  });
 }
 
 void World::stopRoutines(Behaviour& owner) {
-  for (RoutineEntry& r : routines_) {
-    if (r.owner != &owner || r.cancelled) continue;
+  if (owner.routines_.empty()) return;
+  for (auto [slot, serial] : owner.routines_) {
+    if (routineEnded(slot, serial)) continue;
+    RoutineEntry& r = routines_[slot];
+    if (r.cancelled) continue;
     r.cancelled = true;
+    // The routine running now is freed when it suspends (resumeRoutine).
     if (r.handle && r.handle != running_) {
       r.handle.destroy();
-      r.handle = {};
+      freeRoutine(slot);
     }
   }
+  dropEnded(owner);
 }
 
-void World::resumeRoutine(size_t index) {
-  Routine::Handle h = routines_[index].handle;
+void World::freeRoutine(uint32_t slot) {
+  routines_[slot] = {};
+  freeRoutines_.push_back(slot);
+}
+
+void World::destroyAllRoutines() {
+  for (auto& r : routines_)
+    if (r.handle && r.handle != running_) r.handle.destroy();
+  routines_.clear();
+  freeRoutines_.clear();
+  wakes_.clear();
+}
+
+void World::resumeRoutine(uint32_t slot) {
+  Routine::Handle h = routines_[slot].handle;
+  uint64_t serial = routines_[slot].serial;
   Routine::Handle previous = running_;
   running_ = h;
   h.promise().waiting = false;
   withCurrent(this, [&] { h.resume(); });
   running_ = previous;
-  // The entry may have moved (routines started meanwhile); find it again.
-  for (RoutineEntry& r : routines_) {
-    if (r.handle != h) continue;
-    if (h.done() || r.cancelled) {
-      std::exception_ptr error = h.promise().error;
-      h.destroy();
-      r.handle = {};
-      r.cancelled = true;
-      if (error) std::rethrow_exception(error);
-    }
-    break;
+  // Slots stay put while routines run; a new routine takes another one.
+  if (slot >= routines_.size() || routines_[slot].serial != serial) return;  // scene unloaded
+  RoutineEntry& r = routines_[slot];
+  if (h.done() || r.cancelled) {
+    std::exception_ptr error = h.promise().error;
+    h.destroy();
+    freeRoutine(slot);
+    if (error) std::rethrow_exception(error);
+    return;
+  }
+  if (h.promise().waiting) {
+    wakes_.push_back({h.promise().resumeAt, serial, slot});
+    std::push_heap(wakes_.begin(), wakes_.end(), wakesLater);
   }
 }
 
 void World::runRoutines() {
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry& r = routines_[i];
-    if (r.cancelled || !r.handle || !r.handle.promise().waiting) continue;
-    if (gameTime_ + kTimeEpsilon < r.handle.promise().resumeAt) continue;
-    resumeRoutine(i);
+  // Every wait that has run out by now, resumed in start order; a routine
+  // that waits again (even 0 s) is resumed next frame at the earliest.
+  dueNow_.clear();
+  while (!wakes_.empty() && !(gameTime_ + kTimeEpsilon < wakes_.front().at)) {
+    std::pop_heap(wakes_.begin(), wakes_.end(), wakesLater);
+    dueNow_.push_back(wakes_.back());
+    wakes_.pop_back();
   }
-  cleanRoutines();
-}
-
-void World::cleanRoutines() {
-  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+  std::sort(dueNow_.begin(), dueNow_.end(),
+            [](const RoutineWake& a, const RoutineWake& b) { return a.serial < b.serial; });
+  for (size_t i = 0; i < dueNow_.size(); ++i) {
+    const RoutineWake& due = dueNow_[i];
+    if (due.slot >= routines_.size()) continue;
+    RoutineEntry& r = routines_[due.slot];
+    if (r.serial != due.serial || r.cancelled || !r.handle || !r.handle.promise().waiting) continue;
+    try {
+      resumeRoutine(due.slot);
+    } catch (...) {
+      // The rest keep their waits for the next frame.
+      for (size_t k = i + 1; k < dueNow_.size(); ++k) {
+        wakes_.push_back(dueNow_[k]);
+        std::push_heap(wakes_.begin(), wakes_.end(), wakesLater);
+      }
+      throw;
+    }
+  }
 }
 
 }  // namespace horde
