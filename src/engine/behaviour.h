@@ -70,6 +70,7 @@ class Behaviour : public Component {
   bool live_ = false;
   bool firstFrameDone_ = false;
   bool firstFrameQueued_ = false;
+  bool withdrawn_ = false;  // its object is to be destroyed: no more physics steps
   // Its routines as (slot, serial) in the world's table; an entry whose
   // serial no longer matches has ended.
   std::vector<std::pair<uint32_t, uint64_t>> routines_;

@@ -315,11 +315,12 @@ void Physics::contactBegan(b2Contact* contact) {
   b2Fixture* b = contact->GetFixtureB();
   Pair pair{a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()};
   began_.push_back(pair);
+  Touch touch{contact, pair, listens(pair, false), hooksEpoch_};
   auto [it, fresh] = touchIndex_.try_emplace(contact, touching_.size());
   if (fresh)
-    touching_.push_back({contact, pair});
+    touching_.push_back(touch);
   else
-    touching_[it->second].pair = pair;
+    touching_[it->second] = touch;
 }
 
 void Physics::contactEnded(b2Contact* contact) {
@@ -492,8 +493,14 @@ void Physics::dispatchContacts() {
   began_.clear();
   if (touchHoles_ > touching_.size() / 2) compactTouching();
   staysNow_.clear();
-  for (const Touch& t : touching_)
-    if (t.contact && t.contact->IsEnabled() && listens(t.pair, false)) staysNow_.push_back(t.pair);
+  for (Touch& t : touching_) {
+    if (!t.contact) continue;
+    if (t.hooksEpoch != hooksEpoch_) {
+      t.staysHeard = listens(t.pair, false);
+      t.hooksEpoch = hooksEpoch_;
+    }
+    if (t.staysHeard && t.contact->IsEnabled()) staysNow_.push_back(t.pair);
+  }
   for (size_t i = 0; i < beganNow_.size(); ++i) deliver(beganNow_[i], true);
   for (size_t i = 0; i < staysNow_.size(); ++i) deliver(staysNow_[i], false);
   beganNow_.clear();

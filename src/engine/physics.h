@@ -173,6 +173,8 @@ class Physics {
   // disabled, fixtures on bodies outside it removed. For an object asked
   // to be destroyed; it meets no later contact or query.
   void withdraw(SceneObject& object);
+  // A behaviour with contact hooks was added: who listens is asked again.
+  void hooksChanged() { ++hooksEpoch_; }
   void wakeAround(b2Fixture* fixture);
   void syncDirty();
   void readBack();
@@ -192,6 +194,8 @@ class Physics {
   struct Touch {
     b2Contact* contact;  // nullptr: ended (a hole until the next compaction)
     Pair pair;
+    bool staysHeard;  // listens(pair, false) as of hooksEpoch
+    uint32_t hooksEpoch;
   };
   void contactBegan(b2Contact* contact);
   void contactEnded(b2Contact* contact);
@@ -211,6 +215,7 @@ class Physics {
   std::vector<Touch> touching_;
   std::unordered_map<b2Contact*, size_t> touchIndex_;
   size_t touchHoles_ = 0;
+  uint32_t hooksEpoch_ = 0;
   // Colliders by tag (fixture user data). A collider forgets its tag when it
   // is detached, before it is freed, so a tag of a destroyed collider
   // resolves to nothing.

@@ -29,11 +29,9 @@ void SceneObject::setLayer(int layer) {
   // Query filters read the layer from the object, nothing to resync.
 }
 
-bool SceneObject::activeInHierarchy() const {
-  if (freed_) return false;
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return !isTemplate_;
+void SceneObject::setName(std::string name) {
+  name_ = std::move(name);
+  invalidate(kStalePath);
 }
 
 void SceneObject::setActive(bool active) { world_->setActive(*this, active); }
@@ -60,7 +58,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
-  invalidatePlacement();
+  invalidate(kStaleAll);
   if (keepWorld) {
     Vec3 ps = parent_ ? parent_->scale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -90,38 +88,56 @@ void SceneObject::setLocalScale(Vec3 s) {
   placementChanged();
 }
 
-void SceneObject::refreshPlacement() const {
-  // From the highest stale ancestor down, each from its parent's placement.
+void SceneObject::refresh(uint8_t bit) const {
+  // From the highest stale ancestor down, each from its parent.
   std::vector<const SceneObject*> chain;
-  for (const SceneObject* o = this; o && o->placementStale_; o = o->parent_) chain.push_back(o);
+  for (const SceneObject* o = this; o && (o->stale_ & bit); o = o->parent_) chain.push_back(o);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const SceneObject& o = **it;
-    Placement& p = o.placement_;
-    if (!o.parent_) {
-      p = {o.localPosition_, o.localRotation_, o.localScale_};
+    const SceneObject* up = o.parent_;
+    if (bit == kStalePlacement) {
+      Placement& p = o.placement_;
+      if (!up) {
+        p = {o.localPosition_, o.localRotation_, o.localScale_};
+      } else {
+        const Placement& pp = up->placement_;
+        Vec3 ps = pp.scale;
+        Vec2 scaled{o.localPosition_.x * ps.x, o.localPosition_.y * ps.y};
+        Vec2 r = rotate(scaled, pp.rotation);
+        p.position = {pp.position.x + r.x, pp.position.y + r.y,
+                      pp.position.z + o.localPosition_.z * ps.z};
+        p.rotation = pp.rotation + o.localRotation_;
+        p.scale = {ps.x * o.localScale_.x, ps.y * o.localScale_.y, ps.z * o.localScale_.z};
+      }
+    } else if (bit == kStaleActive) {
+      o.activeChain_ = o.activeSelf_ && (!up || up->activeChain_);
     } else {
-      const Placement& pp = o.parent_->placement_;
-      Vec3 ps = pp.scale;
-      Vec2 scaled{o.localPosition_.x * ps.x, o.localPosition_.y * ps.y};
-      Vec2 r = rotate(scaled, pp.rotation);
-      p.position = {pp.position.x + r.x, pp.position.y + r.y,
-                    pp.position.z + o.localPosition_.z * ps.z};
-      p.rotation = pp.rotation + o.localRotation_;
-      p.scale = {ps.x * o.localScale_.x, ps.y * o.localScale_.y, ps.z * o.localScale_.z};
+      if (up) {
+        o.path_.clear();
+        o.path_.reserve(up->path_.size() + 1 + o.name_.size());
+        o.path_.append(up->path_).append("/").append(o.name_);
+      } else {
+        o.path_ = o.isTemplate_ ? "#" + o.name_ : o.name_;
+      }
     }
-    o.placementStale_ = false;
+    o.stale_ &= static_cast<uint8_t>(~bit);
   }
 }
 
-void SceneObject::invalidatePlacement() {
-  if (placementStale_) return;
-  std::vector<SceneObject*> stack{this};
+void SceneObject::invalidate(uint8_t bits) {
+  if ((stale_ & bits) == bits) return;
+  if (children_.empty()) {
+    stale_ |= bits;
+    return;
+  }
+  std::vector<std::pair<SceneObject*, uint8_t>> stack{{this, bits}};
   while (!stack.empty()) {
-    SceneObject* o = stack.back();
+    auto [o, b] = stack.back();
     stack.pop_back();
-    if (o->placementStale_) continue;
-    o->placementStale_ = true;
-    for (SceneObject* c : o->children_) stack.push_back(c);
+    uint8_t fresh = b & static_cast<uint8_t>(~o->stale_);
+    if (!fresh) continue;
+    o->stale_ |= fresh;
+    for (SceneObject* c : o->children_) stack.push_back({c, fresh});
   }
 }
 
@@ -174,10 +190,9 @@ Component* SceneObject::findComponent(std::string_view className) const {
   return nullptr;
 }
 
-std::string SceneObject::path() const {
-  std::string p = name_;
-  for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
-  return isTemplate_ ? "#" + p : p;
+const std::string& SceneObject::path() const {
+  if (stale_ & kStalePath) refresh(kStalePath);
+  return path_;
 }
 
 void SceneObject::placementChanged() {

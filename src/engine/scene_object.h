@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -14,6 +15,7 @@
 namespace horde {
 
 class Behaviour;
+class Body;
 class SceneObject;
 namespace world_internal {
 void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
@@ -24,7 +26,7 @@ class SceneObject {
   static constexpr const char* kUntagged = "Untagged";
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag);
   int layer() const { return layer_; }
@@ -32,7 +34,7 @@ class SceneObject {
 
   // Own flag, and the effective one: an inactive ancestor makes it inactive.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return !freed_ && !isTemplate_ && activeChain(); }
   // Enables or disables the behaviours of the subtree at once.
   void setActive(bool active);
 
@@ -59,6 +61,7 @@ class SceneObject {
 
   template <class T>
   T* get() const {
+    if constexpr (std::is_same_v<T, Body>) return body_;  // asked for every frame
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
@@ -81,7 +84,7 @@ class SceneObject {
   // ContactHook bits of its behaviours' classes.
   uint8_t contactHooks() const { return contactHooks_; }
   // "Root/Child/Leaf"; templates start with '#'.
-  std::string path() const;
+  const std::string& path() const;
   uint64_t serial() const { return serial_; }
 
   // Internal: position written back from the physics body, no resync.
@@ -93,20 +96,27 @@ class SceneObject {
   SceneObject() = default;
   void placementChanged();
 
-  // World placement, kept until the object or an ancestor moves: reading a
-  // deep child's position costs no walk to the root.
+  // What an object derives from its ancestors, kept until it or an
+  // ancestor changes, so reading it from a deep child walks no chain: the
+  // world placement, whether every own active flag up to the root is on,
+  // and the path. A bit set in `stale_` is set in the whole subtree.
+  enum Stale : uint8_t { kStalePlacement = 1, kStaleActive = 2, kStalePath = 4, kStaleAll = 7 };
   struct Placement {
     Vec3 position;
     float rotation = 0;
     Vec3 scale{1, 1, 1};
   };
   const Placement& placement() const {
-    if (placementStale_) refreshPlacement();
+    if (stale_ & kStalePlacement) refresh(kStalePlacement);
     return placement_;
   }
-  void refreshPlacement() const;
-  // Marks it and its subtree stale; a stale object's subtree is all stale.
-  void invalidatePlacement();
+  bool activeChain() const {
+    if (stale_ & kStaleActive) refresh(kStaleActive);
+    return activeChain_;
+  }
+  void refresh(uint8_t bit) const;
+  void invalidate(uint8_t bits);
+  void invalidatePlacement() { invalidate(kStalePlacement); }
 
   World* world_ = nullptr;
   ObjectId id_;
@@ -129,11 +139,15 @@ class SceneObject {
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
+  Body* body_ = nullptr;  // its first Body component
   mutable Placement placement_;
-  mutable bool placementStale_ = true;
+  mutable std::string path_;
+  mutable bool activeChain_ = true;
+  mutable uint8_t stale_ = kStaleAll;
   bool tagIndexed_ = false;  // listed in the world's tag index
   bool shrinking_ = false;   // lost children in this destruction batch
-  uint64_t startSeq_ = 0;    // place in the world's object order
+  bool hasButton_ = false;
+  uint64_t startSeq_ = 0;  // place in the world's object order
 };
 
 // Sets the referenced object's own active flag; nothing while it is gone.

@@ -172,6 +172,7 @@ class World {
   void startRoutine(Behaviour& owner, Routine routine);
   void stopRoutines(Behaviour& owner);
   void placementChanged(SceneObject& object);
+  void noteComponent(SceneObject& object, Component& component);
   void tagChanged(SceneObject& object, const std::string& oldTag);
   void activeMaybeChanged(SceneObject& object, bool wasActive);
   void logSound(const AudioSource& source, const SoundClip& clip, bool layered);
@@ -258,6 +259,7 @@ class World {
   // Scene objects by tag, in object order (for findByTag).
   std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
   uint64_t nextStartSeq_ = 1;
+  std::vector<SceneObject*> buttonObjects_;              // objects with a Button, in object order
   std::vector<SceneObject*> shrunkParents_;              // lost children in this destruction batch
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // freed this frame
   Routine::Handle running_;

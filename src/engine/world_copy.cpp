@@ -50,6 +50,7 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
   o.tag_ = source.tag_;
   o.layer_ = source.layer_;
   o.activeSelf_ = source.activeSelf_;
+  o.invalidate(SceneObject::kStaleAll);  // no longer a template
   o.localPosition_ = source.localPosition_;
   o.localRotation_ = source.localRotation_;
   o.localScale_ = source.localScale_;
@@ -59,7 +60,7 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
     fresh->class_ = c->class_;
     fresh->slot_ = static_cast<uint32_t>(o.components_.size());
     if (auto* b = asBehaviour(fresh.get())) o.behaviours_.push_back(b);
-    o.contactHooks_ |= c->class_->contactHooks;
+    noteComponent(o, *fresh);
     o.components_.push_back(std::move(fresh));
   }
   for (SceneObject* child : source.children_) cloneTree(*child, &o, mapping, made);

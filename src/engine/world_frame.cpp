@@ -69,7 +69,7 @@ void World::runPhysics() {
     withCurrent(this, [&] {
       for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->live_ && b->firstFrameDone_ && !b->object().withdrawn_) b->onPhysicsStep();
+        if (b->live_ && b->firstFrameDone_ && !b->withdrawn_) b->onPhysicsStep();
       }
     });
     physics_->syncDirty();
@@ -126,6 +126,7 @@ void World::destroyNow(SceneObject& object) {
     shrunkParents_.push_back(object.parent_);
   }
   object.parent_ = nullptr;
+  object.invalidate(SceneObject::kStaleAll);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) freeObject(**it);
 }
 
@@ -140,7 +141,10 @@ void World::destroy(SceneObject& object, float delay) {
   if (object.staged_ || object.isTemplate_) return;
   std::vector<SceneObject*> subtree;
   collectSubtree(object, subtree);
-  for (SceneObject* o : subtree) o->withdrawn_ = true;
+  for (SceneObject* o : subtree) {
+    o->withdrawn_ = true;
+    for (Behaviour* b : o->behaviours_) b->withdrawn_ = true;
+  }
   physics_->withdraw(object);
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "engine/world_internal.h"
 
@@ -60,7 +61,15 @@ Component& World::addComponent(SceneObject& object, const std::string& className
   c->object_ = &object;
   c->class_ = info;
   c->slot_ = static_cast<uint32_t>(object.components_.size());
-  object.contactHooks_ |= info->contactHooks;
+  noteComponent(object, *c);
+  if (info->contactHooks) physics_->hooksChanged();
+  if (object.hasButton_ && object.startSeq_ && !object.freed_ &&
+      std::find(buttonObjects_.begin(), buttonObjects_.end(), &object) == buttonObjects_.end())
+    buttonObjects_.insert(std::lower_bound(buttonObjects_.begin(), buttonObjects_.end(), &object,
+                                           [](const SceneObject* a, const SceneObject* b) {
+                                             return a->startSeq_ < b->startSeq_;
+                                           }),
+                          &object);
   Component& ref = *c;
   object.components_.push_back(std::move(c));
   if (auto* b = asBehaviour(&ref)) {
@@ -76,6 +85,13 @@ Component& World::addComponent(SceneObject& object, const std::string& className
   return ref;
 }
 
+// What the world keeps per kind of component, noted once when it is added.
+void World::noteComponent(SceneObject& object, Component& c) {
+  object.contactHooks_ |= c.classInfo().contactHooks;
+  if (!object.body_) object.body_ = dynamic_cast<Body*>(&c);
+  if (dynamic_cast<Button*>(&c)) object.hasButton_ = true;
+}
+
 void World::startStaged() {
   std::vector<SceneObject*> list = std::exchange(staged_, {});
   startObjects(list);
@@ -88,6 +104,7 @@ void World::startObjects(const std::vector<SceneObject*>& objects) {
     order_.push_back(o);
     byTag_[o->tag_].push_back(o);
     o->tagIndexed_ = true;
+    if (o->hasButton_) buttonObjects_.push_back(o);
     behaviours_.insert(behaviours_.end(), o->behaviours_.begin(), o->behaviours_.end());
   }
   std::vector<SceneObject*> live;
@@ -146,6 +163,7 @@ void World::flushFreed() {
     if (it->second.empty()) byTag_.erase(it);
   }
   std::erase_if(order_, gone);
+  std::erase_if(buttonObjects_, gone);
   std::erase_if(templates_, gone);
   std::erase_if(staged_, gone);
   auto behaviourGone = [](Behaviour* b) { return b->object().freed_; };
