@@ -118,7 +118,16 @@ void Body::onAttach() {
 }
 
 void Body::onLiveChanged(bool live) {
-  if (body_) body_->SetEnabled(live && !object().withdrawn());
+  if (!body_) return;
+  bool on = live && !object().withdrawn();
+  if (on == body_->IsEnabled()) return;
+  Physics& physics = world().physics();
+  if (on) {
+    physics.proxiesMoved(body_->GetFixtureList() ? 1 : 0);
+  } else {
+    physics.beforeProxiesGo();
+  }
+  body_->SetEnabled(on);
 }
 
 void Body::onDetach() {
@@ -131,6 +140,7 @@ void Body::onDetach() {
       c->hostBody_ = nullptr;
     }
   physics.unregisterBody(this);
+  physics.beforeProxiesGo();
   physics.native().DestroyBody(body_);
   body_ = nullptr;
 }
@@ -248,6 +258,7 @@ void Collider::attachTo() {
 
 void Collider::detachFixture() {
   if (!hostBody_) return;
+  world().physics().beforeProxiesGo();
   b2World& w = world().physics().native();
   if (ownsStaticBody_) {
     w.DestroyBody(hostBody_);
@@ -289,6 +300,7 @@ void BoxCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
   shape.SetAsBox(hx, hy, toB2(at), 0);
   b2FixtureDef def = fixtureDef(*this, &shape, tag_);
   fixture_ = body->CreateFixture(&def);
+  world().physics().proxiesMoved(1);
 }
 
 void CircleCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
@@ -298,6 +310,7 @@ void CircleCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
   if (!shapeAccepted(at, {shape.m_radius * 2, shape.m_radius * 2})) return;
   b2FixtureDef def = fixtureDef(*this, &shape, tag_);
   fixture_ = body->CreateFixture(&def);
+  world().physics().proxiesMoved(1);
 }
 
 // ---------------------------------------------------------------- physics
@@ -413,18 +426,33 @@ void Physics::syncDirty() {
       continue;
     }
     float angle = degrees * kDegToRad;
-    if (Body* b = o->get<Body>(); b && b->native()) b->native()->SetTransform({p.x, p.y}, angle);
+    if (Body* b = o->get<Body>(); b && b->native()) {
+      b->native()->SetTransform({p.x, p.y}, angle);
+      proxiesMoved(1);
+    }
     for (auto& c : o->components()) {
       auto* col = dynamic_cast<Collider*>(c.get());
       if (col && col->ownsStaticBody_ && col->hostBody_) {
         col->hostBody_->SetTransform({p.x, p.y}, angle);
+        proxiesMoved(1);
         wakeAround(col->fixture_);
       }
     }
   }
 }
 
+void Physics::beforeProxiesGo() {
+  if (pendingMoves_ < kFlushMoves) return;
+  // Box2D looks up each removed shape in its buffer of shapes moved since
+  // the last step, one by one; after a storm of new shapes that is
+  // quadratic. Pairing them up now (what the next step would do first)
+  // empties the buffer. Scenes never come near this many in one frame.
+  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  pendingMoves_ = 0;
+}
+
 void Physics::withdraw(SceneObject& root) {
+  beforeProxiesGo();
   auto inSubtree = [&root](const SceneObject* o) {
     for (; o; o = o->parent())
       if (o == &root) return true;
@@ -464,7 +492,10 @@ void Physics::wakeAround(b2Fixture* fixture) {
     world_->QueryAABB(&wake, fixture->GetAABB(i));
 }
 
-void Physics::step() { world_->Step(kStep, 8, 3); }
+void Physics::step() {
+  world_->Step(kStep, 8, 3);
+  pendingMoves_ = 0;
+}
 
 void Physics::readBack() {
   if (movingHoles_ > 0) {

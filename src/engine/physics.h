@@ -175,6 +175,10 @@ class Physics {
   void withdraw(SceneObject& object);
   // A behaviour with contact hooks was added: who listens is asked again.
   void hooksChanged() { ++hooksEpoch_; }
+  // Shapes made, moved or enabled since the last step, and the hook called
+  // before shapes are removed or disabled (see beforeProxiesGo).
+  void proxiesMoved(size_t n) { pendingMoves_ += n; }
+  void beforeProxiesGo();
   void wakeAround(b2Fixture* fixture);
   void syncDirty();
   void readBack();
@@ -216,6 +220,8 @@ class Physics {
   std::unordered_map<b2Contact*, size_t> touchIndex_;
   size_t touchHoles_ = 0;
   uint32_t hooksEpoch_ = 0;
+  static constexpr size_t kFlushMoves = 1024;
+  size_t pendingMoves_ = 0;
   // Colliders by tag (fixture user data). A collider forgets its tag when it
   // is detached, before it is freed, so a tag of a destroyed collider
   // resolves to nothing.

@@ -188,7 +188,7 @@ class World {
     uint64_t serial = 0;  // start order
     bool cancelled = false;
   };
-  // A routine's wait running out; a min-heap by time, then start order.
+  // A routine's wait running out.
   struct RoutineWake {
     double at;
     uint64_t serial;
@@ -219,7 +219,7 @@ class World {
   void destroyNow(SceneObject& object);
   void freeObject(SceneObject& object);
   void flushFreed();
-  static bool wakesLater(const RoutineWake& a, const RoutineWake& b);
+  void queueWake(const RoutineWake& wake);
   void resumeRoutine(uint32_t slot);
   void freeRoutine(uint32_t slot);
   bool routineEnded(uint32_t slot, uint64_t serial) const;
@@ -253,8 +253,14 @@ class World {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<RoutineEntry> routines_;  // slots
   std::vector<uint32_t> freeRoutines_;
-  std::vector<RoutineWake> wakes_;
+  // Waits by the slice of game time they run out in (kWakeSlices a
+  // second), so a wake costs the same however many routines wait.
+  static constexpr double kWakeSlices = 256;
+  std::map<int64_t, std::vector<RoutineWake>> wakes_;
+  int64_t lastWakeKey_ = 0;
+  std::vector<RoutineWake>* lastWakeSlice_ = nullptr;  // wakes_[lastWakeKey_]
   std::vector<RoutineWake> dueNow_;
+  std::vector<RoutineWake> notYet_;
   uint64_t nextRoutineSerial_ = 1;
   // Scene objects by tag, in object order (for findByTag).
   std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;

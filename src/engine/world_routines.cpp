@@ -1,7 +1,10 @@
 // The routine scheduler: waits, starting, stopping and resuming routines.
-// Routines sit in slots; waits that run out come from a heap, so starting,
-// waking and stopping a routine cost the same however many there are.
+// Routines sit in slots; waits are kept by the slice of time they run out
+// in, so starting, waking and stopping a routine cost the same however many
+// there are.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "engine/world.h"
 #include "engine/world_internal.h"
@@ -16,9 +19,23 @@ using world_internal::g_current;
 using world_internal::kTimeEpsilon;
 using world_internal::withCurrent;
 
-// Heap order: the earliest wait on top; equal times in start order.
-bool World::wakesLater(const RoutineWake& a, const RoutineWake& b) {
-  return a.at != b.at ? a.at > b.at : a.serial > b.serial;
+namespace {
+int64_t sliceOf(double at, double slices) {
+  double k = std::floor(at * slices);
+  if (!(k >= -9e18)) return INT64_MIN;  // also not a number: due at once, as before
+  if (k > 9e18) return INT64_MAX;
+  return static_cast<int64_t>(k);
+}
+}  // namespace
+
+void World::queueWake(const RoutineWake& wake) {
+  int64_t key = sliceOf(wake.at, kWakeSlices);
+  // Routines that wait alike go to one slice: remember the last.
+  if (!lastWakeSlice_ || key != lastWakeKey_) {
+    lastWakeKey_ = key;
+    lastWakeSlice_ = &wakes_[key];
+  }
+  lastWakeSlice_->push_back(wake);
 }
 
 void Wait::await_suspend(Routine::Handle h) const noexcept {
@@ -89,6 +106,7 @@ void World::destroyAllRoutines() {
   routines_.clear();
   freeRoutines_.clear();
   wakes_.clear();
+  lastWakeSlice_ = nullptr;
 }
 
 void World::resumeRoutine(uint32_t slot) {
@@ -109,21 +127,23 @@ void World::resumeRoutine(uint32_t slot) {
     if (error) std::rethrow_exception(error);
     return;
   }
-  if (h.promise().waiting) {
-    wakes_.push_back({h.promise().resumeAt, serial, slot});
-    std::push_heap(wakes_.begin(), wakes_.end(), wakesLater);
-  }
+  if (h.promise().waiting) queueWake({h.promise().resumeAt, serial, slot});
 }
 
 void World::runRoutines() {
   // Every wait that has run out by now, resumed in start order; a routine
   // that waits again (even 0 s) is resumed next frame at the earliest.
   dueNow_.clear();
-  while (!wakes_.empty() && !(gameTime_ + kTimeEpsilon < wakes_.front().at)) {
-    std::pop_heap(wakes_.begin(), wakes_.end(), wakesLater);
-    dueNow_.push_back(wakes_.back());
-    wakes_.pop_back();
+  notYet_.clear();
+  double now = gameTime_ + kTimeEpsilon;
+  int64_t lastKey = sliceOf(now, kWakeSlices);
+  while (!wakes_.empty() && wakes_.begin()->first <= lastKey) {
+    auto first = wakes_.begin();
+    for (const RoutineWake& w : first->second) (now < w.at ? notYet_ : dueNow_).push_back(w);
+    if (lastWakeSlice_ == &first->second) lastWakeSlice_ = nullptr;
+    wakes_.erase(first);
   }
+  for (const RoutineWake& w : notYet_) queueWake(w);
   std::sort(dueNow_.begin(), dueNow_.end(),
             [](const RoutineWake& a, const RoutineWake& b) { return a.serial < b.serial; });
   for (size_t i = 0; i < dueNow_.size(); ++i) {
@@ -135,10 +155,7 @@ void World::runRoutines() {
       resumeRoutine(due.slot);
     } catch (...) {
       // The rest keep their waits for the next frame.
-      for (size_t k = i + 1; k < dueNow_.size(); ++k) {
-        wakes_.push_back(dueNow_[k]);
-        std::push_heap(wakes_.begin(), wakes_.end(), wakesLater);
-      }
+      for (size_t k = i + 1; k < dueNow_.size(); ++k) queueWake(dueNow_[k]);
       throw;
     }
   }
