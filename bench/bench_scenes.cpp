@@ -158,7 +158,7 @@ std::string crowdSceneText(int count) {
 
 std::string mixedSceneText(int count) {
   // Every fourth root has a child: roots * 5/4 = count. Written as compactly
-  // as the level files are.
+  // as the level files are. Each even root refers to the next one.
   int roots = count * 4 / 5;
   std::string s = R"({"name":"Mixed","gravity":[0,0],"templates":[{"name":"Shot","components":[)"
                   R"({"class":"Body","gravityScale":0},{"class":"CircleCollider","radius":0.1,)"
@@ -167,12 +167,14 @@ std::string mixedSceneText(int count) {
   for (int i = 0; i < roots; ++i) {
     bool child = i % 4 == 3 && made + 2 <= count;
     if (i) s += ",";
-    s += "\n{\"name\":\"Obj" + std::to_string(i) + "\"" + (i % 2 ? ",\"tag\":\"Zombie\"" : "") +
+    s += "\n{\"name\":\"O" + std::to_string(i) + "\"" + (i % 4 == 1 ? ",\"tag\":\"Zombie\"" : "") +
          ",\"position\":[" + std::to_string(i % 40 * 3) + "," + std::to_string(i / 40 * 3) +
          "],\"components\":[{\"class\":\"Body\"}," +
-         (i % 3 ? R"({"class":"BoxCollider","size":[1,2]})" : R"({"class":"CircleCollider"})") +
-         ",{\"class\":\"Props\",\"health\":" + std::to_string(50 + i % 50) +
-         (i ? ",\"target\":\"Obj" + std::to_string(i - 1) + "\"" : std::string()) + "}]";
+         (i % 3 ? R"({"class":"BoxCollider"})" : R"({"class":"CircleCollider"})") +
+         ",{\"class\":\"Props\"" +
+         (i % 2 ? ",\"health\":" + std::to_string(50 + i % 50)
+                : ",\"target\":\"O" + std::to_string(i + 1) + "\"") +
+         "}]";
     ++made;
     if (child) {
       s += R"(,"children":[{"name":"Feet","position":[0,-1],"components":[{"class":"Tick"}]}])";

@@ -148,7 +148,7 @@ void printTable(const Collector& c) {
       flat(c, "BM_InputKey", 1000, "a key press and release", false),
       atMost(c, "BM_CrowdFrame/200", 20, "frame of 200 behaviours < 20 us"),
       atMost(c, "BM_SceneRead/1000", 3000, "1000-object scene read+built <= 3 ms"),
-      atMost(c, "BM_RealLevel", 1000, "real level (Level) read+built <= 1 ms"),
+      atMost(c, "BM_RealLevel/", 1000, "real level (Level) read+built <= 1 ms"),
       info("  scene text density", counter(c, "BM_SceneRead/1000", "bytes_per_object"), " B/object",
            "%.0f"),
       info("  of which: parse the text", time(c, "BM_SceneParse/1000"), " us"),

@@ -61,19 +61,22 @@ struct OperationInfo {
   std::function<void(Component&, double)> call;
 };
 
-// Contact hooks a behaviour class has its own code for (ClassInfo::contactHooks).
-enum ContactHook : uint8_t {
+// Hooks a behaviour class has its own code for (ClassInfo::hooks): the
+// engine calls only those.
+enum BehaviourHook : uint8_t {
   kHookTriggerBegin = 1,
   kHookTriggerStay = 2,
   kHookCollisionBegin = 4,
   kHookCollisionStay = 8,
+  kHookContacts = 15,
+  kHookPhysicsStep = 16,
 };
 
 struct ClassInfo {
   std::string name;
   bool isBehaviour = false;
-  uint8_t contactHooks = 0;  // ContactHook bits; contacts go only where a hook listens
-  std::string summary;       // one line for `horde classes`
+  uint8_t hooks = 0;    // BehaviourHook bits
+  std::string summary;  // one line for `horde classes`
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
@@ -126,10 +129,10 @@ constexpr FieldKind kindOf<SoundClip>() {
   return FieldKind::Clip;
 }
 
-// The contact hooks T overrides. A hook T cannot name here (declared
-// private) counts as overridden.
+// The hooks T overrides. A hook T cannot name here (declared private)
+// counts as overridden.
 template <class T>
-constexpr uint8_t contactHooksOf() {
+constexpr uint8_t hooksOf() {
   if constexpr (!std::is_base_of_v<Behaviour, T>) {
     return 0;
   } else {
@@ -143,6 +146,9 @@ constexpr uint8_t contactHooksOf() {
       bits |= kHookCollisionBegin;
     if constexpr (!requires { requires std::is_same_v<decltype(&T::onCollisionStay), Hook>; })
       bits |= kHookCollisionStay;
+    using Step = void (Behaviour::*)();
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onPhysicsStep), Step>; })
+      bits |= kHookPhysicsStep;
     return bits;
   }
 }
@@ -311,7 +317,7 @@ class ClassRegistry {
     info->name = name;
     info->isBehaviour = std::is_base_of_v<Behaviour, T>;
     // Read from T: a factory makes T itself, not a class derived from it.
-    info->contactHooks = detail::contactHooksOf<T>();
+    info->hooks = detail::hooksOf<T>();
     if constexpr (std::is_default_constructible_v<T>) {
       if (!make) make = [] { return std::make_unique<T>(); };
     }

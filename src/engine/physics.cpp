@@ -50,9 +50,6 @@ uint16_t categoryOf(const SceneObject& o) {
 
 }  // namespace
 
-bool PhysicsLimits::extent(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxExtent; }
-bool PhysicsLimits::rate(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxRate; }
-
 // ---------------------------------------------------------------- layers
 
 Layers::Layers()
@@ -163,7 +160,7 @@ void Body::applyMass() {
 }
 
 bool Body::acceptRate(Vec2 v, const char* what) const {
-  if (PhysicsLimits::rate(v.x) && PhysicsLimits::rate(v.y)) return true;
+  if (rateOk(v)) return true;
   world().warn(object().path() + ": " + what + " " + show(v) + " refused by the physics (" +
                kRateRange + ")");
   return false;
@@ -176,9 +173,9 @@ void Body::setVelocity(Vec2 v) {
 Vec2 Body::position() const {
   return body_ ? fromB2(body_->GetPosition()) : object().position().xy();
 }
-void Body::addForce(Vec2 force) {
+void Body::applyForce(Vec2 force) {
   // Box2D accumulates forces until the next step and clears them after it.
-  if (body_ && acceptRate(force, "force")) body_->ApplyForceToCenter(toB2(force), true);
+  body_->ApplyForceToCenter(toB2(force), true);
 }
 void Body::addImpulse(Vec2 impulse) {
   if (body_ && acceptRate(impulse, "impulse"))
@@ -216,7 +213,7 @@ void Collider::onPlacementChanged() {
 }
 
 void Collider::attachTo() {
-  if (fixture_ || hostBody_) return;
+  if (fixture_) return;
   SceneObject& o = object();
   if (o.withdrawn()) return;
   Body* host = nullptr;
@@ -252,6 +249,10 @@ void Collider::attachTo() {
     onAncestorBody_ = false;
     bodyRef_ = {};
     buildFixture(hostBody_, scaledOffset, scale);
+  }
+  if (!fixture_) {  // its shape was refused: nothing of it stays in the physics
+    detachFixture();
+    return;
   }
   world().physics().wakeAround(fixture_);
 }
@@ -375,15 +376,15 @@ Vec2 Physics::gravity() const { return fromB2(world_->GetGravity()); }
 void Physics::registerBody(Body* body) {
   if (body->native()->GetType() == b2_staticBody) return;
   body->movingIndex_ = movingBodies_.size();
-  movingBodies_.push_back(body);
+  movingBodies_.push_back({body->native(), &body->object(), body, !body->fixedRotation});
 }
 
 // Leaves a hole that readBack closes, so the list keeps its order and
 // removing many bodies in one frame stays linear.
 void Physics::unregisterBody(Body* body) {
-  if (body->movingIndex_ >= movingBodies_.size() || movingBodies_[body->movingIndex_] != body)
+  if (body->movingIndex_ >= movingBodies_.size() || movingBodies_[body->movingIndex_].owner != body)
     return;
-  movingBodies_[body->movingIndex_] = nullptr;
+  movingBodies_[body->movingIndex_] = {};
   body->movingIndex_ = SIZE_MAX;
   ++movingHoles_;
 }
@@ -500,19 +501,19 @@ void Physics::step() {
 void Physics::readBack() {
   if (movingHoles_ > 0) {
     size_t out = 0;
-    for (Body* b : movingBodies_) {
-      if (!b) continue;
-      b->movingIndex_ = out;
-      movingBodies_[out++] = b;
+    for (const Moving& m : movingBodies_) {
+      if (!m.body) continue;
+      m.owner->movingIndex_ = out;
+      movingBodies_[out++] = m;
     }
     movingBodies_.resize(out);
     movingHoles_ = 0;
   }
-  for (Body* b : movingBodies_) {
-    b2Body* nb = b->native();
+  for (const Moving& m : movingBodies_) {
+    b2Body* nb = m.body;
     if (!nb->IsAwake() || !nb->IsEnabled()) continue;
-    b->object().setPositionFromPhysics(fromB2(nb->GetPosition()), nb->GetAngle() * kRadToDeg,
-                                       !b->fixedRotation);
+    m.object->setPositionFromPhysics(fromB2(nb->GetPosition()), nb->GetAngle() * kRadToDeg,
+                                     m.rotate);
   }
 }
 

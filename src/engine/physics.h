@@ -31,8 +31,9 @@ class Collider;
 struct PhysicsLimits {
   static constexpr float kMaxExtent = 1e6f;
   static constexpr float kMaxRate = 1e9f;
-  static bool extent(float v);  // finite, |v| <= kMaxExtent
-  static bool rate(float v);    // finite, |v| <= kMaxRate
+  // Finite and within the bound (a NaN fails every comparison).
+  static bool extent(float v) { return v >= -kMaxExtent && v <= kMaxExtent; }
+  static bool rate(float v) { return v >= -kMaxRate && v <= kMaxRate; }
 };
 
 // A physics body for the object it sits on. Its colliders are those of the
@@ -53,7 +54,13 @@ class Body : public Component {
   Vec2 position() const;  // world, of the body's origin
   // Continuous force: accumulates until the next physics step, applied over
   // it, then cleared.
-  void addForce(Vec2 force);
+  void addForce(Vec2 force) {  // inline: behaviours push every frame
+    if (!body_) return;
+    if (rateOk(force))
+      applyForce(force);
+    else
+      acceptRate(force, "force");  // the warning
+  }
   void addImpulse(Vec2 impulse);
   float actualMass() const;
   b2Body* native() const { return body_; }
@@ -68,8 +75,10 @@ class Body : public Component {
   friend class Collider;
   friend class Physics;
   void applyMass();
-  // A warning naming the object when `v` is outside the rate bound.
+  // True when `v` is within the rate bound, else a warning naming the object.
   bool acceptRate(Vec2 v, const char* what) const;
+  static bool rateOk(Vec2 v) { return PhysicsLimits::rate(v.x) && PhysicsLimits::rate(v.y); }
+  void applyForce(Vec2 force);
   b2Body* body_ = nullptr;
   size_t movingIndex_ = SIZE_MAX;  // place in Physics' moving list
 };
@@ -210,7 +219,15 @@ class Physics {
   World& owner_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactListener> listener_;
-  std::vector<Body*> movingBodies_;  // nullptr: removed, compacted by readBack
+  // What read-back needs of each moving body, side by side. `rotate` is
+  // taken when the body is made (fixed rotation is a designer field).
+  struct Moving {
+    b2Body* body;  // nullptr: removed, compacted by readBack
+    SceneObject* object;
+    Body* owner;
+    bool rotate;
+  };
+  std::vector<Moving> movingBodies_;
   size_t movingHoles_ = 0;
   std::vector<ObjectId> dirty_;
   std::vector<Pair> began_;     // recorded during the step

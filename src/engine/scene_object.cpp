@@ -124,12 +124,7 @@ void SceneObject::refresh(uint8_t bit) const {
   }
 }
 
-void SceneObject::invalidate(uint8_t bits) {
-  if ((stale_ & bits) == bits) return;
-  if (children_.empty()) {
-    stale_ |= bits;
-    return;
-  }
+void SceneObject::invalidateSubtree(uint8_t bits) {
   std::vector<std::pair<SceneObject*, uint8_t>> stack{{this, bits}};
   while (!stack.empty()) {
     auto [o, b] = stack.back();

@@ -21,7 +21,7 @@ namespace world_internal {
 void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
 }
 
-class SceneObject {
+class alignas(64) SceneObject {
  public:
   static constexpr const char* kUntagged = "Untagged";
 
@@ -81,7 +81,7 @@ class SceneObject {
   // Out of the physics world until it goes: it or an ancestor was asked to
   // be destroyed this frame.
   bool withdrawn() const { return withdrawn_; }
-  // ContactHook bits of its behaviours' classes.
+  // Contact hook bits (BehaviourHook) of its behaviours' classes.
   uint8_t contactHooks() const { return contactHooks_; }
   // "Root/Child/Leaf"; templates start with '#'.
   const std::string& path() const;
@@ -115,35 +115,44 @@ class SceneObject {
     return activeChain_;
   }
   void refresh(uint8_t bit) const;
-  void invalidate(uint8_t bits);
+  void invalidate(uint8_t bits) {
+    if ((stale_ & bits) == bits) return;
+    if (children_.empty())
+      stale_ |= bits;
+    else
+      invalidateSubtree(bits);
+  }
+  void invalidateSubtree(uint8_t bits);
   void invalidatePlacement() { invalidate(kStalePlacement); }
 
+  // What the physics read-back and the behaviours touch every frame comes
+  // first, in the object's first cache line (see alignas above).
+  Body* body_ = nullptr;  // its first Body component
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Vec3 localPosition_;
+  float localRotation_ = 0;
+  mutable uint8_t stale_ = kStaleAll;
+  mutable bool activeChain_ = true;
+  bool activeSelf_ = true;
+  bool isTemplate_ = false;
+  bool freed_ = false;  // destroyed; memory kept until the end of the batch
+  bool withdrawn_ = false;
+  uint8_t contactHooks_ = 0;
+  bool staged_ = false;  // built but not yet started
+  mutable Placement placement_;
+  Vec3 localScale_{1, 1, 1};
   World* world_ = nullptr;
   ObjectId id_;
   uint64_t serial_ = 0;
   std::string name_;
   std::string tag_ = kUntagged;
   int layer_ = 0;
-  bool activeSelf_ = true;
-  bool isTemplate_ = false;
-  bool staged_ = false;  // built but not yet started
   bool destroyRequested_ = false;
-  bool freed_ = false;  // destroyed; memory kept until the end of the batch
-  bool withdrawn_ = false;
-  uint8_t contactHooks_ = 0;
   bool hasPhysics_ = false;
-  SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
-  Vec3 localPosition_;
-  float localRotation_ = 0;
-  Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
-  Body* body_ = nullptr;  // its first Body component
-  mutable Placement placement_;
   mutable std::string path_;
-  mutable bool activeChain_ = true;
-  mutable uint8_t stale_ = kStaleAll;
   bool tagIndexed_ = false;  // listed in the world's tag index
   bool shrinking_ = false;   // lost children in this destruction batch
   bool hasButton_ = false;

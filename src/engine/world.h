@@ -245,10 +245,11 @@ class World {
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<SceneObject*> order_;      // scene objects, creation order
-  std::vector<SceneObject*> templates_;  // template roots
-  std::vector<SceneObject*> staged_;     // built, not yet started
-  std::vector<Behaviour*> behaviours_;   // creation order
+  std::vector<SceneObject*> order_;         // scene objects, creation order
+  std::vector<SceneObject*> templates_;     // template roots
+  std::vector<SceneObject*> staged_;        // built, not yet started
+  std::vector<Behaviour*> behaviours_;      // creation order
+  std::vector<Behaviour*> stepBehaviours_;  // those with onPhysicsStep, creation order
   std::vector<Behaviour*> firstFrameQueue_;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<RoutineEntry> routines_;  // slots

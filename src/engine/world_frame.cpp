@@ -65,10 +65,11 @@ void World::runPhysics() {
   while (physicsDebt_ + kTimeEpsilon >= Physics::kStep) {
     physicsDebt_ -= Physics::kStep;
     runFirstFrames();
-    size_t n = behaviours_.size();
+    // Only the behaviours with a step hook of their own, in creation order.
+    size_t n = stepBehaviours_.size();
     withCurrent(this, [&] {
       for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = stepBehaviours_[i];
         if (b->live_ && b->firstFrameDone_ && !b->withdrawn_) b->onPhysicsStep();
       }
     });

@@ -62,7 +62,7 @@ Component& World::addComponent(SceneObject& object, const std::string& className
   c->class_ = info;
   c->slot_ = static_cast<uint32_t>(object.components_.size());
   noteComponent(object, *c);
-  if (info->contactHooks) physics_->hooksChanged();
+  if (info->hooks & kHookContacts) physics_->hooksChanged();
   if (object.hasButton_ && object.startSeq_ && !object.freed_ &&
       std::find(buttonObjects_.begin(), buttonObjects_.end(), &object) == buttonObjects_.end())
     buttonObjects_.insert(std::lower_bound(buttonObjects_.begin(), buttonObjects_.end(), &object,
@@ -76,6 +76,7 @@ Component& World::addComponent(SceneObject& object, const std::string& className
     object.behaviours_.push_back(b);
     if (!object.staged_ && !object.isTemplate_) {
       behaviours_.push_back(b);
+      if (info->hooks & kHookPhysicsStep) stepBehaviours_.push_back(b);
       if (object.activeInHierarchy()) enableBehaviour(*b);
     }
   } else if (!object.staged_ && !object.isTemplate_ && object.activeInHierarchy()) {
@@ -87,7 +88,7 @@ Component& World::addComponent(SceneObject& object, const std::string& className
 
 // What the world keeps per kind of component, noted once when it is added.
 void World::noteComponent(SceneObject& object, Component& c) {
-  object.contactHooks_ |= c.classInfo().contactHooks;
+  object.contactHooks_ |= c.classInfo().hooks & kHookContacts;
   if (!object.body_) object.body_ = dynamic_cast<Body*>(&c);
   if (dynamic_cast<Button*>(&c)) object.hasButton_ = true;
 }
@@ -106,6 +107,8 @@ void World::startObjects(const std::vector<SceneObject*>& objects) {
     o->tagIndexed_ = true;
     if (o->hasButton_) buttonObjects_.push_back(o);
     behaviours_.insert(behaviours_.end(), o->behaviours_.begin(), o->behaviours_.end());
+    for (Behaviour* b : o->behaviours_)
+      if (b->classInfo().hooks & kHookPhysicsStep) stepBehaviours_.push_back(b);
   }
   std::vector<SceneObject*> live;
   for (SceneObject* o : objects)
@@ -168,6 +171,7 @@ void World::flushFreed() {
   std::erase_if(staged_, gone);
   auto behaviourGone = [](Behaviour* b) { return b->object().freed_; };
   std::erase_if(behaviours_, behaviourGone);
+  std::erase_if(stepBehaviours_, behaviourGone);
   std::erase_if(firstFrameQueue_, behaviourGone);
   graveyard_.clear();
 }
