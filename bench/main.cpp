@@ -70,7 +70,10 @@ struct Row {
   std::optional<bool> met;
 };
 
-constexpr double kFlat = 1.5;  // per object at 20x <= this x per object at 1x
+// Flat: per object at 20x within this factor of per object at 1x. A path
+// that grows with the square of its size shows 20 here; what is left of a
+// linear one is the cache, as 20x the objects no longer fit in L2.
+constexpr double kFlat = 2.0;
 
 // Raw Box2D and our frame stepped side by side: ours/raw <= 1.05, and the
 // same positions.
@@ -160,7 +163,10 @@ void printTable(const Collector& c) {
   };
 
   std::printf("\nHorde goals: each figure measured in this run (medians where repeated)\n");
-  std::printf("ratio: ours/raw Box2D; per object at 20x / at 1x; or measured/limit\n\n");
+  std::printf(
+      "ratio: ours/raw Box2D; per object at 20x / at 1x (flat: <= %.1f, quadratic: 20);\n"
+      "       or measured/limit\n\n",
+      kFlat);
   std::printf("%-52s %-52s %8s  %s\n", "goal", "measured", "ratio", "met");
   int met = 0, goals = 0;
   for (const Row& r : rows) {

@@ -262,6 +262,7 @@ class World {
   std::vector<RoutineWake>* lastWakeSlice_ = nullptr;  // wakes_[lastWakeKey_]
   std::vector<RoutineWake> dueNow_;
   std::vector<RoutineWake> notYet_;
+  std::vector<std::vector<RoutineWake>> spareSlices_;  // emptied, capacity kept
   uint64_t nextRoutineSerial_ = 1;
   // Scene objects by tag, in object order (for findByTag).
   std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;

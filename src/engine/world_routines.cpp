@@ -33,7 +33,13 @@ void World::queueWake(const RoutineWake& wake) {
   // Routines that wait alike go to one slice: remember the last.
   if (!lastWakeSlice_ || key != lastWakeKey_) {
     lastWakeKey_ = key;
-    lastWakeSlice_ = &wakes_[key];
+    auto [it, fresh] = wakes_.try_emplace(key);
+    // A new slice reuses the storage of one already taken.
+    if (fresh && !spareSlices_.empty()) {
+      it->second = std::move(spareSlices_.back());
+      spareSlices_.pop_back();
+    }
+    lastWakeSlice_ = &it->second;
   }
   lastWakeSlice_->push_back(wake);
 }
@@ -141,6 +147,8 @@ void World::runRoutines() {
     auto first = wakes_.begin();
     for (const RoutineWake& w : first->second) (now < w.at ? notYet_ : dueNow_).push_back(w);
     if (lastWakeSlice_ == &first->second) lastWakeSlice_ = nullptr;
+    first->second.clear();
+    if (spareSlices_.size() < 8) spareSlices_.push_back(std::move(first->second));
     wakes_.erase(first);
   }
   for (const RoutineWake& w : notYet_) queueWake(w);
