@@ -33,8 +33,11 @@ std::string show(Vec2 v) {
 
 // The bounds as the warnings state them.
 constexpr const char* kExtentRange = "finite, within -1e6..1e6";
-constexpr const char* kRateRange = "finite, within -1e9..1e9";
-static_assert(PhysicsLimits::kMaxExtent == 1e6f && PhysicsLimits::kMaxRate == 1e9f);
+constexpr const char* kRateRange = "finite, within -1e6..1e6";
+constexpr const char* kShapeRange = "finite, sizes within 1e6, offsets within 1e3";
+static_assert(PhysicsLimits::kMaxExtent == Physics::kValueLimit &&
+              PhysicsLimits::kMaxRate == Physics::kValueLimit &&
+              PhysicsLimits::kMaxOffset == Physics::kOffsetLimit);
 
 bool extentOk(Vec2 v) { return PhysicsLimits::extent(v.x) && PhysicsLimits::extent(v.y); }
 
@@ -273,9 +276,12 @@ void Collider::detachFixture() {
 }
 
 bool Collider::shapeAccepted(Vec2 at, Vec2 extent) {
-  if (extentOk(at) && extentOk(extent)) return true;
+  auto offsetOk = [](float v) {
+    return v >= -PhysicsLimits::kMaxOffset && v <= PhysicsLimits::kMaxOffset;
+  };
+  if (offsetOk(at.x) && offsetOk(at.y) && extentOk(extent)) return true;
   world().warn(object().path() + ": collider of size " + show(extent) + " at " + show(at) +
-               " refused by the physics (" + kExtentRange + "); it has no shape");
+               " refused by the physics (" + kShapeRange + "); it has no shape");
   return false;
 }
 
@@ -291,12 +297,19 @@ b2FixtureDef fixtureDef(const Collider& c, const b2Shape* shape, uintptr_t tag) 
   def.filter.maskBits = 0xFFFF;
   return def;
 }
+
+// The smallest half-size of a shape `at` from its body's origin. Box2D finds
+// a body's inertia about its centre by taking the offset's share off the
+// inertia about the origin; for a sliver far out only rounding is left, and
+// Box2D aborts on an inertia of zero. 1/250 of the distance keeps it sound.
+float minHalfSize(Vec2 at) { return std::max(0.005f, 0.004f * std::hypot(at.x, at.y)); }
 }  // namespace
 
 void BoxCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
   b2PolygonShape shape;
-  float hx = std::max(size.x * scale.x * 0.5f, 0.005f);
-  float hy = std::max(size.y * scale.y * 0.5f, 0.005f);
+  float least = minHalfSize(at);
+  float hx = std::max(size.x * scale.x * 0.5f, least);
+  float hy = std::max(size.y * scale.y * 0.5f, least);
   if (!shapeAccepted(at, {hx * 2, hy * 2})) return;
   shape.SetAsBox(hx, hy, toB2(at), 0);
   b2FixtureDef def = fixtureDef(*this, &shape, tag_);
@@ -307,7 +320,7 @@ void BoxCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
 void CircleCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
   b2CircleShape shape;
   shape.m_p = toB2(at);
-  shape.m_radius = std::max(radius * std::max(scale.x, scale.y), 0.005f);
+  shape.m_radius = std::max(radius * std::max(scale.x, scale.y), minHalfSize(at));
   if (!shapeAccepted(at, {shape.m_radius * 2, shape.m_radius * 2})) return;
   b2FixtureDef def = fixtureDef(*this, &shape, tag_);
   fixture_ = body->CreateFixture(&def);

@@ -1,5 +1,6 @@
 // The pool routine frames come from: a free list per size class, kept for
-// the life of the process and given back to the system at exit.
+// the life of the process (never torn down, so a routine ended during exit
+// still finds it).
 #include "engine/routine.h"
 
 #include <array>
@@ -14,10 +15,6 @@ constexpr std::size_t kClasses = 64;  // frames up to 1 KiB are pooled
 
 class FramePool {
  public:
-  ~FramePool() {
-    for (auto& list : free_)
-      for (void* p : list) ::operator delete(p);
-  }
   void* take(std::size_t size) {
     std::size_t c = classOf(size);
     if (c >= kClasses) return ::operator new(size);
@@ -46,8 +43,8 @@ class FramePool {
 };
 
 FramePool& pool() {
-  static FramePool p;
-  return p;
+  static FramePool* p = new FramePool;
+  return *p;
 }
 
 }  // namespace

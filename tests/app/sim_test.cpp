@@ -98,7 +98,16 @@ TEST(Check, ReportsABrokenSceneWithFileAndPath) {
           R"({"objects":[{"name":"A","components":[{"class":"Label","text":3}]}]})");
   std::string out = run(std::string(HORDE_BINARY) + " check --data " + d.root.string() + " 2>&1");
   EXPECT_EQ(out.substr(0, 2), "2\n") << out;
-  EXPECT_NE(out.find("scenes/bad.json: /objects/0/components/0/text: expected a string"),
+  EXPECT_NE(out.find("scenes/bad.json: /objects/0 (\"A\")/components/0/text: expected a string"),
+            std::string::npos)
+      << out;
+  // Loading this aborted inside Box2D; the check refuses it with the range.
+  d.write("scenes/bad.json",
+          R"({"objects":[{"name":"Z","components":[{"class":"Body","linearDrag":-1}]}]})");
+  out = run(std::string(HORDE_BINARY) + " check --data " + d.root.string() + " 2>&1");
+  EXPECT_EQ(out.substr(0, 2), "2\n") << out;
+  EXPECT_NE(out.find("scenes/bad.json: /objects/0 (\"Z\")/components/0/linearDrag: expected a "
+                     "number from 0 to 1e+06, got -1"),
             std::string::npos)
       << out;
   d.write("scenes/bad.json", R"({"objects":[]})");
@@ -129,9 +138,11 @@ TEST(Check, TheBrokenSampleIsReportedWithFileAndPath) {
   std::string out = run(std::string(HORDE_BINARY) + " check --data " HORDE_SOURCE_DATA
                                                     " --order samples/broken.order.json 2>&1");
   EXPECT_EQ(out.substr(0, 2), "2\n") << out;
-  EXPECT_NE(out.find("scenes/samples/broken.json: /objects/0/components/0/class: unknown class "
-                     "\"BoxColider\"; nearest known: BoxCollider"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find(
+          "scenes/samples/broken.json: /objects/0 (\"Ground\")/components/0/class: unknown class "
+          "\"BoxColider\"; nearest known: BoxCollider"),
+      std::string::npos)
       << out;
 }
 
