@@ -185,15 +185,6 @@ std::string mixedSceneText(int count) {
   return s + "]}\n";
 }
 
-std::string deepSceneText(int depth) {
-  std::string s = R"({"name":"Deep","objects":[)";
-  for (int i = 0; i < depth; ++i)
-    s += std::string(i ? R"(,"children":[)" : "") + R"({"name":"N)" + std::to_string(i) +
-         R"(","position":[1,0.5])";
-  for (int i = 0; i < depth; ++i) s += i + 1 < depth ? "}]" : "}";
-  return s + "]}\n";
-}
-
 // ---------------------------------------------------------------- ground
 
 Ground makeGround(int count) {

@@ -193,7 +193,5 @@ std::string crowdSceneText(int count);  // `count` objects with one Tick each
 // roots with a body, a collider and a behaviour with a few fields and a
 // reference; every fourth root has a child.
 std::string mixedSceneText(int count);
-// One chain `depth` objects deep.
-std::string deepSceneText(int depth);
 
 }  // namespace horde::bench

@@ -45,6 +45,21 @@ void BM_StartMany(benchmark::State& state) {
   frames(state, stormText(n, R"({"class":"Tick"},{"class":"Label","text":"x"})"), n);
 }
 
+// One template of `n` objects (a root and its children) copied and
+// destroyed in one frame.
+void BM_CopyTree(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  std::string children;
+  for (int i = 1; i < n; ++i)
+    children += std::string(i > 1 ? "," : "") + R"({"name":"C)" + std::to_string(i) +
+                R"(","components":[{"class":"Tick"}]})";
+  frames(
+      state,
+      R"({"name":"Copy","templates":[{"name":"What","children":[)" + children +
+          R"(]}],"objects":[{"name":"S","components":[{"class":"Storm","what":"#What","count":1}]}]})",
+      n);
+}
+
 // `n` routines waking in the same frame.
 void BM_RoutineWake(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
@@ -148,14 +163,26 @@ void BM_DestroyWide(benchmark::State& state) {
   state.counters["n"] = n;
 }
 
-// A scene of one chain `n` deep read, built and started.
+// A chain `n` deep (each a step from its parent, with a body and a
+// collider) built, started and every world position read; the reader
+// bounds the nesting of level files, so it is built through the world.
 void BM_DeepLoad(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
-  std::string text = deepSceneText(n);
   for (auto _ : state) {
     auto ours = std::make_unique<OurWorld>();
-    ours->load(text);
-    benchmark::DoNotOptimize(ours->world->objectCount());
+    World& world = *ours->world;
+    SceneObject* parent = nullptr;
+    std::vector<SceneObject*> chain;
+    for (int i = 0; i < n; ++i) {
+      parent = &world.createObject("N", parent);
+      parent->setLocalPosition({1, 0.5f, 0});
+      if (i % 10 == 0) world.addComponent(*parent, "CircleCollider");
+      chain.push_back(parent);
+    }
+    world.startStaged();
+    float sum = 0;
+    for (SceneObject* o : chain) sum += o->position().x;
+    benchmark::DoNotOptimize(sum);
     state.PauseTiming();
     ours.reset();
     state.ResumeTiming();
@@ -168,6 +195,7 @@ void BM_DeepLoad(benchmark::State& state) {
 
 HORDE_SCALING(BM_BodyStorm, 250);
 HORDE_SCALING(BM_StartMany, 250);
+HORDE_SCALING(BM_CopyTree, 250);
 HORDE_SCALING(BM_RoutineWake, 1000);
 HORDE_SCALING(BM_RoutineStart, 1000);
 HORDE_SCALING(BM_TagLookup, 1000);

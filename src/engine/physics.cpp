@@ -113,6 +113,7 @@ void Body::onAttach() {
   def.fixedRotation = fixedRotation;
   if (acceptRate(startVelocity, "start velocity")) def.linearVelocity = toB2(startVelocity);
   body_ = world().physics().native().CreateBody(&def);
+  o.bodyChanged();
   applyMass();
   world().physics().registerBody(this);
 }
@@ -143,6 +144,7 @@ void Body::onDetach() {
   physics.beforeProxiesGo();
   physics.native().DestroyBody(body_);
   body_ = nullptr;
+  object().bodyChanged();
 }
 
 void Body::onPlacementChanged() { world().physics().markDirty(object()); }
@@ -219,9 +221,7 @@ void Collider::attachTo() {
   if (fixture_) return;
   SceneObject& o = object();
   if (o.withdrawn()) return;
-  Body* host = nullptr;
-  for (SceneObject* a = &o; a && !host; a = a->parent())
-    if (Body* b = a->get<Body>(); b && b->native()) host = b;
+  Body* host = o.bodyAbove();
   Vec3 s = o.scale();
   Vec2 scale{std::fabs(s.x), std::fabs(s.y)};
   Vec2 scaledOffset{offset.x * scale.x, offset.y * scale.y};

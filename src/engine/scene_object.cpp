@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/class_registry.h"
+#include "engine/physics.h"
 #include "engine/world.h"
 
 namespace horde {
@@ -111,6 +112,8 @@ void SceneObject::refresh(uint8_t bit) const {
       }
     } else if (bit == kStaleActive) {
       o.activeChain_ = o.activeSelf_ && (!up || up->activeChain_);
+    } else if (bit == kStaleBody) {
+      o.bodyAbove_ = o.body_ && o.body_->native() ? o.body_ : up ? up->bodyAbove_ : nullptr;
     } else {
       if (up) {
         o.path_.clear();

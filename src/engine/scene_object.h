@@ -89,6 +89,13 @@ class alignas(64) SceneObject {
 
   // Internal: position written back from the physics body, no resync.
   void setPositionFromPhysics(Vec2 world, float worldDegrees, bool rotate);
+  // Internal: its own or its nearest ancestor's Body that is in the physics
+  // (the body its colliders go on); bodyChanged() when one comes or goes.
+  Body* bodyAbove() const {
+    if (stale_ & kStaleBody) refresh(kStaleBody);
+    return bodyAbove_;
+  }
+  void bodyChanged() { invalidate(kStaleBody); }
 
  private:
   friend class World;
@@ -100,7 +107,13 @@ class alignas(64) SceneObject {
   // ancestor changes, so reading it from a deep child walks no chain: the
   // world placement, whether every own active flag up to the root is on,
   // and the path. A bit set in `stale_` is set in the whole subtree.
-  enum Stale : uint8_t { kStalePlacement = 1, kStaleActive = 2, kStalePath = 4, kStaleAll = 7 };
+  enum Stale : uint8_t {
+    kStalePlacement = 1,
+    kStaleActive = 2,
+    kStalePath = 4,
+    kStaleBody = 8,  // the nearest body (bodyAbove)
+    kStaleAll = 15,
+  };
   struct Placement {
     Vec3 position;
     float rotation = 0;
@@ -153,6 +166,7 @@ class alignas(64) SceneObject {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
   mutable std::string path_;
+  mutable Body* bodyAbove_ = nullptr;
   bool tagIndexed_ = false;  // listed in the world's tag index
   bool shrinking_ = false;   // lost children in this destruction batch
   bool hasButton_ = false;

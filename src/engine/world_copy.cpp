@@ -23,9 +23,14 @@ SceneObject* World::copy(const ObjectRef& templateRef, Vec3 position) {
   root->localRotation_ = 0;
   root->invalidatePlacement();
   // The clones are started on their own, apart from any scene being built.
-  std::erase_if(staged_, [&](SceneObject* o) {
-    return std::find(made.begin(), made.end(), o) != made.end();
-  });
+  // They were staged last, in this order: a big template costs no search.
+  size_t n = made.size();
+  if (staged_.size() >= n && std::equal(made.begin(), made.end(), staged_.end() - n))
+    staged_.resize(staged_.size() - n);
+  else
+    std::erase_if(staged_, [&](SceneObject* o) {
+      return std::find(made.begin(), made.end(), o) != made.end();
+    });
   startObjects(made);
   return root;
 }
