@@ -81,6 +81,25 @@ TEST(Placement, APhysicsBodyMovesTheChildrenOfItsObject) {
   EXPECT_EQ(w.at("Ball/Hat").position().y, 1.0f);
 }
 
+TEST(Placement, AColliderDeepUnderABodyIsAShapeOfThatBody) {
+  // The ball's collider sits 40 levels below the body, one unit right of
+  // it; a trigger there is touched by the body's object, and the body
+  // carries the shape when it moves.
+  std::string chain =
+      R"({"name":"Leaf","position":[1,0],"components":[{"class":"CircleCollider","radius":0.2}]})";
+  for (int i = 39; i >= 0; --i)
+    chain = R"({"name":"L)" + std::to_string(i) + R"(","children":[)" + chain + "]}";
+  EngineWorld w({R"({"gravity":[0,0],"objects":[
+    {"name":"Ball","components":[{"class":"Body","gravityScale":0,"startVelocity":[1,0]},
+      {"class":"Recorder"}],"children":[)" +
+                 chain + R"(]},
+    {"name":"Gate","position":[1.5,0],"components":[{"class":"CircleCollider","radius":0.1,
+      "isTrigger":true}]}]})"});
+  journal().clear();
+  w.frames(20);
+  EXPECT_EQ(journal(), (Strings{"Ball.first", "Ball.trigger:Gate"}));
+}
+
 TEST(Routines, ManyWakingTogetherResumeInStartOrderAndStopWithTheirObject) {
   std::string objects;
   for (int i = 0; i < 6; ++i)
