@@ -54,6 +54,11 @@ const ClassRegistry& benchRegistry() {
         .state("contacts", &Jiggle::contacts)
         .state("frames", &Jiggle::frames);
     reg.add<Tick>("Tick").state("frames", &Tick::frames).state("steps", &Tick::steps);
+    reg.add<Waker>("Waker").state("wakes", &Waker::wakes);
+    reg.add<Starter>("Starter").state("done", &Starter::done);
+    reg.add<Follower>("Follower").state("found", &Follower::found);
+    reg.add<Counter>("Counter").field("label", &Counter::label).state("frames", &Counter::frames);
+    reg.add<Storm>("Storm").templateField("what", &Storm::what).field("count", &Storm::count);
     reg.add<Props>("Props")
         .field("health", &Props::health)
         .field("speed", &Props::speed)
@@ -152,39 +157,124 @@ std::string crowdSceneText(int count) {
 }
 
 std::string mixedSceneText(int count) {
-  // Every fourth root has a child: roots * 5/4 = count.
+  // Every fourth root has a child: roots * 5/4 = count. Written as compactly
+  // as the level files are. Each even root refers to the next one.
   int roots = count * 4 / 5;
-  std::string s = R"({ "name": "Mixed", "gravity": [0, 0],
-  "templates": [ { "name": "Shot", "components": [
-    { "class": "Body", "gravityScale": 0 },
-    { "class": "CircleCollider", "radius": 0.1, "isTrigger": true } ] } ],
-  "objects": [)";
+  std::string s = R"({"name":"Mixed","gravity":[0,0],"templates":[{"name":"Shot","components":[)"
+                  R"({"class":"Body","gravityScale":0},{"class":"CircleCollider","radius":0.1,)"
+                  R"("isTrigger":true}]}],"objects":[)";
   int made = 0;
   for (int i = 0; i < roots; ++i) {
     bool child = i % 4 == 3 && made + 2 <= count;
     if (i) s += ",";
-    std::string name = "Obj" + std::to_string(i);
-    s += "\n  { \"name\": \"" + name + "\", \"tag\": \"" + (i % 2 ? "Zombie" : "Untagged") +
-         "\", \"layer\": \"" + (i % 2 ? "Zombie" : "Default") + "\", \"position\": " +
-         pair(static_cast<float>(i % 40) * 3, static_cast<float>(i / 40) * 3) +
-         ", \"components\": [ { \"class\": \"Body\", \"mass\": 2, \"fixedRotation\": true }, " +
-         (i % 3 ? R"({ "class": "BoxCollider", "size": [1, 2] }, )"
-                : R"({ "class": "CircleCollider", "radius": 0.5 }, )") +
-         "{ \"class\": \"Props\", \"health\": " + std::to_string(50 + i % 50) +
-         ", \"speed\": " + number(1.5f + static_cast<float>(i % 7) * 0.25f) +
-         ", \"label\": \"unit " + std::to_string(i) + "\", \"aim\": " + pair(1, 0.5f) +
-         ", \"target\": " + (i ? "\"Obj" + std::to_string(i - 1) + "\"" : std::string("null")) +
-         R"(, "spawn": "#Shot", "mask": ["Ground", "Zombie"] } ])";
+    s += "\n{\"name\":\"O" + std::to_string(i) + "\"" + (i % 4 == 1 ? ",\"tag\":\"Zombie\"" : "") +
+         ",\"position\":[" + std::to_string(i % 40 * 3) + "," + std::to_string(i / 40 * 3) +
+         "],\"components\":[{\"class\":\"Body\"}," +
+         (i % 3 ? R"({"class":"BoxCollider"})" : R"({"class":"CircleCollider"})") +
+         ",{\"class\":\"Props\"" +
+         (i % 2 ? ",\"health\":" + std::to_string(50 + i % 50)
+                : ",\"target\":\"O" + std::to_string(i + 1) + "\"") +
+         "}]";
     ++made;
     if (child) {
-      s += R"(, "children": [ { "name": "Feet", "position": [0, -1], "components": [
-        { "class": "BoxCollider", "size": [0.8, 0.2], "isTrigger": true },
-        { "class": "Tick" } ] } ])";
+      s += R"(,"children":[{"name":"Feet","position":[0,-1],"components":[{"class":"Tick"}]}])";
       ++made;
     }
-    s += " }";
+    s += "}";
   }
-  return s + "\n] }\n";
+  return s + "]}\n";
+}
+
+// ---------------------------------------------------------------- ground
+
+Ground makeGround(int count) {
+  Ground g;
+  int rows = (count + Ground::kPerRow - 1) / Ground::kPerRow;
+  for (int r = 0; r < rows; ++r)
+    g.strips.push_back({(Ground::kPerRow - 1) * 0.5f, static_cast<float>(r) * 4 - 0.5f,
+                        Ground::kPerRow * 0.5f + 1, 0.5f});
+  for (int i = 0; i < count; ++i) {
+    int r = i / Ground::kPerRow, c = i % Ground::kPerRow;
+    g.boxes.push_back({static_cast<float>(c), static_cast<float>(r) * 4 + Ground::kHalfH,
+                       c % 2 ? -Ground::kPush : Ground::kPush});
+  }
+  return g;
+}
+
+namespace {
+// What our Body does to a body's mass after each change of its shapes.
+void setMass(b2Body* body, float m) {
+  b2MassData md;
+  body->GetMassData(&md);
+  if (md.mass > 0) {
+    md.I = md.I * (m / md.mass);
+  } else {
+    md.center = {0, 0};
+    md.I = m * 0.1f;
+  }
+  md.mass = m;
+  body->SetMassData(&md);
+}
+
+void addBox(b2Body* body, float hx, float hy) {
+  b2PolygonShape shape;
+  shape.SetAsBox(hx, hy, {0, 0}, 0);
+  b2FixtureDef fd;
+  fd.shape = &shape;
+  fd.density = 1;
+  fd.friction = 0.4f;
+  body->CreateFixture(&fd);
+}
+}  // namespace
+
+// In our engine's order: every Body first, then each object's collider in
+// object order (strips make their own static bodies then).
+RawGround::RawGround(const Ground& ground) : world(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
+  for (const Ground::Box& b : ground.boxes) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = {b.x, b.y};
+    def.fixedRotation = true;
+    b2Body* body = world->CreateBody(&def);
+    setMass(body, 1);
+    bodies.push_back(body);
+    push.push_back(b.push);
+  }
+  for (const Ground::Strip& s : ground.strips) {
+    b2BodyDef def;
+    def.position = {s.x, s.y};
+    addBox(world->CreateBody(&def), s.halfW, s.halfH);
+  }
+  for (b2Body* body : bodies) {
+    addBox(body, Ground::kHalfW, Ground::kHalfH);
+    setMass(body, 1);
+  }
+}
+
+void RawGround::step() {
+  world->Step(0.02f, 8, 3);
+  bool forward = pushForward(steps++);
+  for (size_t i = 0; i < bodies.size(); ++i)
+    bodies[i]->ApplyForceToCenter({forward ? push[i] : -push[i], 0}, true);
+}
+
+std::string groundSceneText(const Ground& ground) {
+  std::string s = R"({"name":"Ground","gravity":[0,-9.81],"objects":[)";
+  bool first = true;
+  for (const Ground::Strip& g : ground.strips) {
+    s += std::string(first ? "" : ",") + "\n{\"name\":\"Strip\",\"position\":" + pair(g.x, g.y) +
+         ",\"components\":[{\"class\":\"BoxCollider\",\"size\":" + pair(g.halfW * 2, g.halfH * 2) +
+         "}]}";
+    first = false;
+  }
+  for (size_t i = 0; i < ground.boxes.size(); ++i) {
+    const Ground::Box& b = ground.boxes[i];
+    s += ",\n{\"name\":\"Z" + std::to_string(i) + "\",\"position\":" + pair(b.x, b.y) +
+         R"(,"components":[{"class":"Body","fixedRotation":true},{"class":"BoxCollider","size":)" +
+         pair(Ground::kHalfW * 2, Ground::kHalfH * 2) + R"(},{"class":"Jiggle","push":)" +
+         number(b.push) + "}]}";
+  }
+  return s + "]}\n";
 }
 
 }  // namespace horde::bench

@@ -12,6 +12,7 @@
 
 #include "engine/class_registry.h"
 #include "engine/pref_store.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace horde::bench {
@@ -69,6 +70,61 @@ class Props : public Behaviour {
   LayerMask mask;
 };
 
+// Wakes every 0.02 s of game time: all of them in the same frame.
+class Waker : public Behaviour {
+ public:
+  int32_t wakes = 0;
+  void onFirstFrame() override { startRoutine(loop()); }
+  Routine loop() {
+    for (;;) {
+      co_await seconds(0.02f);
+      ++wakes;
+    }
+  }
+};
+
+// Starts a routine every frame that waits one frame and ends.
+class Starter : public Behaviour {
+ public:
+  int32_t done = 0;
+  void onFrame() override { startRoutine(once()); }
+  Routine once() {
+    co_await seconds(0.02f);
+    ++done;
+  }
+};
+
+// Looks the player up by its tag every frame (a follower's first frame).
+class Follower : public Behaviour {
+ public:
+  int32_t found = 0;
+  void onFrame() override { found += world().findByTag("Player") != nullptr; }
+};
+
+// Writes the frame number into its label every frame.
+class Counter : public Behaviour {
+ public:
+  ComponentRef<Label> label;
+  int32_t frames = 0;
+  void onFrame() override {
+    if (Label* l = label.get()) l->setText(std::to_string(++frames));
+  }
+};
+
+// Copies `count` objects of its template every frame and destroys them in
+// the same frame: objects created and destroyed during frames.
+class Storm : public Behaviour {
+ public:
+  ObjectRef what;
+  int32_t count = 0;
+  void onFrame() override {
+    for (int32_t i = 0; i < count; ++i)
+      if (SceneObject* o =
+              copy(what, {static_cast<float>(i % 100) * 2, static_cast<float>(i / 100) * 2, 0}))
+        destroyObject(*o);
+  }
+};
+
 // Engine components plus the benchmark's own behaviours.
 const ClassRegistry& benchRegistry();
 
@@ -91,6 +147,33 @@ struct RawGrid {
   void step();
 };
 
+// ---- solid contacts on a ground with gravity: rows of 1x2 boxes ("zombies",
+// fixed rotation, mass 1) standing on static ground strips, neighbours
+// pushed against each other; the real zombie workload.
+struct Ground {
+  static constexpr int kPerRow = 50;
+  static constexpr float kHalfW = 0.4f, kHalfH = 0.8f;
+  static constexpr float kPush = 6;  // N
+  struct Box {
+    float x, y, push;
+  };
+  std::vector<Box> boxes;
+  struct Strip {
+    float x, y, halfW, halfH;
+  };
+  std::vector<Strip> strips;
+};
+Ground makeGround(int count);
+
+struct RawGround {
+  std::unique_ptr<b2World> world;
+  std::vector<b2Body*> bodies;
+  std::vector<float> push;
+  int64_t steps = 0;
+  explicit RawGround(const Ground& ground);
+  void step();
+};
+
 // ---- our engine: a world plus the store it needs.
 struct OurWorld {
   std::unique_ptr<PrefStore> prefs;
@@ -103,9 +186,12 @@ struct OurWorld {
 
 // Scene texts.
 std::string gridSceneText(const Grid& grid);
+// Strips first, then boxes: the same creation order as RawGround.
+std::string groundSceneText(const Ground& ground);
 std::string crowdSceneText(int count);  // `count` objects with one Tick each
-// `count` objects in all: roots with a body, a collider and a behaviour with
-// references; every fourth root has a child.
+// `count` objects in all at a real level's density (about 120 bytes each):
+// roots with a body, a collider and a behaviour with a few fields and a
+// reference; every fourth root has a child.
 std::string mixedSceneText(int count);
 
 }  // namespace horde::bench

@@ -1,9 +1,14 @@
-// The engine's own costs: a frame of behaviours without bodies, and reading
-// plus building a scene from its file text.
+// The engine's own costs: a frame of behaviours without bodies, reading
+// plus building a scene from its file text (a made-up one of 1000 objects
+// and the first real level), and the state dump.
 #include <benchmark/benchmark.h>
 
 #include "bench_scenes.h"
+#include "content/build_order.h"
 #include "content/scene_reader.h"
+#include "content/state_dump.h"
+#include "engine/process_state.h"
+#include "game/classes.h"
 
 namespace horde::bench {
 namespace {
@@ -19,6 +24,8 @@ void loadBenchmark(benchmark::State& state, const std::string& text) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(text.size()) * state.iterations());
+  if (size_t n = text.empty() ? 0 : static_cast<size_t>(state.range(0)))
+    state.counters["bytes_per_object"] = static_cast<double>(text.size()) / static_cast<double>(n);
 }
 
 void frameBenchmark(benchmark::State& state, const std::string& text) {
@@ -92,6 +99,39 @@ void BM_SceneBuild(benchmark::State& state) {
 void BM_SceneFrame(benchmark::State& state) {
   frameBenchmark(state, mixedSceneText(static_cast<int>(state.range(0))));
 }
+// The first level of the game: its file and includes read from the data
+// folder, built with the game's classes and started.
+void BM_RealLevel(benchmark::State& state) {
+  BuildOrder order(HORDE_SOURCE_DATA);
+  const std::string file = order.entries().at(1).file;
+  std::unique_ptr<PrefStore> prefs = makeMemoryPrefStore();
+  size_t objects = 0;
+  for (auto _ : state) {
+    resetProcessState();
+    auto world = std::make_unique<World>(*prefs, gameClasses());
+    order.configure(*world);
+    SceneDocument doc = readSceneDocument(order.dataDir(), file);
+    buildScene(doc, *world, &order.assets());
+    world->startStaged();
+    objects = world->objectCount();
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  resetProcessState();
+  state.counters["objects"] = static_cast<double>(objects);
+}
+// The state dump of the 1000-object scene, as text.
+void BM_Dump(benchmark::State& state) {
+  OurWorld ours;
+  ours.load(mixedSceneText(static_cast<int>(state.range(0))));
+  ours.frame();
+  for (auto _ : state) {
+    std::string text = dumpWorld(*ours.world).dump(1);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["n"] = static_cast<double>(state.range(0));
+}
 
 BENCHMARK(BM_CrowdCreate)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdFrame)
@@ -120,6 +160,8 @@ BENCHMARK(BM_SceneBuild)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealLevel)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Dump)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace horde::bench

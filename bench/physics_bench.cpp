@@ -1,6 +1,8 @@
-// Raw Box2D against our whole frame over the same grid of trigger circles.
-// Creation is measured apart; the steps of both run alternately in one
-// benchmark, so the ratio comes from the same run, the same machine state.
+// Raw Box2D against our whole frame over the same bodies: a grid of trigger
+// circles, and boxes standing on ground strips under gravity (solid
+// contacts). Creation is measured apart; the steps of both run alternately
+// in one benchmark, so the ratio comes from the same run, the same machine
+// state.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,11 +41,8 @@ void BM_OursCreate(benchmark::State& state) {
 
 // One raw step (plus the pushes) and one of our frames per iteration; the
 // iteration time is their sum, the counters split it.
-void BM_Step(benchmark::State& state) {
-  Grid grid = makeGrid(static_cast<int>(state.range(0)));
-  RawGrid raw(grid);
-  OurWorld ours;
-  ours.load(gridSceneText(grid));
+template <class Raw>
+void stepBoth(benchmark::State& state, Raw& raw, OurWorld& ours) {
   double rawTime = 0, ourTime = 0;
   for (auto _ : state) {
     Clock::time_point t0 = Clock::now();
@@ -59,6 +58,24 @@ void BM_Step(benchmark::State& state) {
   state.counters["raw_us"] = rawTime / n * 1e6;
   state.counters["ours_us"] = ourTime / n * 1e6;
   state.counters["ratio"] = rawTime > 0 ? ourTime / rawTime : 0;
+  // Both worlds hold the same bodies in the same order; after the same
+  // steps every position is the same, bit for bit.
+  int64_t differ = 0;
+  size_t i = 0;
+  for (SceneObject* o : ours.world->objects())
+    if (Body* b = o->get<Body>(); b && i < raw.bodies.size()) {
+      b2Vec2 p = b->native()->GetPosition(), q = raw.bodies[i++]->GetPosition();
+      differ += p.x != q.x || p.y != q.y;
+    }
+  state.counters["differ"] = static_cast<double>(differ);
+}
+
+void BM_Step(benchmark::State& state) {
+  Grid grid = makeGrid(static_cast<int>(state.range(0)));
+  RawGrid raw(grid);
+  OurWorld ours;
+  ours.load(gridSceneText(grid));
+  stepBoth(state, raw, ours);
   // The two grids move alike: the same contacts begin in both (each begin
   // reaches both colliders' behaviours), and this many touch at the end.
   int64_t ourBegins = 0;
@@ -71,12 +88,29 @@ void BM_Step(benchmark::State& state) {
   state.counters["touching"] = static_cast<double>(touching);
 }
 
-BENCHMARK(BM_RawCreate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OursCreate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+void BM_Ground(benchmark::State& state) {
+  Ground ground = makeGround(static_cast<int>(state.range(0)));
+  RawGround raw(ground);
+  OurWorld ours;
+  ours.load(groundSceneText(ground));
+  stepBoth(state, raw, ours);
+  int64_t touching = 0;
+  for (b2Contact* c = raw.world->GetContactList(); c; c = c->GetNext()) touching += c->IsTouching();
+  state.counters["touching"] = static_cast<double>(touching);
+}
+
+BENCHMARK(BM_RawCreate)->Arg(1000)->Arg(2500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OursCreate)->Arg(1000)->Arg(2500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step)
-    ->Arg(100)
     ->Arg(1000)
-    ->Arg(5000)
+    ->Arg(2500)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ground)
+    ->Arg(1000)
+    ->Arg(2500)
     ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

@@ -10,9 +10,14 @@
 //   onFrame        every frame
 //   onDisable      when deactivated, destroyed, on scene unload and shutdown
 //   onFocus / onPause   application focus and pause notifications
-// Do not free anything: ask the world to destroy objects; it happens at the
-// end of the frame, so the object still takes part in this frame's contacts.
+// Do not free anything: ask the world to destroy objects. An object asked
+// to be destroyed leaves the physics at once (no later contact, query or
+// physics step) and is freed at the end of the frame.
 #pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/routine.h"
@@ -65,6 +70,10 @@ class Behaviour : public Component {
   bool live_ = false;
   bool firstFrameDone_ = false;
   bool firstFrameQueued_ = false;
+  bool withdrawn_ = false;  // its object is to be destroyed: no more physics steps
+  // Its routines as (slot, serial) in the world's table; an entry whose
+  // serial no longer matches has ended.
+  std::vector<std::pair<uint32_t, uint64_t>> routines_;
 };
 
 }  // namespace horde

@@ -58,9 +58,21 @@ struct OperationInfo {
   std::function<void(Component&, double)> call;
 };
 
+// Hooks a behaviour class has its own code for (ClassInfo::hooks): the
+// engine calls only those.
+enum BehaviourHook : uint8_t {
+  kHookTriggerBegin = 1,
+  kHookTriggerStay = 2,
+  kHookCollisionBegin = 4,
+  kHookCollisionStay = 8,
+  kHookContacts = 15,
+  kHookPhysicsStep = 16,
+};
+
 struct ClassInfo {
   std::string name;
   bool isBehaviour = false;
+  uint8_t hooks = 0;    // BehaviourHook bits
   std::string summary;  // one line for `horde classes`
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
@@ -71,6 +83,30 @@ struct ClassInfo {
 };
 
 namespace detail {
+// The hooks T overrides. A hook T cannot name here (declared private)
+// counts as overridden.
+template <class T>
+constexpr uint8_t hooksOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    using Hook = void (Behaviour::*)(Collider&);
+    uint8_t bits = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerBegin), Hook>; })
+      bits |= kHookTriggerBegin;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onTriggerStay), Hook>; })
+      bits |= kHookTriggerStay;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onCollisionBegin), Hook>; })
+      bits |= kHookCollisionBegin;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onCollisionStay), Hook>; })
+      bits |= kHookCollisionStay;
+    using Step = void (Behaviour::*)();
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onPhysicsStep), Step>; })
+      bits |= kHookPhysicsStep;
+    return bits;
+  }
+}
+
 template <class V>
 struct IsComponentRef : std::false_type {};
 template <class T>
@@ -285,6 +321,8 @@ class ClassRegistry {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->isBehaviour = std::is_base_of_v<Behaviour, T>;
+    // Read from T: a factory makes T itself, not a class derived from it.
+    info->hooks = detail::hooksOf<T>();
     if constexpr (std::is_default_constructible_v<T>) {
       if (!make) make = [] { return std::make_unique<T>(); };
     }

@@ -52,6 +52,16 @@ class AnyComponentRef {
   uint32_t slot() const { return slot_; }
   bool isSet() const { return object_.isSet(); }
 
+ protected:
+  // The typed view's last cast: `component` seen as the type of `castTag`.
+  // A live object keeps its components, so while the look-up (generation
+  // checked) finds the same component, the cast stands.
+  template <class T>
+  static constexpr char kCastTag = 0;
+  mutable Component* castFrom_ = nullptr;
+  mutable const char* castTag_ = nullptr;
+  mutable void* castTo_ = nullptr;
+
  private:
   ObjectRef object_;
   uint32_t slot_ = 0;
@@ -63,7 +73,16 @@ class ComponentRef : public AnyComponentRef {
  public:
   using AnyComponentRef::AnyComponentRef;
   ComponentRef(const AnyComponentRef& any) : AnyComponentRef(any) {}
-  T* get() const { return dynamic_cast<T*>(getAny()); }
+  T* get() const {
+    Component* c = getAny();
+    if (!c) return nullptr;
+    if (c != castFrom_ || castTag_ != &kCastTag<T>) {
+      castFrom_ = c;
+      castTag_ = &kCastTag<T>;
+      castTo_ = dynamic_cast<T*>(c);
+    }
+    return static_cast<T*>(castTo_);
+  }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/behaviour.h"
 #include "engine/world.h"
@@ -22,6 +23,27 @@ Vec2 rotate(Vec2 v, float degrees) {
   float r = degrees * kDegToRad;
   float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+std::string show(Vec2 v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%g, %g)", static_cast<double>(v.x), static_cast<double>(v.y));
+  return buf;
+}
+
+// The bounds as the warnings state them.
+constexpr const char* kExtentRange = "finite, within -1e6..1e6";
+constexpr const char* kRateRange = "finite, within -1e6..1e6";
+constexpr const char* kShapeRange = "finite, sizes within 1e6, offsets within 1e3";
+static_assert(PhysicsLimits::kMaxExtent == Physics::kValueLimit &&
+              PhysicsLimits::kMaxRate == Physics::kValueLimit &&
+              PhysicsLimits::kMaxOffset == Physics::kOffsetLimit);
+
+bool extentOk(Vec2 v) { return PhysicsLimits::extent(v.x) && PhysicsLimits::extent(v.y); }
+
+// A placement Box2D can take: finite, within the extent bound.
+bool placementOk(Vec3 p, float degrees) {
+  return extentOk(p.xy()) && std::isfinite(degrees) && std::fabs(degrees) <= 1e9f;
 }
 
 uint16_t categoryOf(const SceneObject& o) {
@@ -74,19 +96,39 @@ void Body::onAttach() {
              : bodyType == "kinematic" ? b2_kinematicBody
                                        : b2_dynamicBody;
   Vec3 p = o.position();
+  float degrees = o.rotation();
+  if (!placementOk(p, degrees)) {
+    world().warn(o.path() + ": body position " + show(p.xy()) + " refused by the physics (" +
+                 kExtentRange + "); made at the origin instead");
+    p = {0, 0, std::isfinite(p.z) ? p.z : 0};
+    degrees = 0;
+    // The object goes with it, so its colliders are placed from there.
+    o.setPosition(p);
+    o.setRotation(0);
+  }
   def.position = {p.x, p.y};
-  def.angle = o.rotation() * kDegToRad;
+  def.angle = degrees * kDegToRad;
   def.gravityScale = gravityScale;
   def.linearDamping = linearDrag;
   def.fixedRotation = fixedRotation;
-  def.linearVelocity = toB2(startVelocity);
+  if (acceptRate(startVelocity, "start velocity")) def.linearVelocity = toB2(startVelocity);
   body_ = world().physics().native().CreateBody(&def);
+  o.bodyChanged();
   applyMass();
   world().physics().registerBody(this);
 }
 
 void Body::onLiveChanged(bool live) {
-  if (body_) body_->SetEnabled(live);
+  if (!body_) return;
+  bool on = live && !object().withdrawn();
+  if (on == body_->IsEnabled()) return;
+  Physics& physics = world().physics();
+  if (on) {
+    physics.proxiesMoved(body_->GetFixtureList() ? 1 : 0);
+  } else {
+    physics.beforeProxiesGo();
+  }
+  body_->SetEnabled(on);
 }
 
 void Body::onDetach() {
@@ -99,8 +141,10 @@ void Body::onDetach() {
       c->hostBody_ = nullptr;
     }
   physics.unregisterBody(this);
+  physics.beforeProxiesGo();
   physics.native().DestroyBody(body_);
   body_ = nullptr;
+  object().bodyChanged();
 }
 
 void Body::onPlacementChanged() { world().physics().markDirty(object()); }
@@ -120,19 +164,27 @@ void Body::applyMass() {
   body_->SetMassData(&md);
 }
 
+bool Body::acceptRate(Vec2 v, const char* what) const {
+  if (rateOk(v)) return true;
+  world().warn(object().path() + ": " + what + " " + show(v) + " refused by the physics (" +
+               kRateRange + ")");
+  return false;
+}
+
 Vec2 Body::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : Vec2{}; }
 void Body::setVelocity(Vec2 v) {
-  if (body_) body_->SetLinearVelocity(toB2(v));
+  if (body_ && acceptRate(v, "velocity")) body_->SetLinearVelocity(toB2(v));
 }
 Vec2 Body::position() const {
   return body_ ? fromB2(body_->GetPosition()) : object().position().xy();
 }
-void Body::addForce(Vec2 force) {
+void Body::applyForce(Vec2 force) {
   // Box2D accumulates forces until the next step and clears them after it.
-  if (body_) body_->ApplyForceToCenter(toB2(force), true);
+  body_->ApplyForceToCenter(toB2(force), true);
 }
 void Body::addImpulse(Vec2 impulse) {
-  if (body_) body_->ApplyLinearImpulseToCenter(toB2(impulse), true);
+  if (body_ && acceptRate(impulse, "impulse"))
+    body_->ApplyLinearImpulseToCenter(toB2(impulse), true);
 }
 float Body::actualMass() const { return body_ ? body_->GetMass() : mass; }
 
@@ -168,9 +220,8 @@ void Collider::onPlacementChanged() {
 void Collider::attachTo() {
   if (fixture_) return;
   SceneObject& o = object();
-  Body* host = nullptr;
-  for (SceneObject* a = &o; a && !host; a = a->parent())
-    if (Body* b = a->get<Body>(); b && b->native()) host = b;
+  if (o.withdrawn()) return;
+  Body* host = o.bodyAbove();
   Vec3 s = o.scale();
   Vec2 scale{std::fabs(s.x), std::fabs(s.y)};
   Vec2 scaledOffset{offset.x * scale.x, offset.y * scale.y};
@@ -188,19 +239,30 @@ void Collider::attachTo() {
     b2BodyDef def;
     def.type = b2_staticBody;
     Vec3 p = o.position();
+    float degrees = o.rotation();
+    if (!placementOk(p, degrees)) {
+      world().warn(o.path() + ": collider position " + show(p.xy()) + " refused by the physics (" +
+                   kExtentRange + "); it has no shape");
+      return;
+    }
     def.position = {p.x, p.y};
-    def.angle = o.rotation() * kDegToRad;
+    def.angle = degrees * kDegToRad;
     hostBody_ = world().physics().native().CreateBody(&def);
     ownsStaticBody_ = true;
     onAncestorBody_ = false;
     bodyRef_ = {};
     buildFixture(hostBody_, scaledOffset, scale);
   }
+  if (!fixture_) {  // its shape was refused: nothing of it stays in the physics
+    detachFixture();
+    return;
+  }
   world().physics().wakeAround(fixture_);
 }
 
 void Collider::detachFixture() {
   if (!hostBody_) return;
+  world().physics().beforeProxiesGo();
   b2World& w = world().physics().native();
   if (ownsStaticBody_) {
     w.DestroyBody(hostBody_);
@@ -211,6 +273,16 @@ void Collider::detachFixture() {
   fixture_ = nullptr;
   hostBody_ = nullptr;
   ownsStaticBody_ = false;
+}
+
+bool Collider::shapeAccepted(Vec2 at, Vec2 extent) {
+  auto offsetOk = [](float v) {
+    return v >= -PhysicsLimits::kMaxOffset && v <= PhysicsLimits::kMaxOffset;
+  };
+  if (offsetOk(at.x) && offsetOk(at.y) && extentOk(extent)) return true;
+  world().warn(object().path() + ": collider of size " + show(extent) + " at " + show(at) +
+               " refused by the physics (" + kShapeRange + "); it has no shape");
+  return false;
 }
 
 namespace {
@@ -238,31 +310,65 @@ void BoxCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
   float least = minHalfSize(at);
   float hx = std::max(size.x * scale.x * 0.5f, least);
   float hy = std::max(size.y * scale.y * 0.5f, least);
+  if (!shapeAccepted(at, {hx * 2, hy * 2})) return;
   shape.SetAsBox(hx, hy, toB2(at), 0);
   b2FixtureDef def = fixtureDef(*this, &shape, tag_);
   fixture_ = body->CreateFixture(&def);
+  world().physics().proxiesMoved(1);
 }
 
 void CircleCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
   b2CircleShape shape;
   shape.m_p = toB2(at);
   shape.m_radius = std::max(radius * std::max(scale.x, scale.y), minHalfSize(at));
+  if (!shapeAccepted(at, {shape.m_radius * 2, shape.m_radius * 2})) return;
   b2FixtureDef def = fixtureDef(*this, &shape, tag_);
   fixture_ = body->CreateFixture(&def);
+  world().physics().proxiesMoved(1);
 }
 
 // ---------------------------------------------------------------- physics
 
-// Records contacts only, as ids; Box2D also calls it inside DestroyBody.
+// Records contacts only, as ids, and keeps the touching set; Box2D also
+// calls it inside DestroyBody, DestroyFixture and SetEnabled.
 struct Physics::ContactListener : b2ContactListener {
   Physics* physics = nullptr;
-  void BeginContact(b2Contact* contact) override {
-    b2Fixture* a = contact->GetFixtureA();
-    b2Fixture* b = contact->GetFixtureB();
-    physics->began_.push_back(
-        {a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()});
-  }
+  void BeginContact(b2Contact* contact) override { physics->contactBegan(contact); }
+  void EndContact(b2Contact* contact) override { physics->contactEnded(contact); }
 };
+
+void Physics::contactBegan(b2Contact* contact) {
+  b2Fixture* a = contact->GetFixtureA();
+  b2Fixture* b = contact->GetFixtureB();
+  Pair pair{a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()};
+  began_.push_back(pair);
+  Touch touch{contact, pair, listens(pair, false), hooksEpoch_};
+  auto [it, fresh] = touchIndex_.try_emplace(contact, touching_.size());
+  if (fresh)
+    touching_.push_back(touch);
+  else
+    touching_[it->second] = touch;
+}
+
+void Physics::contactEnded(b2Contact* contact) {
+  auto it = touchIndex_.find(contact);
+  if (it == touchIndex_.end()) return;
+  touching_[it->second].contact = nullptr;
+  touchIndex_.erase(it);
+  ++touchHoles_;
+}
+
+// Drops the holes of ended contacts, keeping the order of the rest.
+void Physics::compactTouching() {
+  size_t out = 0;
+  for (const Touch& t : touching_) {
+    if (!t.contact) continue;
+    touchIndex_[t.contact] = out;
+    touching_[out++] = t;
+  }
+  touching_.resize(out);
+  touchHoles_ = 0;
+}
 
 Physics::Physics(World& world)
     : owner_(world),
@@ -281,9 +387,20 @@ void Physics::setGravity(Vec2 g) { world_->SetGravity(toB2(g)); }
 Vec2 Physics::gravity() const { return fromB2(world_->GetGravity()); }
 
 void Physics::registerBody(Body* body) {
-  if (body->native()->GetType() != b2_staticBody) movingBodies_.push_back(body);
+  if (body->native()->GetType() == b2_staticBody) return;
+  body->movingIndex_ = movingBodies_.size();
+  movingBodies_.push_back({body->native(), &body->object(), body, !body->fixedRotation});
 }
-void Physics::unregisterBody(Body* body) { std::erase(movingBodies_, body); }
+
+// Leaves a hole that readBack closes, so the list keeps its order and
+// removing many bodies in one frame stays linear.
+void Physics::unregisterBody(Body* body) {
+  if (body->movingIndex_ >= movingBodies_.size() || movingBodies_[body->movingIndex_].owner != body)
+    return;
+  movingBodies_[body->movingIndex_] = {};
+  body->movingIndex_ = SIZE_MAX;
+  ++movingHoles_;
+}
 
 uintptr_t Physics::newColliderTag(Collider* collider) {
   if (!freeTags_.empty()) {
@@ -316,13 +433,58 @@ void Physics::syncDirty() {
     SceneObject* o = owner_.resolve(id);
     if (!o) continue;
     Vec3 p = o->position();
-    float angle = o->rotation() * kDegToRad;
-    if (Body* b = o->get<Body>(); b && b->native()) b->native()->SetTransform({p.x, p.y}, angle);
+    float degrees = o->rotation();
+    if (!placementOk(p, degrees)) {
+      owner_.warn(o->path() + ": position " + show(p.xy()) + " refused by the physics (" +
+                  kExtentRange + "); its body stays where it was");
+      continue;
+    }
+    float angle = degrees * kDegToRad;
+    if (Body* b = o->get<Body>(); b && b->native()) {
+      b->native()->SetTransform({p.x, p.y}, angle);
+      proxiesMoved(1);
+    }
     for (auto& c : o->components()) {
       auto* col = dynamic_cast<Collider*>(c.get());
       if (col && col->ownsStaticBody_ && col->hostBody_) {
         col->hostBody_->SetTransform({p.x, p.y}, angle);
+        proxiesMoved(1);
         wakeAround(col->fixture_);
+      }
+    }
+  }
+}
+
+void Physics::beforeProxiesGo() {
+  if (pendingMoves_ < kFlushMoves) return;
+  // Box2D looks up each removed shape in its buffer of shapes moved since
+  // the last step, one by one; after a storm of new shapes that is
+  // quadratic. Pairing them up now (what the next step would do first)
+  // empties the buffer. Scenes never come near this many in one frame.
+  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  pendingMoves_ = 0;
+}
+
+void Physics::withdraw(SceneObject& root) {
+  beforeProxiesGo();
+  auto inSubtree = [&root](const SceneObject* o) {
+    for (; o; o = o->parent())
+      if (o == &root) return true;
+    return false;
+  };
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (SceneObject* c : o->children()) stack.push_back(c);
+    for (auto& comp : o->components()) {
+      if (auto* body = dynamic_cast<Body*>(comp.get())) {
+        if (body->body_) body->body_->SetEnabled(false);
+      } else if (auto* col = dynamic_cast<Collider*>(comp.get())) {
+        if (col->ownsStaticBody_ && col->hostBody_)
+          col->hostBody_->SetEnabled(false);
+        else if (col->onAncestorBody_ && col->fixture_)
+          if (Body* host = col->body(); !host || !inSubtree(&host->object())) col->detachFixture();
       }
     }
   }
@@ -344,14 +506,27 @@ void Physics::wakeAround(b2Fixture* fixture) {
     world_->QueryAABB(&wake, fixture->GetAABB(i));
 }
 
-void Physics::step() { world_->Step(kStep, 8, 3); }
+void Physics::step() {
+  world_->Step(kStep, 8, 3);
+  pendingMoves_ = 0;
+}
 
 void Physics::readBack() {
-  for (Body* b : movingBodies_) {
-    b2Body* nb = b->native();
+  if (movingHoles_ > 0) {
+    size_t out = 0;
+    for (const Moving& m : movingBodies_) {
+      if (!m.body) continue;
+      m.owner->movingIndex_ = out;
+      movingBodies_[out++] = m;
+    }
+    movingBodies_.resize(out);
+    movingHoles_ = 0;
+  }
+  for (const Moving& m : movingBodies_) {
+    b2Body* nb = m.body;
     if (!nb->IsAwake() || !nb->IsEnabled()) continue;
-    b->object().setPositionFromPhysics(fromB2(nb->GetPosition()), nb->GetAngle() * kRadToDeg,
-                                       !b->fixedRotation);
+    m.object->setPositionFromPhysics(fromB2(nb->GetPosition()), nb->GetAngle() * kRadToDeg,
+                                     m.rotate);
   }
 }
 
@@ -361,23 +536,41 @@ void Physics::dispatchContacts() {
   // The buffers keep their capacity from step to step.
   beganNow_.swap(began_);
   began_.clear();
-  touching_.clear();
-  for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
-    if (!c->IsTouching() || !c->IsEnabled()) continue;
-    b2Fixture* a = c->GetFixtureA();
-    b2Fixture* b = c->GetFixtureB();
-    touching_.push_back(
-        {a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()});
+  if (touchHoles_ > touching_.size() / 2) compactTouching();
+  staysNow_.clear();
+  for (Touch& t : touching_) {
+    if (!t.contact) continue;
+    if (t.hooksEpoch != hooksEpoch_) {
+      t.staysHeard = listens(t.pair, false);
+      t.hooksEpoch = hooksEpoch_;
+    }
+    if (t.staysHeard && t.contact->IsEnabled()) staysNow_.push_back(t.pair);
   }
   for (size_t i = 0; i < beganNow_.size(); ++i) deliver(beganNow_[i], true);
-  for (size_t i = 0; i < touching_.size(); ++i) deliver(touching_[i], false);
+  for (size_t i = 0; i < staysNow_.size(); ++i) deliver(staysNow_[i], false);
   beganNow_.clear();
+}
+
+// Whether a behaviour on either side has the hook for this contact.
+bool Physics::listens(const Pair& pair, bool begin) const {
+  uint8_t hook = pair.trigger ? (begin ? kHookTriggerBegin : kHookTriggerStay)
+                              : (begin ? kHookCollisionBegin : kHookCollisionStay);
+  for (uintptr_t tag : {pair.a, pair.b}) {
+    Collider* c = colliderOf(tag);
+    if (!c) return false;
+    if (c->object().contactHooks() & hook) return true;
+    if (c->onAncestorBody_)
+      if (Body* body = c->body(); body && (body->object().contactHooks() & hook)) return true;
+  }
+  return false;
 }
 
 void Physics::deliver(const Pair& pair, bool begin) {
   Collider* a = colliderOf(pair.a);
   Collider* b = colliderOf(pair.b);
   if (!a || !b) return;
+  // An object asked to be destroyed earlier in this step meets nothing more.
+  if (a->object().withdrawn() || b->object().withdrawn()) return;
   auto send = [&](Collider& self, Collider& other) {
     if (!self.native()) return;
     SceneObject* recipients[2] = {&self.object(), nullptr};

@@ -3,8 +3,10 @@
 // call ever runs inside a Box2D callback.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -13,6 +15,7 @@
 #include "engine/vec.h"
 
 class b2Body;
+class b2Contact;
 class b2Fixture;
 class b2World;
 
@@ -20,6 +23,19 @@ namespace horde {
 
 class Body;
 class Collider;
+
+// What Box2D is given at run time: finite values within the bounds level
+// data has (Physics::kValueLimit, kOffsetLimit). Positions and sizes in
+// world units; velocities, forces and impulses in their own. A value
+// outside is refused with a warning and the old one kept.
+struct PhysicsLimits {
+  static constexpr float kMaxExtent = 1e6f;
+  static constexpr float kMaxRate = 1e6f;
+  static constexpr float kMaxOffset = 1e3f;  // of a shape from its body
+  // Finite and within the bound (a NaN fails every comparison).
+  static bool extent(float v) { return v >= -kMaxExtent && v <= kMaxExtent; }
+  static bool rate(float v) { return v >= -kMaxRate && v <= kMaxRate; }
+};
 
 // A physics body for the object it sits on. Its colliders are those of the
 // object and of descendants that have no body of their own.
@@ -39,7 +55,13 @@ class Body : public Component {
   Vec2 position() const;  // world, of the body's origin
   // Continuous force: accumulates until the next physics step, applied over
   // it, then cleared.
-  void addForce(Vec2 force);
+  void addForce(Vec2 force) {  // inline: behaviours push every frame
+    if (!body_) return;
+    if (rateOk(force))
+      applyForce(force);
+    else
+      acceptRate(force, "force");  // the warning
+  }
   void addImpulse(Vec2 impulse);
   float actualMass() const;
   b2Body* native() const { return body_; }
@@ -54,7 +76,12 @@ class Body : public Component {
   friend class Collider;
   friend class Physics;
   void applyMass();
+  // True when `v` is within the rate bound, else a warning naming the object.
+  bool acceptRate(Vec2 v, const char* what) const;
+  static bool rateOk(Vec2 v) { return PhysicsLimits::rate(v.x) && PhysicsLimits::rate(v.y); }
+  void applyForce(Vec2 force);
   b2Body* body_ = nullptr;
+  size_t movingIndex_ = SIZE_MAX;  // place in Physics' moving list
 };
 
 class Collider : public Component {
@@ -73,6 +100,8 @@ class Collider : public Component {
   void onDetach() override;
   void onPlacementChanged() override;
   virtual void buildFixture(b2Body* body, Vec2 offsetInBody, Vec2 scale) = 0;
+  // Whether a shape is within Box2D's bounds (a warning when not).
+  bool shapeAccepted(Vec2 offsetInBody, Vec2 extent);
 
   b2Fixture* fixture_ = nullptr;
   uintptr_t tag_ = 0;  // fixture user data: index of this collider in Physics
@@ -159,6 +188,16 @@ class Physics {
   void step();
   void dispatchContacts();
   void markDirty(SceneObject& object);
+  // Takes the object's subtree out of the physics world at once: bodies
+  // disabled, fixtures on bodies outside it removed. For an object asked
+  // to be destroyed; it meets no later contact or query.
+  void withdraw(SceneObject& object);
+  // A behaviour with contact hooks was added: who listens is asked again.
+  void hooksChanged() { ++hooksEpoch_; }
+  // Shapes made, moved or enabled since the last step, and the hook called
+  // before shapes are removed or disabled (see beforeProxiesGo).
+  void proxiesMoved(size_t n) { pendingMoves_ += n; }
+  void beforeProxiesGo();
   void wakeAround(b2Fixture* fixture);
   void syncDirty();
   void readBack();
@@ -174,16 +213,42 @@ class Physics {
     uintptr_t a, b;
     bool trigger;
   };
+  // A touching contact, in the order contacts began.
+  struct Touch {
+    b2Contact* contact;  // nullptr: ended (a hole until the next compaction)
+    Pair pair;
+    bool staysHeard;  // listens(pair, false) as of hooksEpoch
+    uint32_t hooksEpoch;
+  };
+  void contactBegan(b2Contact* contact);
+  void contactEnded(b2Contact* contact);
+  void compactTouching();
+  bool listens(const Pair& pair, bool begin) const;
   void deliver(const Pair& pair, bool begin);
 
   World& owner_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactListener> listener_;
-  std::vector<Body*> movingBodies_;
+  // What read-back needs of each moving body, side by side. `rotate` is
+  // taken when the body is made (fixed rotation is a designer field).
+  struct Moving {
+    b2Body* body;  // nullptr: removed, compacted by readBack
+    SceneObject* object;
+    Body* owner;
+    bool rotate;
+  };
+  std::vector<Moving> movingBodies_;
+  size_t movingHoles_ = 0;
   std::vector<ObjectId> dirty_;
   std::vector<Pair> began_;     // recorded during the step
   std::vector<Pair> beganNow_;  // being delivered
-  std::vector<Pair> touching_;
+  std::vector<Pair> staysNow_;  // being delivered
+  std::vector<Touch> touching_;
+  std::unordered_map<b2Contact*, size_t> touchIndex_;
+  size_t touchHoles_ = 0;
+  uint32_t hooksEpoch_ = 0;
+  static constexpr size_t kFlushMoves = 1024;
+  size_t pendingMoves_ = 0;
   // Colliders by tag (fixture user data). A collider forgets its tag when it
   // is detached, before it is freed, so a tag of a destroyed collider
   // resolves to nothing.

@@ -1,8 +1,11 @@
 #include "engine/scene_object.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/class_registry.h"
+#include "engine/physics.h"
 #include "engine/world.h"
 
 namespace horde {
@@ -27,18 +30,22 @@ void SceneObject::setLayer(int layer) {
   // Query filters read the layer from the object, nothing to resync.
 }
 
-bool SceneObject::activeInHierarchy() const {
-  if (freed_) return false;
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return !isTemplate_;
+void SceneObject::setName(std::string name) {
+  name_ = std::move(name);
+  invalidate(kStalePath);
 }
 
 void SceneObject::setActive(bool active) { world_->setActive(*this, active); }
 
+void SceneObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  std::string old = std::exchange(tag_, std::move(tag));
+  if (tagIndexed_) world_->tagChanged(*this, old);
+}
+
 SceneObject* SceneObject::child(std::string_view name) const {
   for (SceneObject* c : children_)
-    if (c->name_ == name) return c;
+    if (c->name_ == name && !c->freed_) return c;
   return nullptr;
 }
 
@@ -52,6 +59,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  invalidate(kStaleAll);
   if (keepWorld) {
     Vec3 ps = parent_ ? parent_->scale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -81,13 +89,54 @@ void SceneObject::setLocalScale(Vec3 s) {
   placementChanged();
 }
 
-Vec3 SceneObject::position() const {
-  if (!parent_) return localPosition_;
-  Vec3 pp = parent_->position();
-  Vec3 ps = parent_->scale();
-  Vec2 scaled{localPosition_.x * ps.x, localPosition_.y * ps.y};
-  Vec2 r = rotate(scaled, parent_->rotation());
-  return {pp.x + r.x, pp.y + r.y, pp.z + localPosition_.z * ps.z};
+void SceneObject::refresh(uint8_t bit) const {
+  // From the highest stale ancestor down, each from its parent.
+  std::vector<const SceneObject*> chain;
+  for (const SceneObject* o = this; o && (o->stale_ & bit); o = o->parent_) chain.push_back(o);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const SceneObject& o = **it;
+    const SceneObject* up = o.parent_;
+    if (bit == kStalePlacement) {
+      Placement& p = o.placement_;
+      if (!up) {
+        p = {o.localPosition_, o.localRotation_, o.localScale_};
+      } else {
+        const Placement& pp = up->placement_;
+        Vec3 ps = pp.scale;
+        Vec2 scaled{o.localPosition_.x * ps.x, o.localPosition_.y * ps.y};
+        Vec2 r = rotate(scaled, pp.rotation);
+        p.position = {pp.position.x + r.x, pp.position.y + r.y,
+                      pp.position.z + o.localPosition_.z * ps.z};
+        p.rotation = pp.rotation + o.localRotation_;
+        p.scale = {ps.x * o.localScale_.x, ps.y * o.localScale_.y, ps.z * o.localScale_.z};
+      }
+    } else if (bit == kStaleActive) {
+      o.activeChain_ = o.activeSelf_ && (!up || up->activeChain_);
+    } else if (bit == kStaleBody) {
+      o.bodyAbove_ = o.body_ && o.body_->native() ? o.body_ : up ? up->bodyAbove_ : nullptr;
+    } else {
+      if (up) {
+        o.path_.clear();
+        o.path_.reserve(up->path_.size() + 1 + o.name_.size());
+        o.path_.append(up->path_).append("/").append(o.name_);
+      } else {
+        o.path_ = o.isTemplate_ ? "#" + o.name_ : o.name_;
+      }
+    }
+    o.stale_ &= static_cast<uint8_t>(~bit);
+  }
+}
+
+void SceneObject::invalidateSubtree(uint8_t bits) {
+  std::vector<std::pair<SceneObject*, uint8_t>> stack{{this, bits}};
+  while (!stack.empty()) {
+    auto [o, b] = stack.back();
+    stack.pop_back();
+    uint8_t fresh = b & static_cast<uint8_t>(~o->stale_);
+    if (!fresh) continue;
+    o->stale_ |= fresh;
+    for (SceneObject* c : o->children_) stack.push_back({c, fresh});
+  }
 }
 
 void SceneObject::setPosition(Vec3 world) {
@@ -103,19 +152,9 @@ void SceneObject::setPosition(Vec3 world) {
   placementChanged();
 }
 
-float SceneObject::rotation() const {
-  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
-}
-
 void SceneObject::setRotation(float worldDegrees) {
   localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
   placementChanged();
-}
-
-Vec3 SceneObject::scale() const {
-  if (!parent_) return localScale_;
-  Vec3 ps = parent_->scale();
-  return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
 }
 
 void SceneObject::translateLocal(Vec3 delta) {
@@ -125,7 +164,6 @@ void SceneObject::translateLocal(Vec3 delta) {
 }
 
 void SceneObject::setPositionFromPhysics(Vec2 world, float worldDegrees, bool rotate) {
-  Vec3 p = position();
   if (!parent_) {
     localPosition_.x = world.x;
     localPosition_.y = world.y;
@@ -138,7 +176,7 @@ void SceneObject::setPositionFromPhysics(Vec2 world, float worldDegrees, bool ro
     localPosition_.y = ps.y == 0 ? 0 : d.y / ps.y;
     if (rotate) localRotation_ = worldDegrees - parent_->rotation();
   }
-  (void)p;
+  invalidatePlacement();
   // Children with colliders of their own static bodies would lag; they are
   // attached to this body instead, so nothing else to move.
   for (SceneObject* c : children_) c->placementChanged();
@@ -150,13 +188,13 @@ Component* SceneObject::findComponent(std::string_view className) const {
   return nullptr;
 }
 
-std::string SceneObject::path() const {
-  std::string p = name_;
-  for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
-  return isTemplate_ ? "#" + p : p;
+const std::string& SceneObject::path() const {
+  if (stale_ & kStalePath) refresh(kStalePath);
+  return path_;
 }
 
 void SceneObject::placementChanged() {
+  invalidatePlacement();
   if (world_) world_->placementChanged(*this);
 }
 

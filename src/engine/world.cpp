@@ -13,9 +13,7 @@ World::World(PrefStore& prefs, const ClassRegistry& classes)
       physics_(std::make_unique<Physics>(*this)) {}
 
 World::~World() {
-  for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();
-  routines_.clear();
+  destroyAllRoutines();
   // Box2D bodies go with the physics world; components must not touch it.
   for (auto& slot : slots_)
     if (slot.object)

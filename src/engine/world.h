@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio.h"
@@ -171,6 +172,8 @@ class World {
   void startRoutine(Behaviour& owner, Routine routine);
   void stopRoutines(Behaviour& owner);
   void placementChanged(SceneObject& object);
+  void noteComponent(SceneObject& object, Component& component);
+  void tagChanged(SceneObject& object, const std::string& oldTag);
   void activeMaybeChanged(SceneObject& object, bool wasActive);
   void logSound(const AudioSource& source, const SoundClip& clip, bool layered);
   static World* current();  // the world whose routine is being resumed
@@ -180,9 +183,16 @@ class World {
     uint32_t generation = 0;
   };
   struct RoutineEntry {
-    Routine::Handle handle;
-    Behaviour* owner;
+    Routine::Handle handle;  // empty: a free slot
+    Behaviour* owner = nullptr;
+    uint64_t serial = 0;  // start order
     bool cancelled = false;
+  };
+  // A routine's wait running out.
+  struct RoutineWake {
+    double at;
+    uint64_t serial;
+    uint32_t slot;
   };
   struct PendingDestroy {
     ObjectId id;
@@ -209,8 +219,12 @@ class World {
   void destroyNow(SceneObject& object);
   void freeObject(SceneObject& object);
   void flushFreed();
-  void resumeRoutine(size_t index);
-  void cleanRoutines();
+  void queueWake(const RoutineWake& wake);
+  void resumeRoutine(uint32_t slot);
+  void freeRoutine(uint32_t slot);
+  bool routineEnded(uint32_t slot, uint64_t serial) const;
+  void dropEnded(Behaviour& owner);
+  void destroyAllRoutines();
   SceneObject* cloneTree(const SceneObject& source, SceneObject* parent,
                          std::map<uint32_t, SceneObject*>& mapping,
                          std::vector<SceneObject*>& made);
@@ -231,13 +245,30 @@ class World {
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<SceneObject*> order_;      // scene objects, creation order
-  std::vector<SceneObject*> templates_;  // template roots
-  std::vector<SceneObject*> staged_;     // built, not yet started
-  std::vector<Behaviour*> behaviours_;   // creation order
+  std::vector<SceneObject*> order_;         // scene objects, creation order
+  std::vector<SceneObject*> templates_;     // template roots
+  std::vector<SceneObject*> staged_;        // built, not yet started
+  std::vector<Behaviour*> behaviours_;      // creation order
+  std::vector<Behaviour*> stepBehaviours_;  // those with onPhysicsStep, creation order
   std::vector<Behaviour*> firstFrameQueue_;
   std::vector<PendingDestroy> destroyQueue_;
-  std::vector<RoutineEntry> routines_;
+  std::vector<RoutineEntry> routines_;  // slots
+  std::vector<uint32_t> freeRoutines_;
+  // Waits by the slice of game time they run out in (kWakeSlices a
+  // second), so a wake costs the same however many routines wait.
+  static constexpr double kWakeSlices = 256;
+  std::map<int64_t, std::vector<RoutineWake>> wakes_;
+  int64_t lastWakeKey_ = 0;
+  std::vector<RoutineWake>* lastWakeSlice_ = nullptr;  // wakes_[lastWakeKey_]
+  std::vector<RoutineWake> dueNow_;
+  std::vector<RoutineWake> notYet_;
+  std::vector<std::vector<RoutineWake>> spareSlices_;  // emptied, capacity kept
+  uint64_t nextRoutineSerial_ = 1;
+  // Scene objects by tag, in object order (for findByTag).
+  std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+  uint64_t nextStartSeq_ = 1;
+  std::vector<SceneObject*> buttonObjects_;              // objects with a Button, in object order
+  std::vector<SceneObject*> shrunkParents_;              // lost children in this destruction batch
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // freed this frame
   Routine::Handle running_;
   uint64_t nextSerial_ = 1;

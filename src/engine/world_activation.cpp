@@ -64,6 +64,7 @@ void World::setActive(SceneObject& object, bool active) {
   if (object.activeSelf_ == active) return;
   bool was = object.activeInHierarchy();
   object.activeSelf_ = active;
+  object.invalidate(SceneObject::kStaleActive);
   activeMaybeChanged(object, was);
 }
 

@@ -21,10 +21,16 @@ SceneObject* World::copy(const ObjectRef& templateRef, Vec3 position) {
   }
   root->localPosition_ = position;
   root->localRotation_ = 0;
+  root->invalidatePlacement();
   // The clones are started on their own, apart from any scene being built.
-  std::erase_if(staged_, [&](SceneObject* o) {
-    return std::find(made.begin(), made.end(), o) != made.end();
-  });
+  // They were staged last, in this order: a big template costs no search.
+  size_t n = made.size();
+  if (staged_.size() >= n && std::equal(made.begin(), made.end(), staged_.end() - n))
+    staged_.resize(staged_.size() - n);
+  else
+    std::erase_if(staged_, [&](SceneObject* o) {
+      return std::find(made.begin(), made.end(), o) != made.end();
+    });
   startObjects(made);
   return root;
 }
@@ -49,6 +55,7 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
   o.tag_ = source.tag_;
   o.layer_ = source.layer_;
   o.activeSelf_ = source.activeSelf_;
+  o.invalidate(SceneObject::kStaleAll);  // no longer a template
   o.localPosition_ = source.localPosition_;
   o.localRotation_ = source.localRotation_;
   o.localScale_ = source.localScale_;
@@ -58,6 +65,7 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
     fresh->class_ = c->class_;
     fresh->slot_ = static_cast<uint32_t>(o.components_.size());
     if (auto* b = asBehaviour(fresh.get())) o.behaviours_.push_back(b);
+    noteComponent(o, *fresh);
     o.components_.push_back(std::move(fresh));
   }
   for (SceneObject* child : source.children_) cloneTree(*child, &o, mapping, made);

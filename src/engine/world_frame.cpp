@@ -1,4 +1,5 @@
 // The frame loop in frame order, destruction at the end of the frame, scene loads.
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -64,11 +65,12 @@ void World::runPhysics() {
   while (physicsDebt_ + kTimeEpsilon >= Physics::kStep) {
     physicsDebt_ -= Physics::kStep;
     runFirstFrames();
-    size_t n = behaviours_.size();
+    // Only the behaviours with a step hook of their own, in creation order.
+    size_t n = stepBehaviours_.size();
     withCurrent(this, [&] {
       for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->live_ && b->firstFrameDone_) b->onPhysicsStep();
+        Behaviour* b = stepBehaviours_[i];
+        if (b->live_ && b->firstFrameDone_ && !b->withdrawn_) b->onPhysicsStep();
       }
     });
     physics_->syncDirty();
@@ -99,6 +101,13 @@ void World::runDestruction() {
   });
   for (ObjectId id : due)
     if (SceneObject* o = resolve(id)) destroyNow(*o);
+  // Each parent that lost children is cleaned once, so destroying many
+  // children of one parent stays linear.
+  for (SceneObject* p : shrunkParents_) {
+    std::erase_if(p->children_, [](SceneObject* c) { return c->freed_; });
+    p->shrinking_ = false;
+  }
+  shrunkParents_.clear();
   flushFreed();
 }
 
@@ -111,15 +120,33 @@ void World::destroyNow(SceneObject& object) {
         stopRoutines(*b);
         disableBehaviour(*b);
       }
-  if (object.parent_) std::erase(object.parent_->children_, &object);
+  // Listed under its parent until the end of the batch (freed objects are
+  // skipped by subtree walks and child look-ups meanwhile).
+  if (object.parent_ && !object.parent_->shrinking_) {
+    object.parent_->shrinking_ = true;
+    shrunkParents_.push_back(object.parent_);
+  }
   object.parent_ = nullptr;
+  object.invalidate(SceneObject::kStaleAll);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) freeObject(**it);
 }
 
 void World::destroy(SceneObject& object, float delay) {
   double due = delay > 0 ? gameTime_ + delay : -std::numeric_limits<double>::infinity();
-  if (delay <= 0) object.destroyRequested_ = true;
   destroyQueue_.push_back({object.id_, due});
+  if (delay > 0 || object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  // Out of the physics world at once: a frame of several steps must give
+  // the same hits as one step a frame, so it meets no later contact, query
+  // or step; the object itself goes at the end of the frame.
+  if (object.staged_ || object.isTemplate_) return;
+  std::vector<SceneObject*> subtree;
+  collectSubtree(object, subtree);
+  for (SceneObject* o : subtree) {
+    o->withdrawn_ = true;
+    for (Behaviour* b : o->behaviours_) b->withdrawn_ = true;
+  }
+  physics_->withdraw(object);
 }
 
 void World::unloadScene() {
@@ -128,9 +155,7 @@ void World::unloadScene() {
   withCurrent(this, [&] {
     for (Behaviour* b : all) disableBehaviour(*b);
   });
-  for (auto& r : routines_)
-    if (r.handle && r.handle != running_) r.handle.destroy();
-  routines_.clear();
+  destroyAllRoutines();
   std::vector<SceneObject*> roots;
   for (SceneObject* o : order_)
     if (!o->parent_) roots.push_back(o);

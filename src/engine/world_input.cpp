@@ -36,7 +36,7 @@ void World::applyEvent(const InputEvent& e) {
       else
         input_.releaseKey(e.name);
       // Buttons that declare this key are pressed and released by it.
-      for (SceneObject* o : std::vector<SceneObject*>(order_)) {
+      for (SceneObject* o : std::vector<SceneObject*>(buttonObjects_)) {
         Button* button = o->get<Button>();
         if (!button || !o->activeInHierarchy() ||
             std::find(button->keys.begin(), button->keys.end(), e.name) == button->keys.end())

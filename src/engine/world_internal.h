@@ -36,10 +36,9 @@ inline Behaviour* asBehaviour(Component* c) {
   return c->classInfo().isBehaviour ? static_cast<Behaviour*>(c) : nullptr;
 }
 
-inline void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
-  out.push_back(&root);
-  for (SceneObject* c : root.children()) collectSubtree(*c, out);
-}
+// The object and its descendants, parents before children. Children freed
+// earlier in a destruction batch (still listed until its end) are left out.
+void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
 
 }  // namespace world_internal
 }  // namespace horde

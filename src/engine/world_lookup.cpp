@@ -1,4 +1,6 @@
 // Lookups: objects by handle, name, tag and path.
+#include <algorithm>
+
 #include "engine/world.h"
 
 namespace horde {
@@ -17,9 +19,24 @@ SceneObject* World::findByName(const std::string& name) const {
 }
 
 SceneObject* World::findByTag(const std::string& tag) const {
-  for (SceneObject* o : order_)
-    if (o->tag_ == tag && o->activeInHierarchy()) return o;
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
+  for (SceneObject* o : it->second)
+    if (o->activeInHierarchy()) return o;
   return nullptr;
+}
+
+void World::tagChanged(SceneObject& object, const std::string& oldTag) {
+  if (auto it = byTag_.find(oldTag); it != byTag_.end()) {
+    std::erase(it->second, &object);
+    if (it->second.empty()) byTag_.erase(it);
+  }
+  // Into its place in object order.
+  std::vector<SceneObject*>& list = byTag_[object.tag_];
+  auto at = std::lower_bound(
+      list.begin(), list.end(), &object,
+      [](const SceneObject* a, const SceneObject* b) { return a->startSeq_ < b->startSeq_; });
+  list.insert(at, &object);
 }
 
 SceneObject* World::findByPath(const std::string& path, bool activeOnly) const {

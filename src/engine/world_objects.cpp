@@ -1,12 +1,28 @@
 // The object store: slots, creation, components, staging and freeing.
+#include <algorithm>
 #include <stdexcept>
 
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "engine/world_internal.h"
 
 namespace horde {
 
 using world_internal::asBehaviour;
+
+void world_internal::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+  // Without recursion: nesting may be deep.
+  // Depth first, children in order: a node's subtree follows it.
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    out.push_back(o);
+    const std::vector<SceneObject*>& kids = o->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (!(*it)->freed_) stack.push_back(*it);
+  }
+}
 
 SceneObject& World::createObject(const std::string& name, SceneObject* parent, bool asTemplate) {
   uint32_t index;
@@ -45,12 +61,22 @@ Component& World::addComponent(SceneObject& object, const std::string& className
   c->object_ = &object;
   c->class_ = info;
   c->slot_ = static_cast<uint32_t>(object.components_.size());
+  noteComponent(object, *c);
+  if (info->hooks & kHookContacts) physics_->hooksChanged();
+  if (object.hasButton_ && object.startSeq_ && !object.freed_ &&
+      std::find(buttonObjects_.begin(), buttonObjects_.end(), &object) == buttonObjects_.end())
+    buttonObjects_.insert(std::lower_bound(buttonObjects_.begin(), buttonObjects_.end(), &object,
+                                           [](const SceneObject* a, const SceneObject* b) {
+                                             return a->startSeq_ < b->startSeq_;
+                                           }),
+                          &object);
   Component& ref = *c;
   object.components_.push_back(std::move(c));
   if (auto* b = asBehaviour(&ref)) {
     object.behaviours_.push_back(b);
     if (!object.staged_ && !object.isTemplate_) {
       behaviours_.push_back(b);
+      if (info->hooks & kHookPhysicsStep) stepBehaviours_.push_back(b);
       if (object.activeInHierarchy()) enableBehaviour(*b);
     }
   } else if (!object.staged_ && !object.isTemplate_ && object.activeInHierarchy()) {
@@ -58,6 +84,13 @@ Component& World::addComponent(SceneObject& object, const std::string& className
     ref.onAttach();
   }
   return ref;
+}
+
+// What the world keeps per kind of component, noted once when it is added.
+void World::noteComponent(SceneObject& object, Component& c) {
+  object.contactHooks_ |= c.classInfo().hooks & kHookContacts;
+  if (!object.body_) object.body_ = dynamic_cast<Body*>(&c);
+  if (dynamic_cast<Button*>(&c)) object.hasButton_ = true;
 }
 
 void World::startStaged() {
@@ -68,8 +101,14 @@ void World::startStaged() {
 void World::startObjects(const std::vector<SceneObject*>& objects) {
   for (SceneObject* o : objects) {
     o->staged_ = false;
+    o->startSeq_ = nextStartSeq_++;
     order_.push_back(o);
+    byTag_[o->tag_].push_back(o);
+    o->tagIndexed_ = true;
+    if (o->hasButton_) buttonObjects_.push_back(o);
     behaviours_.insert(behaviours_.end(), o->behaviours_.begin(), o->behaviours_.end());
+    for (Behaviour* b : o->behaviours_)
+      if (b->classInfo().hooks & kHookPhysicsStep) stepBehaviours_.push_back(b);
   }
   std::vector<SceneObject*> live;
   for (SceneObject* o : objects)
@@ -111,11 +150,28 @@ void World::freeObject(SceneObject& object) {
 void World::flushFreed() {
   if (graveyard_.empty()) return;
   auto gone = [](SceneObject* o) { return o->freed_; };
+  // Each tag that lost objects is cleaned once.
+  std::vector<const std::string*> tags;
+  for (auto& dead : graveyard_) {
+    if (!dead->tagIndexed_) continue;
+    dead->tagIndexed_ = false;
+    if (std::find_if(tags.begin(), tags.end(),
+                     [&](const std::string* t) { return *t == dead->tag_; }) == tags.end())
+      tags.push_back(&dead->tag_);
+  }
+  for (const std::string* tag : tags) {
+    auto it = byTag_.find(*tag);
+    if (it == byTag_.end()) continue;
+    std::erase_if(it->second, gone);
+    if (it->second.empty()) byTag_.erase(it);
+  }
   std::erase_if(order_, gone);
+  std::erase_if(buttonObjects_, gone);
   std::erase_if(templates_, gone);
   std::erase_if(staged_, gone);
   auto behaviourGone = [](Behaviour* b) { return b->object().freed_; };
   std::erase_if(behaviours_, behaviourGone);
+  std::erase_if(stepBehaviours_, behaviourGone);
   std::erase_if(firstFrameQueue_, behaviourGone);
   graveyard_.clear();
 }

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         StaySource{"RadiationSparesHealthS", "RadiationDamage", true, "Player", "HealthS", 0}),
     RowName());
 
-TEST(PlayerHealth, TwoContactsInOneStepAtOneHealthCountTwoDeaths) {
+TEST(PlayerHealth, TwoContactsInOneStepAtOneHealthCountOneDeath) {
   std::string objects =
       restingBody("Player", "Player", pool("Health", 1, 100)) + "," + floorWith("Floor", "") +
       R"(,{"name":"Left","position":[-0.9,0.5],"components":[{"class":"BoxCollider","size":[0.8,1]},)"
@@ -111,8 +111,8 @@ TEST(PlayerHealth, TwoContactsInOneStepAtOneHealthCountTwoDeaths) {
   t.start();
   EventCount deaths(HealthEvents::updateDieCounter);
   t.frame(kStep);
-  EXPECT_EQ(deaths.total, 2);
-  EXPECT_EQ(t.world().scenes().requestCount(), 2);
+  EXPECT_EQ(deaths.total, 1) << "the player destroyed by the first contact meets no second";
+  EXPECT_EQ(t.world().scenes().requestCount(), 1);
   EXPECT_EQ(t.world().scenes().ActiveIndex(), 2);
   EXPECT_EQ(t.find("Player"), nullptr);
 }

@@ -1,0 +1,209 @@
+// Paths that must grow linearly with the number of objects: each runs at
+// 1x, 5x and 20x its size, and the table compares the cost per object.
+// Every benchmark sets the counter "n" (objects per iteration).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench_scenes.h"
+#include "content/scene_reader.h"
+
+namespace horde::bench {
+namespace {
+
+std::string objectsText(int count, const std::string& body) {
+  std::string s;
+  for (int i = 0; i < count; ++i)
+    s += std::string(i ? "," : "") + "\n{\"name\":\"O" + std::to_string(i) + "\"" + body + "}";
+  return s;
+}
+
+// A scene loaded once, then one frame per iteration.
+void frames(benchmark::State& state, const std::string& text, int n) {
+  OurWorld ours;
+  ours.load(text);
+  ours.frame();  // first frames out of the way
+  for (auto _ : state) ours.frame();
+  state.counters["n"] = n;
+}
+
+std::string stormText(int count, const std::string& templ) {
+  return R"({"name":"Storm","gravity":[0,0],"templates":[{"name":"What","components":[)" + templ +
+         R"(]}],"objects":[{"name":"S","components":[{"class":"Storm","what":"#What","count":)" +
+         std::to_string(count) + "}]}]}";
+}
+
+// `n` objects with a body and a collider made and destroyed in one frame.
+void BM_BodyStorm(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  frames(state, stormText(n, R"({"class":"Body","gravityScale":0},{"class":"CircleCollider"})"), n);
+}
+
+// `n` objects with a behaviour and a label started and destroyed in one frame.
+void BM_StartMany(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  frames(state, stormText(n, R"({"class":"Tick"},{"class":"Label","text":"x"})"), n);
+}
+
+// One template of `n` objects (a root and its children) copied and
+// destroyed in one frame.
+void BM_CopyTree(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  std::string children;
+  for (int i = 1; i < n; ++i)
+    children += std::string(i > 1 ? "," : "") + R"({"name":"C)" + std::to_string(i) +
+                R"(","components":[{"class":"Tick"}]})";
+  frames(
+      state,
+      R"({"name":"Copy","templates":[{"name":"What","children":[)" + children +
+          R"(]}],"objects":[{"name":"S","components":[{"class":"Storm","what":"#What","count":1}]}]})",
+      n);
+}
+
+// `n` routines waking in the same frame.
+void BM_RoutineWake(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  frames(
+      state,
+      R"({"name":"W","objects":[)" + objectsText(n, R"(,"components":[{"class":"Waker"}])") + "]}",
+      n);
+}
+
+// `n` routines started in one frame (each waits a frame and ends).
+void BM_RoutineStart(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  frames(state,
+         R"({"name":"R","objects":[)" + objectsText(n, R"(,"components":[{"class":"Starter"}])") +
+             "]}",
+         n);
+}
+
+// `n` followers looking up the player by tag in one frame; the player was
+// made last, the far end of a walk in object order.
+void BM_TagLookup(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  frames(state,
+         R"({"name":"T","objects":[)" + objectsText(n, R"(,"components":[{"class":"Follower"}])") +
+             R"(,{"name":"P","tag":"Player"}]})",
+         n);
+}
+
+// `n` labels changing text in one frame.
+void BM_Labels(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  std::string s = R"({"name":"L","objects":[)";
+  for (int i = 0; i < n; ++i)
+    s += std::string(i ? "," : "") + "\n{\"name\":\"L" + std::to_string(i) +
+         R"(","components":[{"class":"Label"},{"class":"Counter","label":"L)" + std::to_string(i) +
+         "\"}]}";
+  frames(state, s + "]}", n);
+}
+
+// A key press and release on a scene of `n` objects, five of them buttons
+// bound to the key: the cost should not grow with the scene.
+void BM_InputKey(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  std::string s = R"({"name":"I","objects":[)" + objectsText(n, "");
+  for (int i = 0; i < 5; ++i)
+    s += ",{\"name\":\"B" + std::to_string(i) +
+         R"(","components":[{"class":"Button","keys":["Space"]}]})";
+  OurWorld ours;
+  ours.load(s + "]}");
+  ours.frame();
+  InputEvent down, up;
+  down.name = up.name = "Space";
+  up.type = InputEvent::Type::KeyUp;
+  for (auto _ : state) {
+    ours.world->input().queue(down);
+    ours.world->input().queue(up);
+    ours.frame();
+  }
+  state.counters["n"] = n;
+}
+
+// Destroying a chain `n` deep, and `n` children of one parent one by one.
+void BM_DestroyDeep(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  OurWorld ours;
+  ours.load(R"({"name":"D","objects":[]})");
+  for (auto _ : state) {
+    state.PauseTiming();
+    SceneObject* root = &ours.world->createObject("N");
+    SceneObject* parent = root;
+    for (int i = 1; i < n; ++i) {
+      parent = &ours.world->createObject("N", parent);
+      ours.world->addComponent(*parent, "Tick");
+    }
+    ours.world->startStaged();
+    state.ResumeTiming();
+    ours.world->destroy(*root);
+    ours.frame();
+  }
+  state.counters["n"] = n;
+}
+
+void BM_DestroyWide(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  OurWorld ours;
+  ours.load(R"({"name":"D","objects":[{"name":"P"}]})");
+  SceneObject* parent = ours.world->findByName("P");
+  std::vector<SceneObject*> children;
+  for (auto _ : state) {
+    state.PauseTiming();
+    children.clear();
+    for (int i = 0; i < n; ++i) {
+      children.push_back(&ours.world->createObject("C", parent));
+      ours.world->addComponent(*children.back(), "Tick");
+    }
+    ours.world->startStaged();
+    state.ResumeTiming();
+    for (SceneObject* c : children) ours.world->destroy(*c);
+    ours.frame();
+  }
+  state.counters["n"] = n;
+}
+
+// A chain `n` deep (each a step from its parent, with a body and a
+// collider) built, started and every world position read; the reader
+// bounds the nesting of level files, so it is built through the world.
+void BM_DeepLoad(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    auto ours = std::make_unique<OurWorld>();
+    World& world = *ours->world;
+    SceneObject* parent = nullptr;
+    std::vector<SceneObject*> chain;
+    for (int i = 0; i < n; ++i) {
+      parent = &world.createObject("N", parent);
+      parent->setLocalPosition({1, 0.5f, 0});
+      if (i % 10 == 0) world.addComponent(*parent, "CircleCollider");
+      chain.push_back(parent);
+    }
+    world.startStaged();
+    float sum = 0;
+    for (SceneObject* o : chain) sum += o->position().x;
+    benchmark::DoNotOptimize(sum);
+    state.PauseTiming();
+    ours.reset();
+    state.ResumeTiming();
+  }
+  state.counters["n"] = n;
+}
+
+#define HORDE_SCALING(fn, base) \
+  BENCHMARK(fn)->Arg(base)->Arg(5 * (base))->Arg(20 * (base))->Unit(benchmark::kMicrosecond)
+
+HORDE_SCALING(BM_BodyStorm, 250);
+HORDE_SCALING(BM_StartMany, 250);
+HORDE_SCALING(BM_CopyTree, 250);
+HORDE_SCALING(BM_RoutineWake, 1000);
+HORDE_SCALING(BM_RoutineStart, 1000);
+HORDE_SCALING(BM_TagLookup, 1000);
+HORDE_SCALING(BM_Labels, 1000);
+HORDE_SCALING(BM_InputKey, 1000);
+HORDE_SCALING(BM_DestroyDeep, 100);
+HORDE_SCALING(BM_DestroyWide, 1000);
+HORDE_SCALING(BM_DeepLoad, 100);
+
+}  // namespace
+}  // namespace horde::bench

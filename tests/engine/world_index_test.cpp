@@ -1,0 +1,140 @@
+// What the world keeps on the side to stay fast gives the same answers as a
+// plain walk: the tag index, cached world placements, the routine heap and
+// destruction in batches.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace horde::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(TagIndex, FirstActiveInObjectOrderAlsoAfterTagsChangeAndObjectsGo) {
+  EngineWorld w({R"({"objects":[{"name":"A","tag":"Player"},{"name":"B","tag":"Player"},
+    {"name":"C"},{"name":"D","tag":"Player"}],"templates":[{"name":"T","tag":"Player"}]})"});
+  World& world = *w.world;
+  EXPECT_EQ(world.findByTag("Player"), &w.at("A"));
+  w.at("A").setActive(false);
+  EXPECT_EQ(world.findByTag("Player"), &w.at("B"));
+  w.at("C").setTag("Player");  // re-tagged: takes its place between B and D
+  w.at("B").setTag("Ally");
+  EXPECT_EQ(world.findByTag("Player"), &w.at("C"));
+  EXPECT_EQ(world.findByTag("Ally"), &w.at("B"));
+  world.destroy(w.at("C"));
+  w.frames(1);
+  EXPECT_EQ(world.findByTag("Player"), &w.at("D"));
+  world.destroy(w.at("D"));
+  w.frames(1);
+  EXPECT_EQ(world.findByTag("Player"), nullptr) << "templates are never found";
+  w.at("A").setActive(true);
+  EXPECT_EQ(world.findByTag("Player"), &w.at("A"));
+  SceneObject* copy = world.copy(world.findByPath("#T"), {0, 0, 0});
+  w.at("A").setTag("Untagged");
+  EXPECT_EQ(world.findByTag("Player"), copy);
+}
+
+TEST(Placement, DeepChildrenFollowEveryMoveOfAnAncestor) {
+  // A chain of 2 000, each child one unit right of its parent, turned and
+  // scaled at the root.
+  EngineWorld w({R"({"objects":[{"name":"Root"}]})"});
+  World& world = *w.world;
+  SceneObject* parent = &w.at("Root");
+  std::vector<SceneObject*> chain{parent};
+  for (int i = 0; i < 2000; ++i) {
+    SceneObject& c = world.createObject("N", parent);
+    c.setLocalPosition({1, 0, 0});
+    chain.push_back(&c);
+    parent = &c;
+  }
+  world.startStaged();
+  SceneObject& leaf = *chain.back();
+  EXPECT_EQ(leaf.position().x, 2000.0f);
+  w.at("Root").setLocalPosition({5, 1, 0});
+  EXPECT_EQ(leaf.position().x, 2005.0f);
+  EXPECT_EQ(chain[1000]->position().x, 1005.0f);
+  EXPECT_EQ(leaf.position().y, 1.0f);
+  w.at("Root").setLocalScale({0.5f, 1, 1});
+  EXPECT_EQ(leaf.position().x, 5 + 1000.0f);
+  EXPECT_EQ(leaf.scale().x, 0.5f);
+  chain[1000]->setLocalRotation(90);
+  EXPECT_NEAR(leaf.position().y, 1 + 500.0f, 0.05f);
+  EXPECT_EQ(leaf.rotation(), 90.0f);
+  // Re-parented keeping its world placement, then moved with its new parent.
+  Vec3 before = leaf.position();
+  leaf.setParent(&w.at("Root"), true);
+  EXPECT_NEAR(leaf.position().x, before.x, 1e-3f);
+  EXPECT_NEAR(leaf.position().y, before.y, 1e-3f);
+  w.at("Root").setLocalPosition({6, 1, 0});
+  EXPECT_NEAR(leaf.position().x, before.x + 1, 1e-3f);
+}
+
+TEST(Placement, APhysicsBodyMovesTheChildrenOfItsObject) {
+  EngineWorld w({R"({"gravity":[0,0],"objects":[{"name":"Ball","components":[
+    {"class":"Body","gravityScale":0,"startVelocity":[1,0]},{"class":"CircleCollider"}],
+    "children":[{"name":"Hat","position":[0,1]}]}]})"});
+  w.frames(10);
+  EXPECT_NEAR(w.at("Ball/Hat").position().x, 0.2f, 1e-4f);
+  EXPECT_EQ(w.at("Ball/Hat").position().y, 1.0f);
+}
+
+TEST(Placement, AColliderDeepUnderABodyIsAShapeOfThatBody) {
+  // The ball's collider sits 40 levels below the body, one unit right of
+  // it; a trigger there is touched by the body's object, and the body
+  // carries the shape when it moves.
+  std::string chain =
+      R"({"name":"Leaf","position":[1,0],"components":[{"class":"CircleCollider","radius":0.2}]})";
+  for (int i = 39; i >= 0; --i)
+    chain = R"({"name":"L)" + std::to_string(i) + R"(","children":[)" + chain + "]}";
+  EngineWorld w({R"({"gravity":[0,0],"objects":[
+    {"name":"Ball","components":[{"class":"Body","gravityScale":0,"startVelocity":[1,0]},
+      {"class":"Recorder"}],"children":[)" +
+                 chain + R"(]},
+    {"name":"Gate","position":[1.5,0],"components":[{"class":"CircleCollider","radius":0.1,
+      "isTrigger":true}]}]})"});
+  journal().clear();
+  w.frames(20);
+  EXPECT_EQ(journal(), (Strings{"Ball.first", "Ball.trigger:Gate"}));
+}
+
+TEST(Routines, ManyWakingTogetherResumeInStartOrderAndStopWithTheirObject) {
+  std::string objects;
+  for (int i = 0; i < 6; ++i)
+    objects += std::string(i ? "," : "") + R"({"name":"T)" + std::to_string(i) +
+               R"(","components":[{"class":"Ticker","period":)" + (i % 2 ? "0.04" : "0.02") + "}]}";
+  EngineWorld w({R"({"objects":[)" + objects + "]}"});
+  w.frames(1);  // first frames start the routines
+  journal().clear();
+  w.frames(2);
+  EXPECT_EQ(journal(), (Strings{"T0.tick", "T2.tick", "T4.tick", "T0.tick", "T1.tick", "T2.tick",
+                                "T3.tick", "T4.tick", "T5.tick"}));
+  w.world->destroy(w.at("T2"));  // ticks once more: it goes at the end of the frame
+  w.at("T3").setActive(false);
+  w.get<Ticker>("T4").Again();  // a second routine, after every other in start order
+  journal().clear();
+  w.frames(2);
+  EXPECT_EQ(journal(), (Strings{"T0.tick", "T2.tick", "T4.tick", "T4.tick", "T0.tick", "T1.tick",
+                                "T4.tick", "T5.tick", "T4.tick"}));
+}
+
+TEST(Destruction, ManyChildrenOfOneParentGoInOneFrameAndTheRestStayInOrder) {
+  std::string children;
+  for (int i = 0; i < 10; ++i)
+    children += std::string(i ? "," : "") + R"({"name":"C)" + std::to_string(i) + R"("})";
+  EngineWorld w({R"({"objects":[{"name":"P","children":[)" + children + "]}]}"});
+  SceneObject& p = w.at("P");
+  for (int i = 0; i < 10; i += 2) w.world->destroy(w.at("P/C" + std::to_string(i)));
+  w.world->destroy(w.at("P/C3"));
+  w.frames(1);
+  Strings left;
+  for (SceneObject* c : p.children()) left.push_back(c->name());
+  EXPECT_EQ(left, (Strings{"C1", "C5", "C7", "C9"}));
+  EXPECT_EQ(p.child("C4"), nullptr);
+  EXPECT_EQ(w.world->objectCount(), 5u);
+}
+
+}  // namespace
+}  // namespace horde::test
