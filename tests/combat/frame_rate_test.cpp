@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/progress/counter_events.h"
+#include "support/event_count.h"
 #include "support/test_world.h"
 #include "zombie_scene.h"
 
