@@ -152,39 +152,51 @@ std::string crowdSceneText(int count) {
 }
 
 std::string mixedSceneText(int count) {
-  // Every fourth root has a child: roots * 5/4 = count.
+  // The density of a real level, about 120 bytes an object: zombies with a
+  // body, a collider and references, walls with a collider, bare markers,
+  // and every fourth root a child. Roots * 5/4 = count.
   int roots = count * 4 / 5;
-  std::string s = R"({ "name": "Mixed", "gravity": [0, 0],
-  "templates": [ { "name": "Shot", "components": [
-    { "class": "Body", "gravityScale": 0 },
-    { "class": "CircleCollider", "radius": 0.1, "isTrigger": true } ] } ],
+  std::string s = R"({"name": "Mixed", "gravity": [0, 0],
+  "templates": [{"name": "Shot", "components": [
+    {"class": "Body", "gravityScale": 0}, {"class": "CircleCollider", "radius": 0.1, "isTrigger": true}]}],
   "objects": [)";
   int made = 0;
   for (int i = 0; i < roots; ++i) {
     bool child = i % 4 == 3 && made + 2 <= count;
     if (i) s += ",";
-    std::string name = "Obj" + std::to_string(i);
-    s += "\n  { \"name\": \"" + name + "\", \"tag\": \"" + (i % 2 ? "Zombie" : "Untagged") +
-         "\", \"layer\": \"" + (i % 2 ? "Zombie" : "Default") + "\", \"position\": " +
-         pair(static_cast<float>(i % 40) * 3, static_cast<float>(i / 40) * 3) +
-         ", \"components\": [ { \"class\": \"Body\", \"mass\": 2, \"fixedRotation\": true }, " +
-         (i % 3 ? R"({ "class": "BoxCollider", "size": [1, 2] }, )"
-                : R"({ "class": "CircleCollider", "radius": 0.5 }, )") +
-         "{ \"class\": \"Props\", \"health\": " + std::to_string(50 + i % 50) +
-         ", \"speed\": " + number(1.5f + static_cast<float>(i % 7) * 0.25f) +
-         ", \"label\": \"unit " + std::to_string(i) + "\", \"aim\": " + pair(1, 0.5f) +
-         ", \"target\": " + (i ? "\"Obj" + std::to_string(i - 1) + "\"" : std::string("null")) +
-         R"(, "spawn": "#Shot", "mask": ["Ground", "Zombie"] } ])";
+    s += "\n  {\"name\": \"Obj" + std::to_string(i) + "\", ";
+    std::string at = pair(static_cast<float>(i % 40) * 3, static_cast<float>(i / 40) * 3);
+    switch (i % 4) {
+      case 0:
+        s += "\"tag\": \"Zombie\", \"layer\": \"Zombie\", \"position\": " + at +
+             ", \"components\": [{\"class\": \"Body\", \"mass\": 2}, "
+             "{\"class\": \"CircleCollider\", \"radius\": 0.5}, {\"class\": \"Props\", "
+             "\"health\": " +
+             std::to_string(50 + i % 50) +
+             ", \"target\": " + (i ? "\"Obj" + std::to_string(i - 1) + "\"" : std::string("null")) +
+             ", \"spawn\": \"#Shot\"}]";
+        break;
+      case 2:
+        s += "\"layer\": \"Zombie\", \"position\": " + at +
+             ", \"components\": [{\"class\": \"Body\"}, {\"class\": \"BoxCollider\"}]";
+        break;
+      case 1:
+        s += "\"layer\": \"Ground\", \"position\": " + at +
+             ", \"components\": [{\"class\": \"BoxCollider\", \"size\": [1, 2]}]";
+        break;
+      default:
+        s += "\"position\": " + at;
+        break;
+    }
     ++made;
     if (child) {
-      s += R"(, "children": [ { "name": "Feet", "position": [0, -1], "components": [
-        { "class": "BoxCollider", "size": [0.8, 0.2], "isTrigger": true },
-        { "class": "Tick" } ] } ])";
+      s += R"(, "children": [{"name": "Feet", "position": [0, -1],
+    "components": [{"class": "BoxCollider", "size": [0.8, 0.2]}]}])";
       ++made;
     }
-    s += " }";
+    s += "}";
   }
-  return s + "\n] }\n";
+  return s + "\n]}\n";
 }
 
 }  // namespace horde::bench

@@ -367,8 +367,12 @@ void buildScene(const SceneDocument& doc, World& world, const AssetNames* assets
   Builder(world, assets).build(doc);
 }
 
+SceneDocument parseSceneDocument(const std::string& text, const std::string& fileName) {
+  return SceneDocument{fileName, parseJsonFile(text, fileName), {}};
+}
+
 void loadSceneText(World& world, const std::string& jsonText, const std::string& fileName) {
-  SceneDocument doc{fileName, parseJsonFile(jsonText, fileName), {}};
+  SceneDocument doc = parseSceneDocument(jsonText, fileName);
   try {
     buildScene(doc, world);
   } catch (...) {

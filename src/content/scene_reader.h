@@ -48,6 +48,9 @@ struct SceneDocument {
   std::vector<std::pair<std::string, nlohmann::json>> includes;
 };
 
+// Reads a scene file's text (its includes are the caller's). Throws SceneError.
+SceneDocument parseSceneDocument(const std::string& text, const std::string& fileName);
+
 // Builds `doc` into `world` as staged objects (World::startStaged starts
 // them). Throws SceneError; the caller discards the staged objects.
 void buildScene(const SceneDocument& doc, World& world, const AssetNames* assets = nullptr);
