@@ -242,17 +242,22 @@ void JsonTree::read(const nlohmann::json& document) {
 }
 
 JsonTree::JsonTree(JsonTree&& other) noexcept
-    : JsonNode(other), nodes_(std::move(other.nodes_)), texts_(std::move(other.texts_)) {
-  static_cast<JsonNode&>(other) = JsonNode();
+    : nodes_(std::move(other.nodes_)), texts_(std::move(other.texts_)) {
+  takeRoot(other);
 }
 
 JsonTree& JsonTree::operator=(JsonTree&& other) noexcept {
   if (this == &other) return *this;
-  static_cast<JsonNode&>(*this) = other;
   nodes_ = std::move(other.nodes_);
   texts_ = std::move(other.texts_);
-  static_cast<JsonNode&>(other) = JsonNode();
+  takeRoot(other);
   return *this;
+}
+
+void JsonTree::takeRoot(JsonTree& other) {
+  const JsonNode& root = other;
+  static_cast<JsonNode&>(*this) = root;
+  static_cast<JsonNode&>(other) = JsonNode();
 }
 
 JsonTree JsonTree::parse(const std::string& text) {

@@ -37,8 +37,9 @@ class JsonNode {
   // has none and any other value counts as one.
   size_t size() const;
   bool empty() const { return size() == 0; }
+  // A container's children; any other value is its own one element.
   const JsonNode* begin() const { return isContainer() ? value_.first : this; }
-  const JsonNode* end() const { return begin() + (isContainer() ? count_ : 0); }
+  const JsonNode* end() const { return begin() + size(); }
 
   // Element `i` of an array (std::out_of_range past the end).
   const JsonNode& operator[](size_t i) const;
@@ -133,6 +134,8 @@ class JsonTree : public JsonNode {
  private:
   friend class JsonTreeBuilder;
   void read(const nlohmann::json& document);
+  // Takes `other`'s root value (its nodes already moved here); `other` is null.
+  void takeRoot(JsonTree& other);
 
   std::vector<JsonNode> nodes_;
   std::deque<std::string> texts_;  // keys and strings; a deque keeps them where they are
