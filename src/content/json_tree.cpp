@@ -1,6 +1,7 @@
 #include "content/json_tree.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace horde {
 
@@ -94,8 +95,14 @@ class JsonTreeBuilder {
     return true;
   }
   bool binary(nlohmann::json::binary_t&) { throw std::logic_error("binary value in JSON text"); }
+  // Keys repeat in every object; one copy of each serves them all.
   bool key(std::string& k) {
-    key_ = keep(std::move(k));
+    auto it = keys_.find(std::string_view(k));
+    if (it == keys_.end()) {
+      const std::string* kept = keep(std::move(k));
+      it = keys_.emplace(std::string_view(*kept), kept).first;
+    }
+    key_ = it->second;
     return true;
   }
   bool start_object(size_t) { return open(); }
@@ -233,6 +240,7 @@ class JsonTreeBuilder {
   std::vector<JsonNode> pending_;  // values read whose container is still open
   std::vector<Frame> frames_;      // the open containers
   const std::string* key_ = nullptr;
+  std::unordered_map<std::string_view, const std::string*> keys_;  // views of kept keys
 };
 
 void JsonTree::read(const nlohmann::json& document) {
