@@ -30,18 +30,18 @@ SceneDocument readSceneDocument(const fs::path& dataDir, const std::string& file
 
 SceneDocument readSceneDocument(const fs::path& dataDir, const std::string& file,
                                 const fs::path& location) {
-  SceneDocument doc{file, readJsonFile(location), {}};
-  if (doc.json.is_object() && doc.json.contains("include")) {
-    const json& inc = doc.json["include"];
+  SceneDocument doc{file, readJsonTree(location), {}};
+  if (const JsonNode* found = doc.json.find("include")) {
+    const JsonNode& inc = *found;
     if (!inc.is_array()) throw SceneError(file, "/include", "expected a list of template files");
     for (size_t i = 0; i < inc.size(); ++i) {
       if (!inc[i].is_string())
         throw SceneError(file, "/include/" + std::to_string(i), "expected a file name");
-      std::string name = inc[i];
+      std::string name = inc[i].get<std::string>();
       if (name.find("..") != std::string::npos || (!name.empty() && name[0] == '/'))
         throw SceneError(file, "/include/" + std::to_string(i),
                          "template files are named relative to the data folder, without \"..\"");
-      doc.includes.emplace_back(name, readJsonFile(dataDir / name));
+      doc.includes.emplace_back(name, readJsonTree(dataDir / name));
     }
   }
   return doc;

@@ -10,7 +10,6 @@
 
 namespace horde {
 
-using nlohmann::json;
 using ojson = nlohmann::ordered_json;
 
 namespace {
@@ -32,7 +31,7 @@ const FieldRange* rangeOf(const FieldInfo& f) { return f.range ? &*f.range : nul
 
 template <>
 struct FieldJson<FieldKind::Int> {
-  static int32_t read(SceneValues& r, const FieldInfo& f, const json& v, const JsonPath& path) {
+  static int32_t read(SceneValues& r, const FieldInfo& f, const JsonNode& v, const JsonPath& path) {
     if (!v.is_number_integer() &&
         !(v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()))
       r.fail(path, "expected a whole number, got " + describeJson(v));
@@ -47,7 +46,7 @@ struct FieldJson<FieldKind::Int> {
 
 template <>
 struct FieldJson<FieldKind::Float> {
-  static float read(SceneValues& r, const FieldInfo& f, const json& v, const JsonPath& path) {
+  static float read(SceneValues& r, const FieldInfo& f, const JsonNode& v, const JsonPath& path) {
     return r.number(v, path, rangeOf(f));
   }
   static ojson dump(World&, float v) { return floatJson(v); }
@@ -55,7 +54,7 @@ struct FieldJson<FieldKind::Float> {
 
 template <>
 struct FieldJson<FieldKind::Bool> {
-  static bool read(SceneValues& r, const FieldInfo&, const json& v, const JsonPath& path) {
+  static bool read(SceneValues& r, const FieldInfo&, const JsonNode& v, const JsonPath& path) {
     if (!v.is_boolean()) r.fail(path, "expected true or false, got " + describeJson(v));
     return v.get<bool>();
   }
@@ -64,7 +63,8 @@ struct FieldJson<FieldKind::Bool> {
 
 template <>
 struct FieldJson<FieldKind::String> {
-  static std::string read(SceneValues& r, const FieldInfo&, const json& v, const JsonPath& path) {
+  static std::string read(SceneValues& r, const FieldInfo&, const JsonNode& v,
+                          const JsonPath& path) {
     return r.string(v, path);
   }
   static ojson dump(World&, const std::string& v) { return v; }
@@ -72,7 +72,7 @@ struct FieldJson<FieldKind::String> {
 
 template <>
 struct FieldJson<FieldKind::Vec2> {
-  static Vec2 read(SceneValues& r, const FieldInfo& f, const json& v, const JsonPath& path) {
+  static Vec2 read(SceneValues& r, const FieldInfo& f, const JsonNode& v, const JsonPath& path) {
     return r.vec2(v, path, rangeOf(f));
   }
   static ojson dump(World&, Vec2 v) { return vecJson(v); }
@@ -80,7 +80,7 @@ struct FieldJson<FieldKind::Vec2> {
 
 template <>
 struct FieldJson<FieldKind::Vec3> {
-  static Vec3 read(SceneValues& r, const FieldInfo& f, const json& v, const JsonPath& path) {
+  static Vec3 read(SceneValues& r, const FieldInfo& f, const JsonNode& v, const JsonPath& path) {
     return r.vec3(v, path, 0, rangeOf(f));
   }
   static ojson dump(World&, Vec3 v) { return vecJson(v); }
@@ -88,7 +88,7 @@ struct FieldJson<FieldKind::Vec3> {
 
 template <>
 struct FieldJson<FieldKind::Object> {
-  static ObjectRef read(SceneValues& r, const FieldInfo&, const json& v, const JsonPath& path) {
+  static ObjectRef read(SceneValues& r, const FieldInfo&, const JsonNode& v, const JsonPath& path) {
     return r.objectRef(v, path, false);
   }
   static ojson dump(World&, const ObjectRef& v) { return refJson(v); }
@@ -96,7 +96,7 @@ struct FieldJson<FieldKind::Object> {
 
 template <>
 struct FieldJson<FieldKind::Template> {
-  static ObjectRef read(SceneValues& r, const FieldInfo&, const json& v, const JsonPath& path) {
+  static ObjectRef read(SceneValues& r, const FieldInfo&, const JsonNode& v, const JsonPath& path) {
     return r.objectRef(v, path, true);
   }
   static ojson dump(World&, const ObjectRef& v) { return refJson(v); }
@@ -104,7 +104,7 @@ struct FieldJson<FieldKind::Template> {
 
 template <>
 struct FieldJson<FieldKind::Component> {
-  static AnyComponentRef read(SceneValues& r, const FieldInfo& f, const json& v,
+  static AnyComponentRef read(SceneValues& r, const FieldInfo& f, const JsonNode& v,
                               const JsonPath& path) {
     if (v.is_null()) return {};
     ObjectRef obj = r.objectRef(v, path, false);
@@ -121,7 +121,7 @@ struct FieldJson<FieldKind::Component> {
 
 template <>
 struct FieldJson<FieldKind::LayerMask> {
-  static LayerMask read(SceneValues& r, const FieldInfo&, const json& v, const JsonPath& path) {
+  static LayerMask read(SceneValues& r, const FieldInfo&, const JsonNode& v, const JsonPath& path) {
     return r.layerMask(v, path);
   }
   static ojson dump(World& world, LayerMask m) {
@@ -137,7 +137,7 @@ struct FieldJson<FieldKind::LayerMask> {
 
 template <>
 struct FieldJson<FieldKind::Picture> {
-  static Picture read(SceneValues& r, const FieldInfo&, const json& v, const JsonPath& path) {
+  static Picture read(SceneValues& r, const FieldInfo&, const JsonNode& v, const JsonPath& path) {
     std::string n = v.is_null() ? "" : r.string(v, path);
     const AssetNames* assets = r.assets();
     if (!n.empty() && assets && !assets->pictures.empty() && !assets->pictures.count(n))
@@ -149,7 +149,7 @@ struct FieldJson<FieldKind::Picture> {
 
 template <>
 struct FieldJson<FieldKind::Clip> {
-  static SoundClip read(SceneValues& r, const FieldInfo&, const json& v, const JsonPath& path) {
+  static SoundClip read(SceneValues& r, const FieldInfo&, const JsonNode& v, const JsonPath& path) {
     std::string n = v.is_null() ? "" : r.string(v, path);
     const AssetNames* assets = r.assets();
     if (!n.empty() && assets && !assets->clips.empty() && !assets->clips.count(n))
@@ -161,7 +161,7 @@ struct FieldJson<FieldKind::Clip> {
 
 template <>
 struct FieldJson<FieldKind::Bindings> {
-  static Bindings read(SceneValues& r, const FieldInfo&, const json& v, const JsonPath& path) {
+  static Bindings read(SceneValues& r, const FieldInfo&, const JsonNode& v, const JsonPath& path) {
     return r.bindings(v, path);
   }
   static ojson dump(World&, const Bindings& bindings) {
@@ -181,9 +181,8 @@ template <FieldKind K>
 constexpr FieldJsonOps opsOf() {
   using Row = FieldJson<K>;
   using Value = typename FieldKindTraits<K>::Value;
-  return {[](SceneValues& r, const FieldInfo& f, void* at, const json& v, const JsonPath& path) {
-            *static_cast<Value*>(at) = Row::read(r, f, v, path);
-          },
+  return {[](SceneValues& r, const FieldInfo& f, void* at, const JsonNode& v,
+             const JsonPath& path) { *static_cast<Value*>(at) = Row::read(r, f, v, path); },
           [](World& world, const void* at) {
             return Row::dump(world, *static_cast<const Value*>(at));
           }};

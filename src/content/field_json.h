@@ -15,7 +15,7 @@ class World;
 struct FieldJsonOps {
   // Reads `v` into the value at `at` (of the field's kind), checking the
   // field's range; fails through `reader`.
-  void (*read)(SceneValues& reader, const FieldInfo& field, void* at, const nlohmann::json& v,
+  void (*read)(SceneValues& reader, const FieldInfo& field, void* at, const JsonNode& v,
                const JsonPath& path);
   nlohmann::ordered_json (*dump)(World& world, const void* at);
 };

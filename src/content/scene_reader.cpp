@@ -24,9 +24,14 @@ SceneError::SceneError(std::string file, std::string path, std::string what)
       file_(std::move(file)),
       path_(std::move(path)) {}
 
-json parseJsonFile(const std::string& text, const std::string& fileName) {
+namespace {
+
+// Runs `parse` on `text`, turning the JSON library's errors into SceneErrors
+// that name the file and, for syntax, the line and column.
+template <class Parse>
+auto withJsonErrors(const std::string& text, const std::string& fileName, Parse parse) {
   try {
-    return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    return parse(text);
   } catch (const json::parse_error& e) {
     // e.byte counts from 1 and points at the character that broke the
     // syntax; columns count characters, as an editor shows them, not bytes.
@@ -57,12 +62,32 @@ json parseJsonFile(const std::string& text, const std::string& fileName) {
   }
 }
 
-json readJsonFile(const std::filesystem::path& path) {
+std::string readText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path.string(), "", "cannot be read");
   std::stringstream ss;
   ss << in.rdbuf();
-  return parseJsonFile(ss.str(), path.string());
+  return ss.str();
+}
+
+}  // namespace
+
+json parseJsonFile(const std::string& text, const std::string& fileName) {
+  return withJsonErrors(text, fileName, [](const std::string& t) {
+    return json::parse(t, nullptr, true, /*ignore_comments=*/true);
+  });
+}
+
+json readJsonFile(const std::filesystem::path& path) {
+  return parseJsonFile(readText(path), path.string());
+}
+
+JsonTree parseJsonTree(const std::string& text, const std::string& fileName) {
+  return withJsonErrors(text, fileName, JsonTree::parse);
+}
+
+JsonTree readJsonTree(const std::filesystem::path& path) {
+  return parseJsonTree(readText(path), path.string());
 }
 
 namespace {
@@ -112,7 +137,7 @@ class Builder final : public SceneValues {
       if (objects) objectList(*objects, keep(root_ / "objects"), nullptr, false);
     }
     file_ = &doc.file;
-    const json& j = doc.json;
+    const JsonNode& j = doc.json;
     if (!j.is_object()) fail(root_, "expected an object with \"objects\"");
     auto k = keys(j, root_, kSceneKeys);
     if (k[kGravity])
@@ -131,7 +156,7 @@ class Builder final : public SceneValues {
     const std::string* file;
     const JsonPath* object;  // the object's place; the component is its components/<index>
     size_t index;
-    const json* row;
+    const JsonNode* row;
     Component* component;
   };
   struct PathEntry {
@@ -149,18 +174,19 @@ class Builder final : public SceneValues {
   // The values of `obj`'s keys in `allowed`'s order (null when absent); any
   // other key is an error.
   template <size_t N>
-  std::array<const json*, N> keys(const json& obj, const JsonPath& path, const KeySet<N>& allowed) {
-    std::array<const json*, N> values{};
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-      auto found = std::find(allowed.begin(), allowed.end(), it.key());
+  std::array<const JsonNode*, N> keys(const JsonNode& obj, const JsonPath& path,
+                                      const KeySet<N>& allowed) {
+    std::array<const JsonNode*, N> values{};
+    for (const JsonNode& member : obj) {
+      auto found = std::find(allowed.begin(), allowed.end(), member.key());
       if (found == allowed.end())
-        fail(path / it.key(), "unknown key; expected one of: " + joinNames(allowed));
-      values[found - allowed.begin()] = &it.value();
+        fail(path / member.key(), "unknown key; expected one of: " + joinNames(allowed));
+      values[found - allowed.begin()] = &member;
     }
     return values;
   }
 
-  void objectList(const json& list, const JsonPath& path, SceneObject* parent, bool asTemplate,
+  void objectList(const JsonNode& list, const JsonPath& path, SceneObject* parent, bool asTemplate,
                   size_t depth = 1) {
     if (!list.is_array()) fail(path, "expected a list of objects, got " + describeJson(list));
     if (depth > kMaxDepth && !list.empty())
@@ -171,7 +197,8 @@ class Builder final : public SceneValues {
 
   // `path` is kept: the object's components are read again in pass 2. Once
   // the name is read, every message below the object shows it.
-  void object(const json& j, JsonPath& path, SceneObject* parent, bool asTemplate, size_t depth) {
+  void object(const JsonNode& j, JsonPath& path, SceneObject* parent, bool asTemplate,
+              size_t depth) {
     if (!j.is_object()) fail(path, "expected an object, got " + describeJson(j));
     auto k = keys(j, path, kObjectKeys);
     if (!k[kName] || !k[kName]->is_string() || k[kName]->get_ref<const std::string&>().empty())
@@ -200,19 +227,16 @@ class Builder final : public SceneValues {
     if (k[kRotation]) o.setLocalRotation(number(*k[kRotation], path / "rotation"));
     if (k[kScale]) o.setLocalScale(vec3(*k[kScale], path / "scale", 1));
     if (k[kComponents]) {
-      const json& comps = *k[kComponents];
+      const JsonNode& comps = *k[kComponents];
       if (!comps.is_array()) fail(path / "components", "expected a list of components");
       for (size_t i = 0; i < comps.size(); ++i) component(o, comps[i], path, i);
     }
     if (k[kChildren]) objectList(*k[kChildren], keep(path / "children"), &o, asTemplate, depth + 1);
   }
 
-  void component(SceneObject& o, const json& j, const JsonPath& objectPath, size_t index) {
-    const json* cls = nullptr;
-    if (j.is_object()) {
-      auto it = j.find("class");
-      if (it != j.end() && it->is_string()) cls = &*it;
-    }
+  void component(SceneObject& o, const JsonNode& j, const JsonPath& objectPath, size_t index) {
+    const JsonNode* cls = nullptr;
+    if (const JsonNode* it = j.find("class"); it && it->is_string()) cls = it;
     JsonPath comps = objectPath / "components";
     JsonPath path = comps / index;
     if (!cls) fail(path, "expected an object with a \"class\" name");
@@ -229,8 +253,8 @@ class Builder final : public SceneValues {
     const ClassInfo& info = p.component->classInfo();
     JsonPath comps = *p.object / "components";
     JsonPath path = comps / p.index;
-    for (auto it = p.row->begin(); it != p.row->end(); ++it) {
-      const std::string& key = it.key();
+    for (const JsonNode& member : *p.row) {
+      const std::string& key = member.key();
       if (key == "class") continue;
       const FieldInfo* f = info.field(key);
       if (!f) {
@@ -243,11 +267,11 @@ class Builder final : public SceneValues {
       if (!f->designer)
         fail(path / key,
              "\"" + f->name + "\" of " + info.name + " is run-time state, not settable");
-      setField(*f, *p.component, it.value(), path / key);
+      setField(*f, *p.component, member, path / key);
     }
   }
 
-  void setField(const FieldInfo& f, Component& c, const json& v, const JsonPath& path) {
+  void setField(const FieldInfo& f, Component& c, const JsonNode& v, const JsonPath& path) {
     const FieldJsonOps& io = fieldJson(f.kind);
     if (!f.list) {
       io.read(*this, f, f.element(c, 0), v, path);
@@ -260,7 +284,7 @@ class Builder final : public SceneValues {
     for (size_t i = 0; i < v.size(); ++i) io.read(*this, f, f.element(c, i), v[i], path / i);
   }
 
-  ObjectRef objectRef(const json& v, const JsonPath& path, bool wantTemplate) override {
+  ObjectRef objectRef(const JsonNode& v, const JsonPath& path, bool wantTemplate) override {
     if (v.is_null()) return {};
     const std::string& text = string(v, path);
     std::string hashed;  // a template named without its '#'
@@ -301,12 +325,12 @@ class Builder final : public SceneValues {
     return it == names_.end() ? nullptr : &it->second;
   }
 
-  Bindings bindings(const json& v, const JsonPath& path) override {
+  Bindings bindings(const JsonNode& v, const JsonPath& path) override {
     if (!v.is_array()) fail(path, "expected a list of {\"target\", \"call\"} bindings");
     Bindings out;
     for (size_t i = 0; i < v.size(); ++i) {
       JsonPath bp = path / i;
-      const json& b = v[i];
+      const JsonNode& b = v[i];
       if (!b.is_object()) fail(bp, "expected {\"target\": object, \"call\": \"Class.Operation\"}");
       auto k = keys(b, bp, kBindingKeys);
       if (!k[kTarget] || !k[kCall]) fail(bp, "a binding needs \"target\" and \"call\"");
@@ -367,8 +391,12 @@ void buildScene(const SceneDocument& doc, World& world, const AssetNames* assets
   Builder(world, assets).build(doc);
 }
 
+SceneDocument parseSceneDocument(const std::string& text, const std::string& fileName) {
+  return SceneDocument{fileName, parseJsonTree(text, fileName), {}};
+}
+
 void loadSceneText(World& world, const std::string& jsonText, const std::string& fileName) {
-  SceneDocument doc{fileName, parseJsonFile(jsonText, fileName), {}};
+  SceneDocument doc = parseSceneDocument(jsonText, fileName);
   try {
     buildScene(doc, world);
   } catch (...) {
@@ -379,10 +407,9 @@ void loadSceneText(World& world, const std::string& jsonText, const std::string&
 }
 
 void InlineScenes::add(const std::string& jsonText, const std::string& fileName) {
-  SceneDocument doc{fileName, parseJsonFile(jsonText, fileName), {}};
+  SceneDocument doc = parseSceneDocument(jsonText, fileName);
   std::string name = "Scene" + std::to_string(docs_.size());
-  if (doc.json.is_object() && doc.json.contains("name") && doc.json["name"].is_string())
-    name = doc.json["name"];
+  if (const JsonNode* n = doc.json.find("name"); n && n->is_string()) name = n->get<std::string>();
   docs_.push_back(std::move(doc));
   names_.push_back(name);
 }

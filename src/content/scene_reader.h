@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/json_tree.h"
 #include "engine/scene_loader.h"
 
 namespace horde {
@@ -33,6 +34,9 @@ class SceneError : public std::runtime_error {
 // Parses JSON with comments; a syntax error is a SceneError with line:column.
 nlohmann::json parseJsonFile(const std::string& text, const std::string& fileName);
 nlohmann::json readJsonFile(const std::filesystem::path& path);
+// The same, read into the compact tree scenes are built from.
+JsonTree parseJsonTree(const std::string& text, const std::string& fileName);
+JsonTree readJsonTree(const std::filesystem::path& path);
 
 // Names of pictures and sounds that exist, for checking references (empty
 // sets skip the check).
@@ -43,10 +47,13 @@ struct AssetNames {
 
 struct SceneDocument {
   std::string file;  // for messages
-  nlohmann::json json;
+  JsonTree json;
   // Template files it includes, already read: (file name, document).
-  std::vector<std::pair<std::string, nlohmann::json>> includes;
+  std::vector<std::pair<std::string, JsonTree>> includes;
 };
+
+// Reads a scene file's text (its includes are the caller's). Throws SceneError.
+SceneDocument parseSceneDocument(const std::string& text, const std::string& fileName);
 
 // Builds `doc` into `world` as staged objects (World::startStaged starts
 // them). Throws SceneError; the caller discards the staged objects.

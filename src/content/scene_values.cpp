@@ -9,8 +9,6 @@
 
 namespace horde {
 
-using nlohmann::json;
-
 namespace {
 // The shortest text that reads back as `value`: 0, -1, 1e+06.
 std::string formatNumber(double value) {
@@ -20,20 +18,20 @@ std::string formatNumber(double value) {
 }
 }  // namespace
 
-std::string describeJson(const json& v) {
+std::string describeJson(const JsonNode& v) {
   switch (v.type()) {
-    case json::value_t::null:
+    case JsonNode::Type::Null:
       return "null";
-    case json::value_t::boolean:
+    case JsonNode::Type::Boolean:
       return "a boolean";
-    case json::value_t::string:
-      return "the string " + v.dump();
-    case json::value_t::array:
+    case JsonNode::Type::String:
+      return "the string " + v.toJson().dump();
+    case JsonNode::Type::Array:
       return "a list";
-    case json::value_t::object:
+    case JsonNode::Type::Object:
       return "an object";
     default:
-      return "the number " + v.dump();
+      return "the number " + v.toJson().dump();
   }
 }
 
@@ -42,7 +40,7 @@ void SceneValues::fail(const JsonPath& path, const std::string& what) const {
   throw SceneError(*file_, p.empty() ? "/" : p, what);
 }
 
-float SceneValues::number(const json& v, const JsonPath& path, const FieldRange* range) const {
+float SceneValues::number(const JsonNode& v, const JsonPath& path, const FieldRange* range) const {
   if (!v.is_number()) fail(path, "expected a number, got " + describeJson(v));
   double d = v.get<double>();
   if (range) checkRange(d, *range, path);
@@ -53,17 +51,17 @@ float SceneValues::number(const json& v, const JsonPath& path, const FieldRange*
   return static_cast<float>(d);
 }
 
-const std::string& SceneValues::string(const json& v, const JsonPath& path) const {
+const std::string& SceneValues::string(const JsonNode& v, const JsonPath& path) const {
   if (!v.is_string()) fail(path, "expected a string, got " + describeJson(v));
   return v.get_ref<const std::string&>();
 }
 
-Vec2 SceneValues::vec2(const json& v, const JsonPath& path, const FieldRange* range) const {
+Vec2 SceneValues::vec2(const JsonNode& v, const JsonPath& path, const FieldRange* range) const {
   if (!v.is_array() || v.size() != 2) fail(path, "expected [x, y], got " + describeJson(v));
   return {number(v[0], path / 0u, range), number(v[1], path / 1u, range)};
 }
 
-Vec3 SceneValues::vec3(const json& v, const JsonPath& path, float defaultZ,
+Vec3 SceneValues::vec3(const JsonNode& v, const JsonPath& path, float defaultZ,
                        const FieldRange* range) const {
   if (!v.is_array() || v.size() < 2 || v.size() > 3)
     fail(path, "expected [x, y] or [x, y, z], got " + describeJson(v));
@@ -71,7 +69,7 @@ Vec3 SceneValues::vec3(const json& v, const JsonPath& path, float defaultZ,
           v.size() == 3 ? number(v[2], path / 2u, range) : defaultZ};
 }
 
-LayerMask SceneValues::layerMask(const json& v, const JsonPath& path) const {
+LayerMask SceneValues::layerMask(const JsonNode& v, const JsonPath& path) const {
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
     if (s == "everything") return LayerMask{0xFFFFu};
