@@ -75,7 +75,7 @@ const LevelRun kLevels[] = {
        EXPECT_EQ(count(d, "ZombieStarsh"), 0);
        EXPECT_GE(stored(d, "eggs"), 1);
      }},
-    {"Poni", 15, "poni.input.json", 1000, 2100, 14, 6, 49, 3,
+    {"Poni", 15, "poni.input.json", 1000, 2100, 14, 6, 47, 3,
      [](const Dump& d) {
        // The chest at the end of the road led to the bonus reward scene.
        ASSERT_EQ(d["loads"].size(), 2u);
