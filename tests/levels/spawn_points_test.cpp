@@ -12,7 +12,7 @@
 #include "engine/physics.h"
 #include "frontend/screen_layout.h"
 #include "game/waves/spawners.h"
-#include "levels/game_level.h"
+#include "support/game_level.h"
 #include "support/row_name.h"
 
 namespace horde::test {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/physics.h"
-#include "levels/game_level.h"
+#include "support/game_level.h"
 #include "support/row_name.h"
 
 namespace horde::test {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/ui.h"
-#include "levels/game_level.h"
+#include "support/game_level.h"
 #include "support/row_name.h"
 
 namespace horde::test {

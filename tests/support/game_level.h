@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "content/build_order.h"
@@ -16,8 +18,10 @@ namespace horde::test {
 
 class GameLevel {
  public:
-  explicit GameLevel(int scene) {
+  // `before` fills the store first, as an earlier session left it.
+  explicit GameLevel(int scene, const std::function<void(PrefStore&)>& before = {}) {
     resetProcessState();
+    if (before) before(*prefs_);
     order_.configure(world_);
     world_.start(scene);
     frame();
