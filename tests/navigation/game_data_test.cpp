@@ -127,6 +127,8 @@ TEST(GameData, EveryMenuLabelSpeaksTheChosenLanguage) {
     for (SceneObject* o : g.world().objects()) {
       Label* label = o->get<Label>();
       if (!label) continue;
+      // A language button names its language in that language, in every one.
+      if (o->parent() && o->parent()->name() == "Languages" && o->name() != "Heading") continue;
       ++labels;
       auto* l = dynamic_cast<Localization*>(o->findComponent("Localization"));
       ASSERT_NE(l, nullptr) << o->path() << " has no translations";
