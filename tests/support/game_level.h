@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -19,9 +20,12 @@ namespace horde::test {
 class GameLevel {
  public:
   // `before` fills the store first, as an earlier session left it.
-  explicit GameLevel(int scene, const std::function<void(PrefStore&)>& before = {}) {
+  // `seed` seeds the world's random numbers, as `horde sim --seed` does.
+  explicit GameLevel(int scene, const std::function<void(PrefStore&)>& before = {},
+                     uint64_t seed = 1) {
     resetProcessState();
     if (before) before(*prefs_);
+    world_.random().reseed(seed);
     order_.configure(world_);
     world_.start(scene);
     frame();
