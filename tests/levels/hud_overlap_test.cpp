@@ -21,16 +21,6 @@ namespace {
 using frontend::LogicalRect;
 using frontend::WorldView;
 
-struct LevelScene {
-  const char* name;
-  int scene;
-};
-
-const LevelScene kLevels[] = {
-    {"Level", 1},  {"Desert", 4}, {"Speed", 5},   {"Oreshek", 7}, {"Community", 8},
-    {"Knife", 11}, {"Small", 12}, {"Winter", 13}, {"Poni", 15},   {"YouZombie", 16},
-};
-
 // The level's geometry: solid boxes of the "Ground" layer that no body moves,
 // as the screen shows them (the larger of the collider and its picture).
 std::vector<LogicalRect> geometry(World& world, const WorldView& view) {
@@ -92,7 +82,7 @@ TEST_P(FirstFrame, NoHudElementLiesOverTheLevelGeometry) {
   EXPECT_GT(hud, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, FirstFrame, ::testing::ValuesIn(kLevels), RowName());
+INSTANTIATE_TEST_SUITE_P(Game, FirstFrame, ::testing::ValuesIn(kLevelScenes), RowName());
 
 }  // namespace
 }  // namespace horde::test

@@ -21,16 +21,6 @@ namespace {
 using frontend::LogicalRect;
 using frontend::WorldView;
 
-struct LevelScene {
-  const char* name;
-  int scene;
-};
-
-const LevelScene kLevels[] = {
-    {"Level", 1},  {"Desert", 4}, {"Speed", 5},   {"Oreshek", 7}, {"Community", 8},
-    {"Knife", 11}, {"Small", 12}, {"Winter", 13}, {"Poni", 15},   {"YouZombie", 16},
-};
-
 // A zombie released here is fully in sight and no further than this from the
 // right edge of the view (world units): it walks in rather than popping up
 // in the middle of the screen.
@@ -104,7 +94,7 @@ TEST(LongRun, PoniReleasesAtTheEdgeOfTheViewAllAlongTheRoad) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, SpawnPoints, ::testing::ValuesIn(kLevels), RowName());
+INSTANTIATE_TEST_SUITE_P(Game, SpawnPoints, ::testing::ValuesIn(kLevelScenes), RowName());
 
 }  // namespace
 }  // namespace horde::test

@@ -12,16 +12,6 @@
 namespace horde::test {
 namespace {
 
-struct LevelScene {
-  const char* name;
-  int scene;
-};
-
-const LevelScene kLevels[] = {
-    {"Level", 1},  {"Desert", 4}, {"Speed", 5},   {"Oreshek", 7}, {"Community", 8},
-    {"Knife", 11}, {"Small", 12}, {"Winter", 13}, {"Poni", 15},   {"YouZombie", 16},
-};
-
 bool leavesForTheMenu(const Button& b) {
   for (const Binding& call : b.onPress)
     if (call.behaviour == "PauseMenu" && call.operation == "LoadMenu") return true;
@@ -45,7 +35,7 @@ TEST_P(WayToMenu, OnlyThePausePanelLeadsBackToTheMenu) {
   EXPECT_EQ(g.active(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, WayToMenu, ::testing::ValuesIn(kLevels), RowName());
+INSTANTIATE_TEST_SUITE_P(Game, WayToMenu, ::testing::ValuesIn(kLevelScenes), RowName());
 
 }  // namespace
 }  // namespace horde::test

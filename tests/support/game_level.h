@@ -17,6 +17,18 @@
 
 namespace horde::test {
 
+// The level scenes of the build order, by name, for suites that check
+// something of every level.
+struct LevelScene {
+  const char* name;
+  int scene;
+};
+
+inline constexpr LevelScene kLevelScenes[] = {
+    {"Level", 1},  {"Desert", 4}, {"Speed", 5},   {"Oreshek", 7}, {"Community", 8},
+    {"Knife", 11}, {"Small", 12}, {"Winter", 13}, {"Poni", 15},   {"YouZombie", 16},
+};
+
 class GameLevel {
  public:
   // `before` fills the store first, as an earlier session left it.
