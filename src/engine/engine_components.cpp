@@ -40,14 +40,18 @@ void registerEngineComponents(ClassRegistry& r) {
       .range(0, kMax)
       .field("offset", &BoxCollider::offset)
       .range(-kOffset, kOffset)
-      .field("isTrigger", &BoxCollider::isTrigger);
+      .field("isTrigger", &BoxCollider::isTrigger)
+      .field("friction", &BoxCollider::friction)
+      .range(0, kMax);
   r.add<CircleCollider>("CircleCollider")
       .summary("circle collider")
       .field("radius", &CircleCollider::radius)
       .range(0, kMax)
       .field("offset", &CircleCollider::offset)
       .range(-kOffset, kOffset)
-      .field("isTrigger", &CircleCollider::isTrigger);
+      .field("isTrigger", &CircleCollider::isTrigger)
+      .field("friction", &CircleCollider::friction)
+      .range(0, kMax);
   r.add<Camera>("Camera")
       .summary("the view of the world, centred on its object")
       .field("orthographicSize", &Camera::orthographicSize)

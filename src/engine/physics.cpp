@@ -291,7 +291,7 @@ b2FixtureDef fixtureDef(const Collider& c, const b2Shape* shape, uintptr_t tag) 
   def.shape = shape;
   def.isSensor = c.isTrigger;
   def.density = 1;
-  def.friction = 0.4f;
+  def.friction = c.friction;
   def.userData.pointer = tag;
   def.filter.categoryBits = categoryOf(c.object());
   def.filter.maskBits = 0xFFFF;

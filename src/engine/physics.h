@@ -89,6 +89,9 @@ class Collider : public Component {
   static constexpr const char* kClassLabel = "Collider";
   Vec2 offset;
   bool isTrigger = false;
+  // Sliding resistance against what it touches; two surfaces combine as the
+  // square root of their product, so 0 on either side slides freely.
+  float friction = 0.4f;
 
   // The body these shapes belong to (own, ancestor's, or a static one).
   Body* body() const;

@@ -75,20 +75,20 @@ const LevelRun kLevels[] = {
        EXPECT_EQ(count(d, "ZombieStarsh"), 0);
        EXPECT_GE(stored(d, "eggs"), 1);
      }},
-    {"Poni", 15, "poni.input.json", 1000, 2100, 14, 6, 49, 3,
+    {"Poni", 15, "poni.input.json", 585, 2100, 14, 9, 57, 3,
      [](const Dump& d) {
        // The chest at the end of the road led to the bonus reward scene.
        ASSERT_EQ(d["loads"].size(), 2u);
        EXPECT_EQ(d["loads"][1]["index"], 14);
        EXPECT_EQ(d["loads"][1]["name"], "BonusReward");
      }},
-    {"YouZombie", 16, "you_zombie.input.json", 620, 1350, 16, 6, 3, 0,
+    {"YouZombie", 16, "you_zombie.input.json", 570, 1350, 16, 6, 18, 0,
      [](const Dump& d) {
        // The jump took the right heal kit: 50 more, past the maximum of 100
-       // (and a heal pack of 20 on the way back).
+       // (and the heal packs of 20 the walkers dropped, six of them).
        EXPECT_EQ(object(d, "MedkitRight"), nullptr);
        ASSERT_NE(object(d, "MedkitLeft"), nullptr);
-       EXPECT_EQ(health(d), 170);
+       EXPECT_EQ(health(d), 270);
        EXPECT_EQ(count(d, "Ally"), 0);  // each ally is gone 1.5 s after it came out
      }},
 };

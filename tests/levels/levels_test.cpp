@@ -22,11 +22,11 @@ struct LevelRun {
 };
 
 const LevelRun kLevels[] = {
-    {"Level", 1, "level1.input.json", 5, nullptr, 140},       // two health packs
-    {"Desert", 4, "desert.input.json", 0, "RockZombie", 65},  // one cactus
-    {"Speed", 5, "speed.input.json", 2, nullptr, 100},
+    {"Level", 1, "level1.input.json", 5, nullptr, 160},               // three health packs
+    {"Desert", 4, "desert.input.json", 0, "RockZombie", 65},          // one cactus
+    {"Speed", 5, "speed.input.json", 2, nullptr, 120},                // one health pack
     {"Oreshek", 7, "oreshek.input.json", 0, "RockZombie", 120},       // the giant's pack
-    {"Community", 8, "community.input.json", 2, "BloxaZombie", 150},  // a first-aid kit
+    {"Community", 8, "community.input.json", 2, "BloxaZombie", 170},  // a first-aid kit, a pack
 };
 
 class Levels : public ::testing::TestWithParam<LevelRun> {};

@@ -86,7 +86,6 @@ TEST(GameData, EveryButtonLeadsWhereTheSceneOrderSays) {
       {3, {"Exits/Menu"}, 0},
       {3, {"Exits/Knife"}, 11},
       {6, {"Menu"}, 0},
-      {1, {"ToMenu"}, 0},
       {1, {"Pause", "PausePanel/Menu"}, 0},
   };
   for (const Case& c : cases) {
@@ -100,11 +99,17 @@ TEST(GameData, EveryButtonLeadsWhereTheSceneOrderSays) {
   for (int i = 1; i < 17; ++i) {
     SCOPED_TRACE(i);
     Game g(i);
-    for (const char* back : {"ToMenu", "Buttons/Menu", "Exits/Menu", "Menu"})
-      if (g.world().findByPath(back)) {
-        g.press(back);
-        break;
-      }
+    if (g.world().findByPath("Pause")) {
+      // A level: the way back is in the pause panel.
+      g.press("Pause");
+      g.press("PausePanel/Menu");
+    } else {
+      for (const char* back : {"ToMenu", "Buttons/Menu", "Exits/Menu", "Menu"})
+        if (g.world().findByPath(back)) {
+          g.press(back);
+          break;
+        }
+    }
     EXPECT_EQ(g.active(), 0);
   }
 }
@@ -122,6 +127,8 @@ TEST(GameData, EveryMenuLabelSpeaksTheChosenLanguage) {
     for (SceneObject* o : g.world().objects()) {
       Label* label = o->get<Label>();
       if (!label) continue;
+      // A language button names its language in that language, in every one.
+      if (o->parent() && o->parent()->name() == "Languages" && o->name() != "Heading") continue;
       ++labels;
       auto* l = dynamic_cast<Localization*>(o->findComponent("Localization"));
       ASSERT_NE(l, nullptr) << o->path() << " has no translations";

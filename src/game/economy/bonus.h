@@ -26,6 +26,7 @@ class Bonus : public Behaviour, public BonusEvents {
   std::string collisionTag;
   ObjectRef block;
   ComponentRef<TextField> inputField;  // the promo panel's text field
+  ComponentRef<Label> messageText;     // its answer beside the field
   std::string promo1;                  // the five codes, in the order Ok tests them
   std::string promo2;
   std::string promo3;

@@ -3,6 +3,7 @@
 #include "engine/class_registry.h"
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "game/economy/promo_answer.h"
 #include "game/progress/progress_keys.h"
 
 namespace horde {
@@ -20,12 +21,12 @@ void ExBonus::Ok2() {
   if (!field) return;
   // An egg code the level designer left empty never matches.
   if (eggPromo.empty() || field->text != eggPromo) {
-    field->setText("Неверный код!");
+    showPromoAnswer(field, messageText.get(), "Неверный код!");
     return;
   }
   updateEggCounter.raise(200);
   prefs.WriteInt(keys::kEggPromoUsed, 1);
-  field->setText("+200 монет!");
+  showPromoAnswer(field, messageText.get(), "+200 монет!");
 }
 
 void ExBonus::describe(ClassBuilder<ExBonus>& b) {
@@ -34,6 +35,7 @@ void ExBonus::describe(ClassBuilder<ExBonus>& b) {
       .field("collisionHeal", &ExBonus::collisionHeal)
       .field("collisionTag", &ExBonus::collisionTag)
       .field("_inputField", &ExBonus::inputField)
+      .field("messageText", &ExBonus::messageText)
       .field("_promo2", &ExBonus::eggPromo)
       .operation("Ok2", &ExBonus::Ok2);
 }

@@ -21,7 +21,8 @@ class ExBonus : public Behaviour, public ExBonusEvents {
   int32_t collisionHeal = 100;
   std::string collisionTag;
   ComponentRef<TextField> inputField;
-  std::string eggPromo;  // the egg code
+  ComponentRef<Label> messageText;  // the answer beside the field
+  std::string eggPromo;             // the egg code
 
   void onTriggerBegin(Collider& other) override;
   // Confirms the egg code; once redeemed it answers nothing at all.

@@ -5,6 +5,7 @@
 
 #include "engine/world.h"
 #include "game/economy/bonus.h"
+#include "game/economy/promo_answer.h"
 #include "game/progress/progress_keys.h"
 
 namespace horde {
@@ -60,7 +61,7 @@ void Bonus::Ok() {
       return;
     }
   }
-  field->setText(kWrongCode);
+  showPromoAnswer(field, messageText.get(), kWrongCode);
 }
 
 void Bonus::Promo1() { redeem(0); }
@@ -77,7 +78,7 @@ void Bonus::redeem(int index) {
     if (r.event) r.event->raise(r.amount);
   if (code.unlocksSecret) writeAccess(prefs, objectName, 1);
   prefs.WriteInt(code.flagKey, 1);
-  if (TextField* field = inputField.get()) field->setText(code.message);
+  showPromoAnswer(inputField.get(), messageText.get(), code.message);
 }
 
 }  // namespace horde

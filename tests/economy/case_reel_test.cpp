@@ -1,0 +1,109 @@
+// The shop's loot-case reel as the player sees it: cards as wide as the
+// boxes the marker's ray meets, with gaps between them that tick; the card
+// the marker crosses when the reel stops is the drop shown, its picture the
+// tier's reward; and a way back to the shop stays open after the spin.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/physics.h"
+#include "engine/ui.h"
+#include "support/game_level.h"
+
+namespace horde::test {
+namespace {
+
+constexpr int kShop = 3;
+
+// The reward each drop kind pays, as its card shows it.
+const std::map<std::string, std::string> kPictureOf = {
+    {"Black", "coins_10"}, {"Blue", "coins_30"},    {"Purple", "coins_80"},
+    {"Red", "coins_190"},  {"Yellow", "coins_500"}, {"Knife", "knife_token"},
+};
+
+struct Spin {
+  explicit Spin(uint64_t seed)
+      : g(
+            kShop, [](PrefStore& p) { p.WriteInt("diamonds", 100); }, seed) {
+    for (const char* path :
+         {"ShopUI/Tabs/Cases", "ShopUI/Pages/Cases/Case/Buy", "CasePanel/Spin"}) {
+      g.press(path);
+      g.frames(2);
+    }
+    // A run lasts at most 20 / 3 s; the drop is shown in the frame it stops.
+    for (int f = 0; f < 60 * 8 && !shown("CasePanel/Drop"); ++f) g.frame();
+    g.frames(2);
+  }
+  bool shown(const std::string& path) { return g.world().findByPath(path) != nullptr; }
+  std::vector<SceneObject*> cards() { return g.object("CasePanel/Reel").children(); }
+  int ticks() {
+    int n = 0;
+    for (const auto& s : g.world().log().sounds) n += s.clip == "tick";
+    return n;
+  }
+  // The card the marker's line (world x = 0) crosses, or nullptr in a gap.
+  SceneObject* underMarker() {
+    for (SceneObject* c : cards()) {
+      float half = c->get<BoxCollider>()->size.x / 2;
+      if (std::fabs(c->position().x) <= half) return c;
+    }
+    return nullptr;
+  }
+
+  GameLevel g;
+};
+
+TEST(ShopCaseReel, CardsAreTheBoxesTheMarkerMeetsWithGapsBetween) {
+  Spin s(1);
+  std::vector<SceneObject*> cards = s.cards();
+  ASSERT_EQ(cards.size(), 40u);
+  for (size_t i = 0; i < cards.size(); ++i) {
+    SCOPED_TRACE(cards[i]->name());
+    const BoxCollider* box = cards[i]->get<BoxCollider>();
+    const SceneObject* back = cards[i]->child("Card");
+    ASSERT_TRUE(box && back);
+    // What the player sees of the item is exactly what the ray meets.
+    EXPECT_EQ(back->get<SpriteRenderer>()->size.x, box->size.x);
+    EXPECT_EQ(cards[i]->get<Image>()->picture.name, kPictureOf.at(cards[i]->tag()));
+    if (i > 0) {
+      float gap = cards[i]->position().x - cards[i - 1]->position().x - box->size.x;
+      EXPECT_GT(gap, 0.1f) << "cards overlap: the marker never crosses a gap";
+    }
+  }
+}
+
+TEST(ShopCaseReel, TicksAtTheGapsAndShowsTheCardUnderTheMarker) {
+  int drops = 0, gapStops = 0;
+  // Seed 1 stops on a common card, 3 on a blue one, 21 in a gap.
+  for (uint64_t seed : {1, 3, 21}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Spin s(seed);
+    // From 20 units a second to a stop the reel passes some thirty gaps; at
+    // full speed a frame may step over one.
+    EXPECT_GE(s.ticks(), 15);
+    EXPECT_TRUE(s.shown("CasePanel/Back")) << "no way out after the spin";
+    SceneObject* winner = s.underMarker();
+    if (!winner) {
+      // Stopped in a gap: no drop, and Back leads to the shop again.
+      ++gapStops;
+      EXPECT_FALSE(s.shown("CasePanel/Drop"));
+      s.g.press("CasePanel/Back");
+      s.g.frames(2);
+      EXPECT_TRUE(s.shown("ShopUI"));
+      continue;
+    }
+    ++drops;
+    ASSERT_TRUE(s.shown("CasePanel/Drop"));
+    const std::string tag = winner->tag();
+    EXPECT_TRUE(s.shown("CasePanel/Drop/" + tag)) << tag;
+    EXPECT_EQ(s.g.object("CasePanel/Drop/Picture").get<Image>()->picture.name, kPictureOf.at(tag));
+  }
+  EXPECT_EQ(drops, 2);
+  EXPECT_EQ(gapStops, 1);
+}
+
+}  // namespace
+}  // namespace horde::test
