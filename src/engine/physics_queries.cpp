@@ -1,0 +1,104 @@
+// Queries: circle overlaps and rays against the colliders of chosen layers.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/behaviour.h"
+#include "engine/physics.h"
+#include "engine/physics_internal.h"
+#include "engine/world.h"
+
+namespace horde {
+
+using namespace physics_internal;
+
+Collider* Physics::overlapCircle(Vec2 centre, float radius, LayerMask mask) {
+  syncDirty();
+  struct Query : b2QueryCallback {
+    b2CircleShape circle;
+    LayerMask mask;
+    Physics* physics;
+    Collider* found = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      Collider* c = physics->colliderOf(f->GetUserData().pointer);
+      if (!c || !mask.contains(c->object().layer())) return true;
+      if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, b2Transform(b2Vec2(0, 0), b2Rot(0)),
+                         f->GetBody()->GetTransform()))
+        return true;
+      found = c;
+      return false;
+    }
+  } q;
+  q.circle.m_p = toB2(centre);
+  q.circle.m_radius = radius;
+  q.mask = mask;
+  q.physics = this;
+  b2AABB box;
+  box.lowerBound = {centre.x - radius, centre.y - radius};
+  box.upperBound = {centre.x + radius, centre.y + radius};
+  world_->QueryAABB(&q, box);
+  return q.found;
+}
+
+RayHit Physics::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
+  syncDirty();
+  RayHit hit;
+  float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (len == 0 || distance <= 0) return hit;
+  Vec2 dir{direction.x / len, direction.y / len};
+  // A collider that contains the origin is hit at distance 0.
+  struct Inside : b2QueryCallback {
+    b2Vec2 point;
+    LayerMask mask;
+    Physics* physics;
+    Collider* found = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      Collider* c = physics->colliderOf(f->GetUserData().pointer);
+      if (!c || !mask.contains(c->object().layer()) || !f->TestPoint(point)) return true;
+      found = c;
+      return false;
+    }
+  } inside;
+  inside.point = toB2(origin);
+  inside.mask = mask;
+  inside.physics = this;
+  b2AABB box;
+  box.lowerBound = {origin.x - 0.0001f, origin.y - 0.0001f};
+  box.upperBound = {origin.x + 0.0001f, origin.y + 0.0001f};
+  world_->QueryAABB(&inside, box);
+  if (inside.found) {
+    hit.collider = inside.found;
+    hit.point = origin;
+    return hit;
+  }
+  struct Ray : b2RayCastCallback {
+    LayerMask mask;
+    Physics* physics;
+    Collider* found = nullptr;
+    b2Vec2 point;
+    float fraction = 1;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2&, float frac) override {
+      Collider* c = physics->colliderOf(f->GetUserData().pointer);
+      if (!c || !mask.contains(c->object().layer())) return -1;
+      found = c;
+      point = p;
+      fraction = frac;
+      return frac;
+    }
+  } ray;
+  ray.mask = mask;
+  ray.physics = this;
+  b2Vec2 p1 = toB2(origin);
+  b2Vec2 p2 = {origin.x + dir.x * distance, origin.y + dir.y * distance};
+  world_->RayCast(&ray, p1, p2);
+  if (ray.found) {
+    hit.collider = ray.found;
+    hit.point = fromB2(ray.point);
+    hit.distance = ray.fraction * distance;
+  }
+  return hit;
+}
+
+}  // namespace horde
