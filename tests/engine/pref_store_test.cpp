@@ -431,6 +431,136 @@ TEST_F(SqlitePrefStoreTest, FailedWriteIsReportedAndKeptInMemory) {
   EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 1);  // the file is still sound
 }
 
+// A limit the child process sets on itself before opening a good store.
+struct StartUpFault {
+  const char* name;
+  std::function<void()> impose;
+};
+
+void lowerLimit(int resource, rlim_t value) {
+  rlimit limit{};
+  getrlimit(resource, &limit);
+  limit.rlim_cur = value;
+  setrlimit(resource, &limit);
+}
+
+const StartUpFault kStartUpFaults[] = {
+    {"full disk",
+     [] {
+       signal(SIGXFSZ, SIG_IGN);
+       lowerLimit(RLIMIT_FSIZE, 0);
+     }},
+    {"one file handle left",
+     [] {
+       int lowestFree = dup(STDIN_FILENO);
+       close(lowestFree);
+       lowerLimit(RLIMIT_NOFILE, static_cast<rlim_t>(lowestFree) + 1);
+     }},
+};
+
+TEST_F(SqlitePrefStoreTest, GoodFileIsLeftAsItIsWhenItCannotBeOpened) {
+  for (const StartUpFault& fault : kStartUpFaults) {
+    SCOPED_TRACE(fault.name);
+    TempDir dir;
+    const std::string path = dir.path() + "/prefs.sqlite";
+    {
+      auto store = openSqlitePrefStore(path);
+      store->WriteInt("coins", 300);
+      store->WriteFloat("MusicPref", 0.5f);
+    }
+    const std::string original = readFile(path);
+
+    ChildResult child = runInChild([&] {
+      fault.impose();
+      auto store = openSqlitePrefStore(path);
+      store->WriteInt("coins", 301);  // kept for this run, without a message per write
+      store->WriteInt("gems", 2);
+      _exit(store->ReadInt("coins") == 301 && store->ReadInt("gems") == 2 ? 0 : 3);
+    });
+    ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status << " " << child.errors;
+    EXPECT_EQ(WEXITSTATUS(child.status), 0) << child.errors;
+    EXPECT_NE(child.errors.find(path + "\" cannot be written"), std::string::npos) << child.errors;
+    EXPECT_EQ(std::count(child.errors.begin(), child.errors.end(), '\n'), 1) << child.errors;
+
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+    }
+    EXPECT_TRUE(readFile(path) == original) << "the file was changed";
+    auto store = openSqlitePrefStore(path);
+    EXPECT_EQ(store->ReadInt("coins"), 300);
+    EXPECT_EQ(store->ReadFloat("MusicPref"), 0.5f);
+  }
+}
+
+// Holds the file's write lock from another process for `holdMs`; returns once the lock is held.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, int holdMs) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      sqlite3* db = nullptr;
+      sqlite3_open(path.c_str(), &db);
+      int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      char byte = rc == SQLITE_OK ? 'y' : 'n';
+      (void)!write(ready[1], &byte, 1);
+      usleep(static_cast<useconds_t>(holdMs) * 1000);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      _exit(0);
+    }
+    close(ready[1]);
+    char byte = 'n';
+    locked_ = read(ready[0], &byte, 1) == 1 && byte == 'y';
+    close(ready[0]);
+  }
+  ~LockHolder() { release(); }
+  bool locked() const { return locked_; }
+  void release() {
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(SqlitePrefStoreTest, WriteWaitsForAnotherWriter) {
+  auto store = openSqlitePrefStore(path_);
+  LockHolder other(path_, 300);
+  ASSERT_TRUE(other.locked());
+  ::testing::internal::CaptureStderr();
+  store->WriteInt("coins", 5);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  other.release();
+  store.reset();
+  EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 5);
+}
+
+TEST_F(SqlitePrefStoreTest, WriteLockedPastTheTimeoutGoesOutWithTheNextWrite) {
+  auto store = openSqlitePrefStore(path_);
+  store->WriteInt("coins", 1);
+  {
+    LockHolder other(path_, 3000);  // longer than the store waits
+    ASSERT_TRUE(other.locked());
+    ::testing::internal::CaptureStderr();
+    store->WriteInt("coins", 2);
+    store->ClearAll();
+    store->WriteInt("gems", 7);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("saving \"coins\" failed"), std::string::npos) << message;
+    EXPECT_NE(message.find("kept in memory"), std::string::npos) << message;
+    EXPECT_EQ(store->ReadInt("gems"), 7);
+  }
+  store->WriteInt("kills", 3);
+  store.reset();
+  auto reopened = openSqlitePrefStore(path_);
+  EXPECT_EQ(keysOf(reopened->Entries()), (std::vector<std::string>{"gems", "kills"}));
+  EXPECT_EQ(reopened->ReadInt("gems"), 7);
+}
+
 // ---- Where the file lives -------------------------------------------------------------------
 
 class ScopedEnv {
