@@ -22,9 +22,10 @@ SceneError::SceneError(std::string file, std::string path, std::string what)
       file_(std::move(file)),
       path_(std::move(path)) {}
 
-json parseJsonFile(const std::string& text, const std::string& fileName) {
+json parseJsonFile(const std::string& text, const std::string& fileName,
+                   const json::parser_callback_t& callback) {
   try {
-    return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    return json::parse(text, callback, true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
     size_t line = 1, col = 1;
     for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
@@ -449,6 +450,14 @@ class Builder {
     return m;
   }
 
+  double argument(const json& v, const Path& path, ArgKind kind) {
+    if (!v.is_number()) fail(path, "expected a number, got " + describe(v));
+    const double value = v.get<double>();
+    if (std::string problem = operationArgumentProblem(kind, value); !problem.empty())
+      fail(path, problem + ", got " + v.dump());
+    return value;
+  }
+
   Bindings bindings(const json& v, const Path& path) {
     if (!v.is_array()) fail(path, "expected a list of {\"target\", \"call\"} bindings");
     Bindings out;
@@ -470,7 +479,7 @@ class Builder {
         if (!World::isObjectOperation(binding.operation))
           fail(bp / "call", "SceneObject has no operation \"" + binding.operation +
                                 "\"; it has: Show, Hide, Toggle, SetActive");
-        if (k[kArg]) binding.argument = number(*k[kArg], bp / "arg");
+        if (k[kArg]) binding.argument = argument(*k[kArg], bp / "arg", ArgKind::Float);
         out.push_back(std::move(binding));
         continue;
       }
@@ -492,7 +501,7 @@ class Builder {
              "\"" + target->path() + "\" has no " + binding.behaviour + " component");
       if (k[kArg]) {
         if (op->arg == ArgKind::None) fail(bp / "arg", binding.operation + " takes no argument");
-        binding.argument = number(*k[kArg], bp / "arg");
+        binding.argument = argument(*k[kArg], bp / "arg", op->arg);
       } else if (op->arg != ArgKind::None) {
         binding.argument = 0;
       }
