@@ -13,6 +13,10 @@
 
 namespace horde {
 
+// The last frame an entry may name: a day of play at 60 frames a second. It bounds how long a
+// run without --frames plays a script, and keeps every frame, and the one after it, readable.
+constexpr uint64_t kLastScriptFrame = 24ull * 60 * 60 * 60;
+
 struct ScriptEntry {
   uint64_t frame = 1;
   InputEvent event;
