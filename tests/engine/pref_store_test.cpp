@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <optional>
+#include <random>
 #include <sstream>
 
 namespace horde {
@@ -559,6 +561,64 @@ TEST_F(SqlitePrefStoreTest, WriteLockedPastTheTimeoutGoesOutWithTheNextWrite) {
   auto reopened = openSqlitePrefStore(path_);
   EXPECT_EQ(keysOf(reopened->Entries()), (std::vector<std::string>{"gems", "kills"}));
   EXPECT_EQ(reopened->ReadInt("gems"), 7);
+}
+
+// A child writes increasing values and reports each one the store has acknowledged; it is
+// killed at a random moment, and the next child goes on from what the file holds. Every round
+// the file must open without being set aside and hold at least the last acknowledged value.
+// HORDE_KILL_STORM sets the number of kills (`./run fuzz` asks for 1 000).
+TEST_F(SqlitePrefStoreTest, KillStormLosesNoAcknowledgedWrite) {
+  const char* asked = getenv("HORDE_KILL_STORM");
+  const int kills = asked ? std::atoi(asked) : 200;
+  std::mt19937 random(20261224);
+  int32_t acknowledged = 0;
+  int lost = 0;
+  for (int round = 0; round < kills; ++round) {
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(acks[0]);
+      auto store = openSqlitePrefStore(path_);
+      for (int32_t value = store->ReadInt("counter") + 1;; ++value) {
+        store->WriteInt("counter", value);
+        store->WriteFloat("slot" + std::to_string(value % 16), static_cast<float>(value));
+        if (write(acks[1], &value, sizeof value) != sizeof value) _exit(1);
+      }
+    }
+    close(acks[1]);
+    // Kill anywhere from during the open to a few dozen writes in.
+    usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(random));
+    kill(pid, SIGKILL);
+    int32_t value;
+    while (read(acks[0], &value, sizeof value) == sizeof value) acknowledged = value;
+    close(acks[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
+
+    ::testing::internal::CaptureStderr();
+    auto store = openSqlitePrefStore(path_);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(message, "") << "round " << round;
+    const int32_t stored = store->ReadInt("counter");
+    if (stored < acknowledged) ++lost;
+    EXPECT_GE(stored, acknowledged) << "round " << round;
+    if (acknowledged > 0) {
+      // Both writes of an acknowledged value are in (or later ones in the same slot).
+      EXPECT_GE(store->ReadFloat("slot" + std::to_string(acknowledged % 16)),
+                static_cast<float>(acknowledged))
+          << "round " << round;
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+  }
+  RecordProperty("kills", kills);
+  RecordProperty("lost", lost);
+  RecordProperty("acknowledged", acknowledged);
+  std::cout << "kill storm: " << kills << " kills, " << acknowledged << " acknowledged writes, "
+            << lost << " lost\n";
 }
 
 // ---- Where the file lives -------------------------------------------------------------------
