@@ -37,12 +37,30 @@ Routine PeriodicSpawner::SpawnCD() {
 void PeriodicSpawner::Repeat() { startRoutine(SpawnCD()); }
 
 void PeriodicSpawner::release() {
+  SpawnLimit* limit = object().get<SpawnLimit>();
+  if (limit && !limit->admits()) return;
   // The achievement is earned before the zombie exists.
   if (row_.accessKey) writeAccess(world().prefs(), objectName, 1);
-  copyAt(Zombie, SpawnPos);
+  SceneObject* zombie = copyAt(Zombie, SpawnPos);
+  if (limit && zombie) limit->track(*zombie);
+}
+
+bool SpawnLimit::admits() {
+  std::erase_if(released_, [](const ObjectRef& r) { return !r.get(); });
+  alive = static_cast<int32_t>(released_.size());
+  return maxAlive <= 0 || alive < maxAlive;
+}
+
+void SpawnLimit::track(SceneObject& released) {
+  released_.emplace_back(&released);
+  alive = static_cast<int32_t>(released_.size());
 }
 
 void registerSpawners(ClassRegistry& r) {
+  r.add<SpawnLimit>("SpawnLimit")
+      .summary("skips its object's spawner releases while maxAlive of its zombies are alive")
+      .field("maxAlive", &SpawnLimit::maxAlive)
+      .state("alive", &SpawnLimit::alive);
   for (const SpawnerRow& row : kRows) {
     auto b = r.add<PeriodicSpawner>(row.className,
                                     [&row] { return std::make_unique<PeriodicSpawner>(row); });

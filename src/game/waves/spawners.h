@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/handles.h"
@@ -49,6 +50,22 @@ class PeriodicSpawner : public Behaviour {
  private:
   void release();
   const SpawnerRow& row_;
+};
+
+// Beside a spawner on its object: while `maxAlive` of the zombies that spawner released are
+// still alive, its releases are skipped, so a level played for hours keeps a bounded crowd
+// waiting for the player.
+class SpawnLimit : public Behaviour {
+ public:
+  int32_t maxAlive = 0;  // 0: no limit
+  int32_t alive = 0;     // shown in the dump: released and not yet destroyed
+
+  // Whether one more may be released now.
+  bool admits();
+  void track(SceneObject& released);
+
+ private:
+  std::vector<ObjectRef> released_;
 };
 
 void registerSpawners(ClassRegistry& r);
