@@ -152,7 +152,10 @@ std::vector<ScriptEntry> parseInputScript(const json& doc, const std::string& fi
 }
 
 std::vector<ScriptEntry> readInputScript(const std::filesystem::path& path) {
-  const std::string file = path.string();
+  return parseInputScriptText(readText(path), path.string());
+}
+
+std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std::string& file) {
   // Each entry is read as soon as the parser has it and is not kept in the document: a long
   // recording costs its entries, not a tree of JSON values besides.
   std::vector<ScriptEntry> out;
@@ -180,7 +183,7 @@ std::vector<ScriptEntry> readInputScript(const std::filesystem::path& path) {
     }
     return true;
   };
-  json doc = parseJsonFile(readText(path), file, onEvent);  // the text goes once parsed
+  json doc = parseJsonFile(text, file, onEvent);
   if (!listSeen || !(doc.is_array() || doc.contains("entries")))
     throw SceneError(file, "/", "expected a list of timed entries");
   sortByFrame(out);

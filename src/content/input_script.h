@@ -24,6 +24,9 @@ struct ScriptEntry {
 
 // Throws SceneError (file, entry path, what was expected) on a bad script.
 std::vector<ScriptEntry> parseInputScript(const nlohmann::json& doc, const std::string& fileName);
+// The same from the text of a script file, reading each entry as soon as it is parsed so that a
+// long recording is never held as a JSON document.
+std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std::string& fileName);
 std::vector<ScriptEntry> readInputScript(const std::filesystem::path& path);
 // The same format, for recordings; events with only a targetId are written
 // with `targetPath` filled in by the caller.
