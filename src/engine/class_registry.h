@@ -279,12 +279,54 @@ class ClassBuilder {
   ClassInfo& info_;
 };
 
+// The name a family row registers under: its `className`. A row type that
+// keeps the name elsewhere overloads this beside its definition.
+template <class Row>
+const char* rowClassName(const Row& row) {
+  return row.className;
+}
+
 class ClassRegistry {
  public:
-  // Registers class T under `name`; `make` builds a fresh instance (so one
-  // C++ class can serve many rows). A duplicate name is an error.
+  // Registers class T under `name`; `make` builds a fresh instance (default:
+  // T()). When T has `static void describe(ClassBuilder<T>&)`, it declares
+  // the class's fields and operations here, so a class costs this one call.
+  // A duplicate name is an error.
   template <class T>
   ClassBuilder<T> add(const std::string& name, std::function<std::unique_ptr<T>()> make = nullptr) {
+    ClassBuilder<T> builder = start<T>(name, std::move(make));
+    if constexpr (requires { T::describe(builder); }) T::describe(builder);
+    return builder;
+  }
+
+  // Registers one row of a family: every instance is T(row), and
+  // `T::describe(builder, row)` declares the fields this row has. The row
+  // must outlive the registry (family tables are static).
+  template <class T, class Row>
+  ClassBuilder<T> addRow(const Row& row) {
+    ClassBuilder<T> builder =
+        start<T>(rowClassName(row), [&row] { return std::make_unique<T>(row); });
+    T::describe(builder, row);
+    return builder;
+  }
+
+  // Registers every row of the family T, the table `T::rows()`.
+  template <class T>
+  void addRows() {
+    for (const auto& row : T::rows()) addRow<T>(row);
+  }
+
+  const ClassInfo* find(const std::string& name) const;
+  // Names nearest to `name` (edit distance), for error messages.
+  std::vector<std::string> nearest(const std::string& name, size_t count = 3) const;
+  std::vector<const ClassInfo*> all() const;  // sorted by name
+
+  // Makes a component of the named class; throws std::out_of_range if unknown.
+  std::unique_ptr<Component> create(const std::string& name) const;
+
+ private:
+  template <class T>
+  ClassBuilder<T> start(const std::string& name, std::function<std::unique_ptr<T>()> make) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->isBehaviour = std::is_base_of_v<Behaviour, T>;
@@ -298,16 +340,6 @@ class ClassRegistry {
     if constexpr (std::is_base_of_v<Behaviour, T>) builder.field("enabled", &Behaviour::enabled);
     return builder;
   }
-
-  const ClassInfo* find(const std::string& name) const;
-  // Names nearest to `name` (edit distance), for error messages.
-  std::vector<std::string> nearest(const std::string& name, size_t count = 3) const;
-  std::vector<const ClassInfo*> all() const;  // sorted by name
-
-  // Makes a component of the named class; throws std::out_of_range if unknown.
-  std::unique_ptr<Component> create(const std::string& name) const;
-
- private:
   ClassInfo& insert(std::unique_ptr<ClassInfo> info);
   std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
 };

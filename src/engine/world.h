@@ -158,7 +158,14 @@ class World {
                      const std::string& operation, std::optional<double> argument);
   void runBindings(const Bindings& bindings);
 
-  // --- Engine internals ---------------------------------------------------
+ private:
+  // Engine internals, reached only through these classes' own calls
+  // (SceneObject::setActive, Behaviour::startRoutine, AudioSource::play, ...).
+  friend class SceneObject;
+  friend class Behaviour;
+  friend class AudioSource;
+  friend struct Wait;
+
   void setActive(SceneObject& object, bool active);
   void behaviourEnabledChanged(Behaviour& b);
   void startRoutine(Behaviour& owner, Routine routine);
@@ -168,7 +175,6 @@ class World {
   void logSound(const AudioSource& source, const SoundClip& clip, bool layered);
   static World* current();  // the world whose routine is being resumed
 
- private:
   struct Slot {
     std::unique_ptr<SceneObject> object;
     uint32_t generation = 0;
@@ -186,8 +192,9 @@ class World {
   void applyInput();
   void applyEvent(const InputEvent& e);
   SceneObject* eventTarget(const InputEvent& e);
-  void runPhysics();
   void runFirstFrames();
+  void runPhysics();
+  void runFrameHooks();
   void runRoutines();
   void runDestruction();
   void runSceneLoad();

@@ -1,9 +1,10 @@
-// The game's class registry: the engine's components and every behaviour folder.
+// The game's class registry: the engine's components and every behaviour
+// folder, each of which lists its own classes in its classes.cpp.
 #include "game/classes.h"
 
 namespace horde {
 
-void registerCore(ClassRegistry& r);
+void registerProgress(ClassRegistry& r);
 void registerCombat(ClassRegistry& r);
 void registerWaves(ClassRegistry& r);
 void registerControl(ClassRegistry& r);
@@ -13,6 +14,7 @@ void registerNavigation(ClassRegistry& r);
 void registerSettings(ClassRegistry& r);
 
 const ClassRegistry& gameClasses() {
+  // A class registered twice throws here, before any scene is read.
   static const ClassRegistry r = [] {
     ClassRegistry reg;
     registerEngineComponents(reg);
@@ -23,7 +25,7 @@ const ClassRegistry& gameClasses() {
 }
 
 void registerGameBehaviours(ClassRegistry& r) {
-  registerCore(r);
+  registerProgress(r);
   registerCombat(r);
   registerWaves(r);
   registerControl(r);

@@ -5,28 +5,21 @@
 
 #include <string>
 
-#include "app/sim.h"
+#include "support/dump.h"
 
 namespace horde::test {
 namespace {
 
 TEST(KillsSample, KillsAreCountedIntoZombAcrossTheSceneSwitch) {
-  SimOptions o;
-  o.dataDir = HORDE_SOURCE_DATA;
+  SimOptions o = sampleRun(0, "kills.input.json", 150);
   o.orderFile = "samples/kills.order.json";
-  o.scene = 0;
-  o.inputScript = std::string(HORDE_SOURCE_DATA) + "/samples/kills.input.json";
-  o.frames = 150;
-  nlohmann::ordered_json dump = runSim(o);
+  const Dump dump = runSim(o);
 
   EXPECT_EQ(dump["scene"]["name"], "Tally");
   ASSERT_EQ(dump["store"].size(), 1u);
   EXPECT_EQ(dump["store"][0]["key"], "zomb");
   EXPECT_EQ(dump["store"][0]["value"], 4);
-  std::string shown;
-  for (auto& l : dump["labels"])
-    if (l["path"] == "Kills") shown = l["text"];
-  EXPECT_EQ(shown, "4");
+  EXPECT_EQ(label(dump, "Kills"), "4");
   EXPECT_TRUE(dump["warnings"].empty());
 }
 

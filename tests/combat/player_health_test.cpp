@@ -10,6 +10,9 @@
 #include "engine/ui.h"
 #include "game/combat/zombie_health.h"
 #include "game/progress/counter_events.h"
+#include "support/event_count.h"
+#include "support/row_name.h"
+#include "support/scene_json.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -17,22 +20,12 @@ namespace {
 
 constexpr float kStep = 0.02f;  // one physics step per frame
 
-// Counts what a death event hands out while the test runs.
-struct EventCount {
-  explicit EventCount(CounterEvent& e) : event(e) {
-    event.subscribe(this, [this](int32_t amount) { total += amount; });
-  }
-  ~EventCount() { event.unsubscribe(this); }
-  CounterEvent& event;
-  int total = 0;
-};
-
+// `objects` and `templates`: comma-separated lists.
 std::string scene(const std::string& objects, const std::string& templates = "") {
-  return R"({"name":"Level","gravity":[0,-10],"objects":[)" + objects + R"(],"templates":[)" +
-         templates + "]}";
+  return sceneJson({.gravity = Vec2{0, -10}, .objects = {objects}, .templates = {templates}});
 }
 // A small scene with a name, to be loaded by index.
-std::string plain(const std::string& name) { return R"({"name":")" + name + R"(","objects":[]})"; }
+std::string plain(const std::string& name) { return sceneJson({.name = name}); }
 
 // A 1x1 body resting on the top of y = 0.
 std::string restingBody(const std::string& name, const std::string& tag,
@@ -62,6 +55,7 @@ HealthPool& poolOf(TestWorld& t, const std::string& path, const std::string& cls
 // The members that act on every physics step of a contact, and the tag
 // test, case included.
 struct StaySource {
+  const char* name;
   const char* source;      // the source component
   bool trigger;            // its collider is a trigger
   const char* targetTag;   // tag of the touched object
@@ -93,14 +87,18 @@ TEST_P(StaySources, TakeTheirAmountEveryStepFromTheMatchingPool) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, StaySources,
-    ::testing::Values(StaySource{"Damage", false, "Player", "Health", 50},
-                      StaySource{"Damage", false, "player", "Health", 0},
-                      StaySource{"DamageArrow", false, "Arrow", "ArrowHealth", 50},
-                      StaySource{"DamageArrow", false, "Arroq", "ArrowHealth", 0},
-                      StaySource{"DamageRadiationArrow", true, "Arroq", "ArrowHealth", 50},
-                      StaySource{"DamageRadiationArrow", true, "Arrow", "ArrowHealth", 0},
-                      StaySource{"RadiationDamage", true, "Player", "Health", 50},
-                      StaySource{"RadiationDamage", true, "Player", "HealthS", 0}));
+    ::testing::Values(
+        StaySource{"DamageHurtsTagPlayer", "Damage", false, "Player", "Health", 50},
+        StaySource{"DamageSparesTagLowerCasePlayer", "Damage", false, "player", "Health", 0},
+        StaySource{"DamageArrowHurtsTagArrow", "DamageArrow", false, "Arrow", "ArrowHealth", 50},
+        StaySource{"DamageArrowSparesTagArroq", "DamageArrow", false, "Arroq", "ArrowHealth", 0},
+        StaySource{"RadiationArrowHurtsTagArroq", "DamageRadiationArrow", true, "Arroq",
+                   "ArrowHealth", 50},
+        StaySource{"RadiationArrowSparesTagArrow", "DamageRadiationArrow", true, "Arrow",
+                   "ArrowHealth", 0},
+        StaySource{"RadiationHurtsHealth", "RadiationDamage", true, "Player", "Health", 50},
+        StaySource{"RadiationSparesHealthS", "RadiationDamage", true, "Player", "HealthS", 0}),
+    RowName());
 
 TEST(PlayerHealth, TwoContactsInOneStepAtOneHealthCountTwoDeaths) {
   std::string objects =
@@ -243,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         PoolCase{"HealthDesertLeadsTwoBack", "HealthDesert", 1, 100, "TakeHit", 1, 0, true, 2, 0},
         PoolCase{"HealthDesertSetHealthStopsAtMax", "HealthDesert", 90, 100, "SetHealth", 50, 100,
                  false, -1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(ArrowHealth, TwoHitsAtZeroBeforeTheFrameEndsCountTwiceAndMakeTwoZombies) {
   std::string level = scene(

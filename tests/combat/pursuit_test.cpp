@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/process_state.h"
+#include "support/row_name.h"
 #include "support/test_world.h"
 #include "zombie_scene.h"
 
@@ -29,6 +30,7 @@ std::string marker(const std::string& name, Vec3 at, const std::string& tag = "U
 }
 
 struct RangeCase {
+  const char* name;
   Vec3 player;
   float agro;
   Vec2 velocity;  // after the first frame
@@ -47,12 +49,13 @@ TEST_P(PursuitRange, RunsAlongXOnlyStrictlyInsideThePlanarDistance) {
 const Vec2 kUnchanged{0, 0.5f};
 INSTANTIATE_TEST_SUITE_P(
     Table, PursuitRange,
-    ::testing::Values(RangeCase{{5, 0, 0}, 5, kUnchanged},     // exactly the range
-                      RangeCase{{4.99f, 0, 0}, 5, {2, 0}},     // just inside
-                      RangeCase{{-3, -4, 0}, 5, kUnchanged},   // 3-4-5: exactly the range
-                      RangeCase{{-3, 0, 100}, 4, {-2, 0}},     // z does not count
-                      RangeCase{{0, 3, 0}, 4, kUnchanged},     // straight above
-                      RangeCase{{-1, 0, 0}, 0, kUnchanged}));  // a fresh range never hunts
+    ::testing::Values(RangeCase{"ExactlyTheRange", {5, 0, 0}, 5, kUnchanged},
+                      RangeCase{"JustInside", {4.99f, 0, 0}, 5, {2, 0}},
+                      RangeCase{"ExactlyTheRangeOnADiagonal", {-3, -4, 0}, 5, kUnchanged},
+                      RangeCase{"DepthDoesNotCount", {-3, 0, 100}, 4, {-2, 0}},
+                      RangeCase{"StraightAbove", {0, 3, 0}, 4, kUnchanged},
+                      RangeCase{"AFreshRangeNeverHunts", {-1, 0, 0}, 0, kUnchanged}),
+    RowName());
 
 TEST(Pursuit, KeepsItsLastVelocityOnceThePlayerIsOutOfRange) {
   TestWorld t({level({chaser(5), marker("Player", {-3, 0, 0})})});
@@ -130,7 +133,7 @@ TEST(Walker, TheAxisSetsTheHorizontalSpeedAndThePhysicsKeepsTheVertical) {
   EXPECT_EQ(walker.velocity().x, -2);
   EXPECT_EQ(walker.velocity().y, twin.velocity().y);
   EXPECT_LT(walker.velocity().y, 3) << "it falls as the physics makes it";
-  EXPECT_EQ(t.as<emoji>("Walker", "emoji").moveVector, (Vec2{-1, 0}));
+  EXPECT_EQ(t.as<AxisWalker>("Walker", "emoji").moveVector, (Vec2{-1, 0}));
 
   t.axis("Horizontal", 0.5f);
   t.frame();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/progress/counter_events.h"
+#include "support/event_count.h"
+#include "support/row_name.h"
 #include "support/test_world.h"
 #include "zombie_scene.h"
 
@@ -174,6 +176,7 @@ TEST(ZombieHealthDeath, TwoHitsInOneStepDieTwiceAndOneShotHitsTwoZombies) {
 // The contact rules: a tag or a name on the touched object, and the class
 // that is damaged there; the owner of the rule is never hurt by it.
 struct ContactCase {
+  const char* name;
   const char* attacker;
   const char* victimTag;
   const char* victimName;
@@ -206,16 +209,24 @@ TEST_P(ContactRules, HurtTheNamedClassOfAMatchingObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ContactRules,
-    ::testing::Values(ContactCase{"ZombieHealth", "player", "V", "ZombieHealth", true},
-                      ContactCase{"ZombieHealth", "Player", "V", "ZombieHealth", false},
-                      ContactCase{"ZombieHealthTwo", "Player", "V", "ZombieHealthTwo", true},
-                      ContactCase{"ZombieHealthTwo", "player", "V", "ZombieHealthTwo", false},
-                      ContactCase{"ZombieSpeed", "Untagged", "human", "ZombieGiant", true},
-                      ContactCase{"ZombieSpeed", "Untagged", "human", "ZombieSpeed", false},
-                      ContactCase{"ZombieGiant", "Untagged", "Human", "ZombieGiant", false},
-                      ContactCase{"ZombieStarsh", "Untagged", "human", "ZombieStarsh", true},
-                      ContactCase{"ZombieRock", "Untagged", "human", "ZombieBloxa", false}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    ::testing::Values(
+        ContactCase{"BasicHurtsTagLowerCasePlayer", "ZombieHealth", "player", "V", "ZombieHealth",
+                    true},
+        ContactCase{"BasicSparesTagPlayer", "ZombieHealth", "Player", "V", "ZombieHealth", false},
+        ContactCase{"TwoHurtsTagPlayer", "ZombieHealthTwo", "Player", "V", "ZombieHealthTwo", true},
+        ContactCase{"TwoSparesTagLowerCasePlayer", "ZombieHealthTwo", "player", "V",
+                    "ZombieHealthTwo", false},
+        ContactCase{"SpeedHurtsAGiantNamedHuman", "ZombieSpeed", "Untagged", "human", "ZombieGiant",
+                    true},
+        ContactCase{"SpeedSparesASpeedNamedHuman", "ZombieSpeed", "Untagged", "human",
+                    "ZombieSpeed", false},
+        ContactCase{"GiantSparesCapitalHuman", "ZombieGiant", "Untagged", "Human", "ZombieGiant",
+                    false},
+        ContactCase{"StarshHurtsAStarshNamedHuman", "ZombieStarsh", "Untagged", "human",
+                    "ZombieStarsh", true},
+        ContactCase{"RockSparesABloxaNamedHuman", "ZombieRock", "Untagged", "human", "ZombieBloxa",
+                    false}),
+    RowName());
 
 TEST(PlayerHealthHolder, LoadsTheFirstSceneWhenDamageReachesItsHealth) {
   TestWorld t({R"({"name":"Menu","objects":[]})",

@@ -3,28 +3,19 @@
 // gravity so that bodies stay where they are put.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/world.h"
-#include "game/progress/counter_event.h"
+#include "support/scene_json.h"
 
 namespace horde::test::kills {
 
-inline std::string join(const std::vector<std::string>& parts) {
-  std::string s;
-  for (const std::string& p : parts) s += (s.empty() ? "" : ",") + p;
-  return s;
-}
-
+// A level without gravity.
 inline std::string level(const std::vector<std::string>& objects,
                          const std::vector<std::string>& templates = {}) {
-  return R"({"name":"Level","gravity":[0,0],"objects":[)" + join(objects) + R"(],"templates":[)" +
-         join(templates) + "]}";
+  return sceneJson({.gravity = Vec2{0, 0}, .objects = objects, .templates = templates});
 }
-
-inline std::string num(float v) { return std::to_string(v); }
 
 // A zombie of health class `cls` at x, tagged "Zombie", with a kinematic
 // body and a 1x2 box; `fields` are extra fields of the health component.
@@ -74,21 +65,5 @@ inline std::vector<std::string> created(World& w, const std::vector<std::string>
       if (o->name() == n) out.push_back(n);
   return out;
 }
-
-// Adds up what an event hands out while the test runs.
-struct EventCount {
-  explicit EventCount(CounterEvent& e) : event(e) {
-    event.subscribe(this, [this](int32_t amount) {
-      ++raises;
-      total += amount;
-      if (onRaise) onRaise();
-    });
-  }
-  ~EventCount() { event.unsubscribe(this); }
-  CounterEvent& event;
-  int raises = 0;
-  int total = 0;
-  std::function<void()> onRaise;
-};
 
 }  // namespace horde::test::kills

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "../engine/engine_fixture.h"
+#include "support/row_name.h"
 
 namespace horde::test {
 namespace {
 
 struct BrokenScene {
+  const char* name;
   const char* text;
   const char* path;    // expected path in the message
   const char* phrase;  // expected words
@@ -39,27 +41,36 @@ TEST_P(SceneErrors, NameFilePathAndExpectation) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneErrors,
     ::testing::Values(
-        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Recorder"}]},
+        BrokenScene{"UnknownClassNamesTheNearest",
+                    R"({"objects":[{"name":"A","components":[{"class":"Recorder"}]},
                       {"name":"B","components":[{"class":"Recordr"}]}]})",
                     "/objects/1/components/0/class", "nearest known: Recorder"},
-        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","count":1.5}]}]})",
+        BrokenScene{"FractionForAWholeNumber",
+                    R"({"objects":[{"name":"A","components":[{"class":"Holder","count":1.5}]}]})",
                     "/objects/0/components/0/count", "expected a whole number"},
-        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","cuont":1}]}]})",
+        BrokenScene{"MisspeltFieldNamesTheNearest",
+                    R"({"objects":[{"name":"A","components":[{"class":"Holder","cuont":1}]}]})",
                     "/objects/0/components/0/cuont", "nearest: count"},
         BrokenScene{
+            "ReferenceToAMissingObject",
             R"({"objects":[{"name":"A","components":[{"class":"Holder","outside":"Nobody"}]}]})",
             "/objects/0/components/0/outside", "no object \"Nobody\""},
-        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Holder","label":"A"}]}]})",
+        BrokenScene{"ReferenceToAnObjectWithoutTheComponent",
+                    R"({"objects":[{"name":"A","components":[{"class":"Holder","label":"A"}]}]})",
                     "/objects/0/components/0/label", "has no Label"},
-        BrokenScene{R"({"objects":[{"name":"A","layer":"Sky"}]})", "/objects/0/layer",
-                    "unknown layer \"Sky\""},
-        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Button",
+        BrokenScene{"UnknownLayer", R"({"objects":[{"name":"A","layer":"Sky"}]})",
+                    "/objects/0/layer", "unknown layer \"Sky\""},
+        BrokenScene{"UnknownOperation", R"({"objects":[{"name":"A","components":[{"class":"Button",
                       "onPress":[{"target":"A","call":"Recorder.Nope"}]}]}]})",
                     "/objects/0/components/0/onPress/0/call", "no operation \"Nope\""},
-        BrokenScene{R"({"objects":[{"name":"A","components":[{"class":"Pusher","contacts":3}]}]})",
+        BrokenScene{"RunTimeStateIsNotSettable",
+                    R"({"objects":[{"name":"A","components":[{"class":"Pusher","contacts":3}]}]})",
                     "/objects/0/components/0/contacts", "run-time state"},
-        BrokenScene{R"({"objects":[{"name":"A"}], "extra": 1})", "/extra", "unknown key"},
-        BrokenScene{"{\"objects\": [\n  {\"name\": \"A\",}\n]}", "", "not valid JSON"}));
+        BrokenScene{"UnknownTopLevelKey", R"({"objects":[{"name":"A"}], "extra": 1})", "/extra",
+                    "unknown key"},
+        BrokenScene{"InvalidJson", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "",
+                    "not valid JSON"}),
+    RowName());
 
 TEST(SceneReader, ANumberBeyondAnyDoubleIsASceneError) {
   try {

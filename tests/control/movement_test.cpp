@@ -6,6 +6,7 @@
 
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "support/scene_json.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -13,9 +14,9 @@ namespace {
 
 constexpr float kStep = 0.02f;  // one physics step per frame
 
+// `objects`: a comma-separated list.
 std::string scene(float gravity, const std::string& objects) {
-  return R"({"name":"Level","gravity":[0,)" + std::to_string(gravity) + R"(],"objects":[)" +
-         objects + "]}";
+  return sceneJson({.gravity = Vec2{0, gravity}, .objects = {objects}});
 }
 // A static floor whose top is y = 0.
 std::string floorOn(const std::string& layer) {

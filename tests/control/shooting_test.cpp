@@ -14,7 +14,7 @@ std::string level(const std::string& cls, bool withSound = true) {
          R"({"name":"Player","rotation":30,"components":[)" +
          std::string(withSound ? R"({"class":"AudioSource","clip":"shot"},)" : "") +
          R"({"class":")" + cls +
-         R"(","ShotPrefab":"#Bullet","startPos":"Player/Muzzle"}],)"
+         R"(","shot":"#Bullet","startPos":"Player/Muzzle"}],)"
          R"("children":[{"name":"Muzzle","position":[1,0.5],"rotation":45}]},)"
          R"({"name":"Fire","components":[{"class":"Button","onPress":[)"
          R"({"target":"Player","call":")" +

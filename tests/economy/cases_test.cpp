@@ -133,14 +133,14 @@ TEST(CaseReel, TicksOncePerGap) {
 
 // Six item templates on a reel that lays its items out in a row.
 std::string reelScene(int templates = 6, bool pictures = true) {
-  std::string items, prefabs, images;
+  std::string items, drops, images;
   for (int k = 0; k < templates; ++k) {
     std::string name = "#Item" + std::to_string(k);
     items +=
         std::string(k ? ", " : "") + R"({"name": "Item)" + std::to_string(k) + R"(", "tag": ")" +
         kTags[k] +
         R"(", "components": [{"class": "BoxCollider", "size": [1.8, 1]}, {"class": "Image"}]})";
-    prefabs += std::string(k ? ", " : "") + "\"" + name + "\"";
+    drops += std::string(k ? ", " : "") + "\"" + name + "\"";
     images += std::string(k ? ", " : "") + "\"" + name + "\"";
   }
   std::string lists =
@@ -156,9 +156,9 @@ std::string reelScene(int templates = 6, bool pictures = true) {
          R"(,
     {"name": "Case", "components": [
       {"class": "AudioSource"},
-      {"class": "Cases", "prefabs": [)" +
-         prefabs + R"(], "sp": "Reel", "ws": ["Pictures"],
-       "prefabsImages": [)" +
+      {"class": "Cases", "drops": [)" +
+         drops + R"(], "sp": "Reel", "ws": ["Pictures"],
+       "dropPictures": [)" +
          images + "], " + dropFields() + R"(, "ac": ["tick"]}]}]})";
 }
 

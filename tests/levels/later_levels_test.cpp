@@ -7,55 +7,18 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 
-#include "app/sim.h"
+#include "support/dump.h"
+#include "support/row_name.h"
 
 namespace horde::test {
 namespace {
 
-using Dump = nlohmann::ordered_json;
-
-Dump play(int scene, const std::string& script, long long frames) {
-  SimOptions o;
-  o.dataDir = HORDE_SOURCE_DATA;
-  o.scene = scene;
-  o.inputScript = std::string(HORDE_SOURCE_DATA) + "/samples/" + script;
-  o.frames = frames;
-  o.shutdown = true;
-  return runSim(o);
-}
-
-std::string label(const Dump& d, const std::string& path) {
-  for (auto& l : d["labels"])
-    if (l["path"] == path) return l["text"];
-  return "(no label " + path + ")";
-}
-
-int stored(const Dump& d, const std::string& key) {
-  for (auto& e : d["store"])
-    if (e["key"] == key) return e["value"];
-  return 0;
-}
-
-const Dump* object(const Dump& d, const std::string& path) {
-  for (auto& o : d["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-
-int count(const Dump& d, const std::string& path) {
-  int n = 0;
-  for (auto& o : d["objects"]) n += o["path"] == path;
-  return n;
-}
-
 // The player's Health, or -1 when there is no player.
 int health(const Dump& d) {
   if (const Dump* o = object(d, "Player"))
-    for (auto& c : (*o)["components"])
-      if (c["class"] == "Health") return c["fields"]["health"];
+    if (const Dump* f = fields(*o, "Health")) return (*f)["health"];
   return -1;
 }
 
@@ -130,38 +93,46 @@ const LevelRun kLevels[] = {
      }},
 };
 
-TEST(LaterLevels, EachLevelIsPlayedByItsScript) {
-  for (const LevelRun& level : kLevels) {
-    SCOPED_TRACE(level.name);
-
-    // Part-way: still in the level, one kill on screen, the clock ticking.
-    // (Knife: before the rifle's first shot; YouZombie: before a rifle shot
-    // can land, so the kill is the first ally's.)
-    Dump part = play(level.scene, level.script, level.checkFrame);
-    EXPECT_TRUE(part["warnings"].empty()) << part["warnings"].dump();
-    EXPECT_EQ(part["scene"]["index"], level.scene);
-    EXPECT_EQ(label(part, "HUD/Kills"), "1");
-    EXPECT_EQ(label(part, "TimerText"), clockAfter(level.checkFrame));
-    EXPECT_EQ(stored(part, "zomb"), 1);
-
-    Dump end = play(level.scene, level.script, level.frames);
-    EXPECT_TRUE(end["warnings"].empty()) << end["warnings"].dump();
-    EXPECT_EQ(end["scene"]["index"], level.endScene);
-    EXPECT_EQ(stored(end, "Die"), 0);
-    EXPECT_EQ(stored(end, "zomb"), level.kills);
-    EXPECT_EQ(stored(end, "coins"), level.coins);
-    EXPECT_EQ(stored(end, "stata"), level.coins);
-    EXPECT_EQ(stored(end, "diamonds"), level.diamonds);
-    if (level.endScene == level.scene) {
-      EXPECT_EQ(end["loads"].size(), 1u) << end["loads"].dump();
-      EXPECT_EQ(label(end, "TimerText"), clockAfter(level.frames));
-      EXPECT_EQ(label(end, "HUD/Kills"), std::to_string(level.kills));
-      EXPECT_EQ(label(end, "HUD/Coins"), std::to_string(level.coins));
-      EXPECT_EQ(count(end, "Player"), 1);
-    }
-    level.level(end);
-  }
+Dump play(const LevelRun& level, long long frames) {
+  SimOptions o = sampleRun(level.scene, level.script, frames);
+  o.shutdown = true;
+  return runSim(o);
 }
+
+class LaterLevels : public ::testing::TestWithParam<LevelRun> {};
+
+TEST_P(LaterLevels, PlayedByItsScript) {
+  const LevelRun& level = GetParam();
+
+  // Part-way: still in the level, one kill on screen, the clock ticking.
+  // (Knife: before the rifle's first shot; YouZombie: before a rifle shot
+  // can land, so the kill is the first ally's.)
+  Dump part = play(level, level.checkFrame);
+  EXPECT_TRUE(part["warnings"].empty()) << part["warnings"].dump();
+  EXPECT_EQ(part["scene"]["index"], level.scene);
+  EXPECT_EQ(label(part, "HUD/Kills"), "1");
+  EXPECT_EQ(label(part, "TimerText"), clockAfter(level.checkFrame));
+  EXPECT_EQ(stored(part, "zomb"), 1);
+
+  Dump end = play(level, level.frames);
+  EXPECT_TRUE(end["warnings"].empty()) << end["warnings"].dump();
+  EXPECT_EQ(end["scene"]["index"], level.endScene);
+  EXPECT_EQ(stored(end, "Die"), 0);
+  EXPECT_EQ(stored(end, "zomb"), level.kills);
+  EXPECT_EQ(stored(end, "coins"), level.coins);
+  EXPECT_EQ(stored(end, "stata"), level.coins);
+  EXPECT_EQ(stored(end, "diamonds"), level.diamonds);
+  if (level.endScene == level.scene) {
+    EXPECT_EQ(end["loads"].size(), 1u) << end["loads"].dump();
+    EXPECT_EQ(label(end, "TimerText"), clockAfter(level.frames));
+    EXPECT_EQ(label(end, "HUD/Kills"), std::to_string(level.kills));
+    EXPECT_EQ(label(end, "HUD/Coins"), std::to_string(level.coins));
+    EXPECT_EQ(count(end, "Player"), 1);
+  }
+  level.level(end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, LaterLevels, ::testing::ValuesIn(kLevels), RowName());
 
 }  // namespace
 }  // namespace horde::test

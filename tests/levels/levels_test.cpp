@@ -4,17 +4,17 @@
 // still in the level with the clock running when the run ends.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
-#include "app/sim.h"
+#include "support/dump.h"
+#include "support/row_name.h"
 
 namespace horde::test {
 namespace {
 
 struct LevelRun {
-  int scene;
   const char* name;
+  int scene;
   const char* script;
   int kills;                 // basic zombies the script kills (the "zomb" statistic)
   const char* placedZombie;  // a zombie of the scene the script kills, or nullptr
@@ -22,60 +22,47 @@ struct LevelRun {
 };
 
 const LevelRun kLevels[] = {
-    {1, "Level", "level1.input.json", 5, nullptr, 140},       // two health packs
-    {4, "Desert", "desert.input.json", 0, "RockZombie", 65},  // one cactus
-    {5, "Speed", "speed.input.json", 2, nullptr, 100},
-    {7, "Oreshek", "oreshek.input.json", 0, "RockZombie", 120},       // the giant's pack
-    {8, "Community", "community.input.json", 2, "BloxaZombie", 150},  // a first-aid kit
+    {"Level", 1, "level1.input.json", 5, nullptr, 140},       // two health packs
+    {"Desert", 4, "desert.input.json", 0, "RockZombie", 65},  // one cactus
+    {"Speed", 5, "speed.input.json", 2, nullptr, 100},
+    {"Oreshek", 7, "oreshek.input.json", 0, "RockZombie", 120},       // the giant's pack
+    {"Community", 8, "community.input.json", 2, "BloxaZombie", 150},  // a first-aid kit
 };
 
-TEST(Levels, EachLevelIsPlayedByItsScript) {
-  for (const LevelRun& level : kLevels) {
-    SCOPED_TRACE(level.name);
-    SimOptions o;
-    o.dataDir = HORDE_SOURCE_DATA;
-    o.scene = level.scene;
-    o.inputScript = std::string(HORDE_SOURCE_DATA) + "/samples/" + level.script;
-    o.frames = 1230;  // 20.5 s
-    o.shutdown = true;
-    nlohmann::ordered_json dump = runSim(o);
+class Levels : public ::testing::TestWithParam<LevelRun> {};
 
-    EXPECT_TRUE(dump["warnings"].empty()) << dump["warnings"].dump();
-    // Still alive in the level: no defeat, no countdown over yet.
-    EXPECT_EQ(dump["scene"]["index"], level.scene);
-    ASSERT_EQ(dump["loads"].size(), 1u) << dump["loads"].dump();
+TEST_P(Levels, PlayedByItsScript) {
+  const LevelRun& level = GetParam();
+  SimOptions o = sampleRun(level.scene, level.script, 1230);  // 20.5 s
+  o.shutdown = true;
+  const Dump dump = runSim(o);
 
-    std::map<std::string, std::string> labels;
-    for (auto& l : dump["labels"]) labels[l["path"]] = l["text"];
-    std::map<std::string, int> store;
-    for (auto& e : dump["store"])
-      if (e["type"] == "int") store[e["key"]] = e["value"];
-    int players = 0, placed = 0, health = 0;
-    for (auto& obj : dump["objects"]) {
-      if (obj["path"] == "Player") {
-        ++players;
-        for (auto& c : obj["components"])
-          if (c["class"] == "Health") health = c["fields"]["health"];
-      }
-      if (level.placedZombie) placed += obj["path"] == level.placedZombie;
-    }
+  EXPECT_TRUE(dump["warnings"].empty()) << dump["warnings"].dump();
+  // Still alive in the level: no defeat, no countdown over yet.
+  EXPECT_EQ(dump["scene"]["index"], level.scene);
+  ASSERT_EQ(dump["loads"].size(), 1u) << dump["loads"].dump();
 
-    // The clock shows one second ahead of the 20.5 s played.
-    EXPECT_EQ(labels["TimerText"], "00 : 21");
-    EXPECT_EQ(players, 1);
-    EXPECT_EQ(health, level.health);
-    // Kills reach the statistic on screen and the store at the end.
-    EXPECT_EQ(store["zomb"], level.kills);
-    EXPECT_EQ(labels["HUD/Kills"], std::to_string(level.kills));
-    if (level.placedZombie) {
-      EXPECT_EQ(placed, 0) << level.placedZombie << " survived";
-    }
-    // The drops were picked up: coins counted on screen and stored.
-    EXPECT_GT(store["coins"], 0);
-    EXPECT_EQ(labels["HUD/Coins"], std::to_string(store["coins"]));
-    EXPECT_EQ(store["stata"], store["coins"]);
+  // The clock shows one second ahead of the 20.5 s played.
+  EXPECT_EQ(label(dump, "TimerText"), "00 : 21");
+  EXPECT_EQ(count(dump, "Player"), 1);
+  const Dump* player = object(dump, "Player");
+  ASSERT_NE(player, nullptr);
+  const Dump* health = fields(*player, "Health");
+  ASSERT_NE(health, nullptr);
+  EXPECT_EQ((*health)["health"], level.health);
+  // Kills reach the statistic on screen and the store at the end.
+  EXPECT_EQ(stored(dump, "zomb"), level.kills);
+  EXPECT_EQ(label(dump, "HUD/Kills"), std::to_string(level.kills));
+  if (level.placedZombie) {
+    EXPECT_EQ(count(dump, level.placedZombie), 0) << level.placedZombie << " survived";
   }
+  // The drops were picked up: coins counted on screen and stored.
+  EXPECT_GT(stored(dump, "coins"), 0);
+  EXPECT_EQ(label(dump, "HUD/Coins"), std::to_string(stored(dump, "coins")));
+  EXPECT_EQ(stored(dump, "stata"), stored(dump, "coins"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Game, Levels, ::testing::ValuesIn(kLevels), RowName());
 
 }  // namespace
 }  // namespace horde::test

@@ -3,19 +3,17 @@
 // player would look: what is shown, what is stored, which scene is active.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/sim.h"
+#include "support/dump.h"
+#include "support/row_name.h"
 
 namespace horde::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 struct LabelSeen {
   std::string path;
@@ -30,7 +28,7 @@ struct ObjectSeen {
 
 struct FieldSeen {
   std::string path, className, field;
-  Json value;
+  Dump value;
 };
 
 struct Row {
@@ -212,12 +210,7 @@ class MenuScenes : public ::testing::TestWithParam<Row> {};
 
 TEST_P(MenuScenes, PlayedByItsScript) {
   const Row& row = GetParam();
-  SimOptions o;
-  o.dataDir = HORDE_SOURCE_DATA;
-  o.scene = row.scene;
-  o.inputScript = std::string(HORDE_SOURCE_DATA) + "/samples/" + row.script;
-  o.frames = row.frames;
-  const Json dump = runSim(o);
+  const Dump dump = runSim(sampleRun(row.scene, row.script, row.frames));
 
   EXPECT_TRUE(dump["warnings"].empty()) << dump["warnings"].dump();
   EXPECT_EQ(dump["scene"]["index"], row.activeScene);
@@ -226,52 +219,36 @@ TEST_P(MenuScenes, PlayedByItsScript) {
     EXPECT_EQ(dump["loads"].back()["index"], row.activeScene);
   }
 
-  std::map<std::string, Json> store;
-  for (const Json& e : dump["store"]) store[e["key"].get<std::string>()] = e["value"];
   for (const auto& [key, value] : row.stored) {
-    ASSERT_TRUE(store.count(key)) << "not stored: " << key;
-    EXPECT_EQ(store[key], value) << key;
+    const Dump* v = storedValue(dump, key);
+    ASSERT_NE(v, nullptr) << "not stored: " << key;
+    EXPECT_EQ(*v, value) << key;
   }
-  for (const std::string& key : row.absent) EXPECT_EQ(store.count(key), 0u) << key;
+  for (const std::string& key : row.absent) EXPECT_EQ(storedValue(dump, key), nullptr) << key;
 
-  std::map<std::string, std::pair<std::string, bool>> labels;
-  for (const Json& l : dump["labels"])
-    labels[l["path"].get<std::string>()] = {l["text"].get<std::string>(), l["active"].get<bool>()};
   for (const LabelSeen& l : row.labels) {
-    ASSERT_TRUE(labels.count(l.path)) << "no label " << l.path;
-    EXPECT_EQ(labels[l.path].first, l.text) << l.path;
-    EXPECT_EQ(labels[l.path].second, l.shown) << l.path;
+    EXPECT_EQ(label(dump, l.path), l.text) << l.path;
+    EXPECT_EQ(labelShown(dump, l.path), l.shown) << l.path;
   }
 
-  std::map<std::string, const Json*> objects;
-  for (const Json& obj : dump["objects"]) objects[obj["path"].get<std::string>()] = &obj;
-  for (const ObjectSeen& s : row.objects) {
-    ASSERT_TRUE(objects.count(s.path)) << "no object " << s.path;
-    EXPECT_EQ((*objects[s.path])["active"], s.active) << s.path;
-  }
+  for (const ObjectSeen& s : row.objects) EXPECT_EQ(objectActive(dump, s.path), s.active) << s.path;
   for (const FieldSeen& f : row.fields) {
-    ASSERT_TRUE(objects.count(f.path)) << "no object " << f.path;
-    const Json* found = nullptr;
-    for (const Json& c : (*objects[f.path])["components"])
-      if (c["class"] == f.className) found = &c["fields"][f.field];
+    const Dump* o = object(dump, f.path);
+    ASSERT_NE(o, nullptr) << "no object " << f.path;
+    const Dump* found = fields(*o, f.className);
     ASSERT_NE(found, nullptr) << f.path << " has no " << f.className;
-    EXPECT_EQ(*found, f.value) << f.path << " " << f.className << "." << f.field;
+    ASSERT_TRUE(found->contains(f.field)) << f.className << " has no field " << f.field;
+    EXPECT_EQ((*found)[f.field], f.value) << f.path << " " << f.className << "." << f.field;
   }
   if (row.shownDrops) {
     int shown = 0;
-    for (const char* kind : kDrops) {
-      auto it = objects.find(std::string("CasePanel/Drop/") + kind);
-      ASSERT_NE(it, objects.end()) << kind;
-      shown += (*it->second)["active"].get<bool>() ? 1 : 0;
-    }
+    for (const char* kind : kDrops)
+      shown += objectActive(dump, std::string("CasePanel/Drop/") + kind);
     EXPECT_EQ(shown, *row.shownDrops);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, MenuScenes, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Data, MenuScenes, ::testing::ValuesIn(kRows), RowName());
 
 }  // namespace
 }  // namespace horde::test

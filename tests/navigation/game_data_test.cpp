@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/sim.h"
 #include "content/build_order.h"
 #include "engine/process_state.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/classes.h"
 #include "game/settings/localization.h"
+#include "support/dump.h"
 
 namespace horde::test {
 namespace {
@@ -149,28 +149,21 @@ TEST(GameData, TheMenuSlidersAreStoredOnFocusLossAndTheChatLinkIsAWebLink) {
 }
 
 TEST(GameData, TheMenuSampleScriptPausesTheLevel) {
-  SimOptions o;
-  o.dataDir = HORDE_SOURCE_DATA;
-  o.inputScript = std::string(HORDE_SOURCE_DATA) + "/samples/menu.input.json";
-  auto dump = runSim(o);
-  std::map<std::string, nlohmann::ordered_json> store;
-  for (auto& e : dump["store"]) store[e["key"]] = e["value"];
-  EXPECT_EQ(store["language"], 1);
-  EXPECT_EQ(store["MusicPref"], 0.4);
-  EXPECT_EQ(store["SoundEffectsPref"], 0.9);
+  const Dump dump = runSim(sampleRun(0, "menu.input.json", -1));
+  ASSERT_NE(storedValue(dump, "MusicPref"), nullptr);
+  ASSERT_NE(storedValue(dump, "SoundEffectsPref"), nullptr);
+  EXPECT_EQ(stored(dump, "language"), 1);
+  EXPECT_EQ(*storedValue(dump, "MusicPref"), 0.4);
+  EXPECT_EQ(*storedValue(dump, "SoundEffectsPref"), 0.9);
   ASSERT_EQ(dump["loads"].size(), 3u);
   EXPECT_EQ(dump["loads"][1]["name"], "Menu");
   EXPECT_EQ(dump["loads"][2]["name"], "Level");
   EXPECT_EQ(dump["timeScale"], 0.0);
-  std::map<std::string, std::string> labels;
-  for (auto& l : dump["labels"]) labels[l["path"]] = l["text"];
-  EXPECT_EQ(labels["Title"], "Level");
+  EXPECT_EQ(label(dump, "Title"), "Level");
   // 9.3 s of level time in 24.3 s of frames: the pause held the countdown
   // and both spawners (5 s and 8.5 s: one zombie each, not six).
-  EXPECT_EQ(labels["Countdown"], "51");
-  int zombies = 0;
-  for (auto& obj : dump["objects"]) zombies += obj["path"] == "Zombie";
-  EXPECT_EQ(zombies, 2);
+  EXPECT_EQ(label(dump, "Countdown"), "51");
+  EXPECT_EQ(count(dump, "Zombie"), 2);
 }
 
 }  // namespace

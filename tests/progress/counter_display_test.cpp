@@ -10,6 +10,7 @@
 #include "game/progress/counter_event.h"
 #include "game/progress/counter_events.h"
 #include "game/progress/progress_keys.h"
+#include "support/scene_json.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -21,9 +22,7 @@ std::string display(const std::string& name, const std::string& cls, bool active
          R"(,"components":[{"class":"Label"},{"class":")" + cls + R"("}]})";
 }
 std::string scene(const std::string& name, const std::vector<std::string>& objects) {
-  std::string list;
-  for (const std::string& o : objects) list += (list.empty() ? "" : ",") + o;
-  return R"({"name":")" + name + R"(","objects":[)" + list + "]}";
+  return sceneJson({.name = name, .objects = objects});
 }
 
 void switchTo(TestWorld& t, int index) {

@@ -9,6 +9,7 @@
 
 #include "engine/process_state.h"
 #include "game/combat/damage_sources.h"
+#include "support/row_name.h"
 #include "support/test_world.h"
 
 namespace horde::test {
@@ -24,42 +25,51 @@ std::string spawnerScene(const std::string& cls, const std::string& extraFields 
          R"(],"templates":[{"name":"Walker"}]})";
 }
 
-// Runs frames until `until` seconds of game time after the first frame and
-// returns the game times (after the first frame) at which zombies appeared.
-std::vector<double> releaseTimes(TestWorld& t, double until) {
+// Runs frames of `dt` until `until` seconds of game time after the first
+// frame and returns the game times (after the first frame) at which zombies
+// appeared.
+std::vector<double> releaseTimes(TestWorld& t, double until, float dt = kDt) {
   std::vector<double> times;
-  t.frame(kDt);
+  t.frame(dt);
   double start = t.world().gameTime();
   int seen = t.count("Walker");
   EXPECT_EQ(seen, 0) << "a zombie at the start";
   while (t.world().gameTime() - start < until) {
-    t.frame(kDt);
+    t.frame(dt);
     for (int n = t.count("Walker"); seen < n; ++seen) times.push_back(t.world().gameTime() - start);
   }
   return times;
 }
 
+// Every spawner of the family with its period, played at a frame time that
+// the period is a whole number of.
 struct Period {
-  const char* cls;
+  const char* name;
   double period;
+  float dt = kDt;
 };
 
 class SpawnerPeriods : public ::testing::TestWithParam<Period> {};
 
 TEST_P(SpawnerPeriods, ReleaseOneZombieAtEachMultipleOfThePeriodAndNoneAtTheStart) {
   const Period& p = GetParam();
-  TestWorld t({spawnerScene(p.cls)});
+  TestWorld t({spawnerScene(p.name)});
   t.start();
-  std::vector<double> times = releaseTimes(t, 3 * p.period + 0.1);
-  EXPECT_EQ(times, (std::vector<double>{p.period, 2 * p.period, 3 * p.period}));
+  std::vector<double> times = releaseTimes(t, 3 * p.period + 0.1, p.dt);
+  ASSERT_EQ(times.size(), 3u);
+  // Well under a frame: a release one frame early or late fails.
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(times[i], (i + 1) * p.period, 1e-3) << "release " << i;
   EXPECT_EQ(t.object("Walker").position(), (Vec3{4, 1, 0}));
   EXPECT_EQ(t.object("Walker").rotation(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Family, SpawnerPeriods,
-                         ::testing::Values(Period{"Spawner", 8.5}, Period{"SpawnerVerySpeed", 5},
-                                           Period{"SpawnerGiant", 45.5}),
-                         [](const auto& info) { return std::string(info.param.cls); });
+INSTANTIATE_TEST_SUITE_P(
+    Family, SpawnerPeriods,
+    ::testing::Values(Period{"Spawner", 8.5}, Period{"SpawnerBloxa", 39.3, 0.1f},
+                      Period{"SpawnerGhost", 671}, Period{"SpawnerGiant", 45.5},
+                      Period{"SpawnerRock", 65.5}, Period{"SpawnerSpeed", 45},
+                      Period{"SpawnerStarsh", 26.5}, Period{"SpawnerVerySpeed", 5}),
+    RowName());
 
 TEST(Spawner, PausedTimeIsNotCounted) {
   TestWorld t({spawnerScene("SpawnerVerySpeed")});
@@ -89,20 +99,6 @@ TEST(Spawner, AMovedSpawnPointMovesTheNextZombieOnly) {
   for (SceneObject* o : t.world().objects())
     if (o->name() == "Walker" && o->position() == Vec3{-2, 3, 0}) ++atNewPoint;
   EXPECT_EQ(atNewPoint, 1);
-}
-
-TEST(Spawner, RepeatStartsASecondIndependentChain) {
-  TestWorld t({spawnerScene("Spawner")});
-  t.start();
-  t.frames(9, kDt);  // 2 s after the first frame
-  t.as<PeriodicSpawner>("Spawn", "Spawner").Repeat();
-  std::vector<double> times;
-  double start = t.world().gameTime() - 2;
-  for (int seen = 0; t.world().gameTime() - start < 19;) {
-    t.frame(kDt);
-    for (int n = t.count("Walker"); seen < n; ++seen) times.push_back(t.world().gameTime() - start);
-  }
-  EXPECT_EQ(times, (std::vector<double>{8.5, 10.5, 17, 19}));
 }
 
 TEST(Spawner, DeactivatingTheSpawnerEndsTheChain) {

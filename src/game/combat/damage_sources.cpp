@@ -10,34 +10,68 @@
 namespace horde {
 namespace {
 
-using When = ContactSourceRow::When;
-using Effect = ContactSourceRow::Effect;
+using enum ContactSourceRow::When;
+using enum ContactSourceRow::Effect;
 
-// clang-format off
 const ContactSourceRow kRows[] = {
-  // class, summary,
-  //   when,               fixed tag, target class,  effect, fresh collisionDamage,
-  //                                                          spawn, access key, destroy, lifetime
-  {"Damage", "hurts the Health of an object of its tag every step of a collision",
-     When::CollisionStay,  nullptr,   "Health",      Effect::TakeHit,     1, false, false, false, 0},
-  {"DamageArrow", "hurts the ArrowHealth of an \"Arrow\" every step of a collision",
-     When::CollisionStay,  "Arrow",   "ArrowHealth", Effect::TakeHit,     1, false, false, false, 0},
-  {"DamageDesert", "hazard that hits the Health of its tag once, spawns, marks its access key, goes",
-     When::CollisionBegin, nullptr,   "Health",      Effect::TakeHit,    35, true,  true,  true,  0},
-  {"ArrowDamageDesert", "hazard that hits the ArrowHealth of its tag once, spawns and goes",
-     When::CollisionBegin, nullptr,   "ArrowHealth", Effect::TakeHit,    35, true,  false, true,  0},
-  {"DamageRadiationArrow", "hurts the ArrowHealth of an \"Arroq\" every step of a trigger contact",
-     When::TriggerStay,    "Arroq",   "ArrowHealth", Effect::TakeHit,     1, false, false, false, 0},
-  {"RadiationDamage", "hurts the Health of the \"Player\" every step of a trigger contact",
-     When::TriggerStay,    "Player",  "Health",      Effect::TakeHit,     1, false, false, false, 0},
-  {"DamageSoyuznik", "ally's hit: hurts a \"Zombie\" every step of a collision; gone after 1.5 s",
-     When::CollisionStay,  "Zombie",  "ZombieHealth", Effect::HurtZombie, 1, false, false, false, 1.5f},
-  {"Heal", "adds collisionHeal to the Health of its tag when a collision begins, then goes",
-     When::CollisionBegin, nullptr,   "Health",      Effect::AddHealth,   1, false, false, true,  0},
+    {.className = "Damage",
+     .summary = "hurts the Health of an object of its tag every step of a collision",
+     .when = CollisionStay,
+     .targetClass = "Health",
+     .effect = TakeHit},
+    {.className = "DamageArrow",
+     .summary = "hurts the ArrowHealth of an \"Arrow\" every step of a collision",
+     .when = CollisionStay,
+     .fixedTag = "Arrow",
+     .targetClass = "ArrowHealth",
+     .effect = TakeHit},
+    {.className = "DamageDesert",
+     .summary = "hazard that hits the Health of its tag once, spawns, marks its access key, goes",
+     .when = CollisionBegin,
+     .targetClass = "Health",
+     .effect = TakeHit,
+     .collisionDamage = 35,
+     .spawnAfter = true,
+     .accessKey = true,
+     .destroyAfter = true},
+    {.className = "ArrowDamageDesert",
+     .summary = "hazard that hits the ArrowHealth of its tag once, spawns and goes",
+     .when = CollisionBegin,
+     .targetClass = "ArrowHealth",
+     .effect = TakeHit,
+     .collisionDamage = 35,
+     .spawnAfter = true,
+     .destroyAfter = true},
+    {.className = "DamageRadiationArrow",
+     .summary = "hurts the ArrowHealth of an \"Arroq\" every step of a trigger contact",
+     .when = TriggerStay,
+     .fixedTag = "Arroq",
+     .targetClass = "ArrowHealth",
+     .effect = TakeHit},
+    {.className = "RadiationDamage",
+     .summary = "hurts the Health of the \"Player\" every step of a trigger contact",
+     .when = TriggerStay,
+     .fixedTag = "Player",
+     .targetClass = "Health",
+     .effect = TakeHit},
+    {.className = "DamageSoyuznik",
+     .summary = "ally's hit: hurts a \"Zombie\" every step of a collision; gone after 1.5 s",
+     .when = CollisionStay,
+     .fixedTag = "Zombie",
+     .targetClass = "ZombieHealth",
+     .effect = HurtZombie,
+     .lifetime = 1.5f},
+    {.className = "Heal",
+     .summary = "adds collisionHeal to the Health of its tag when a collision begins, then goes",
+     .when = CollisionBegin,
+     .targetClass = "Health",
+     .effect = AddHealth,
+     .destroyAfter = true},
 };
-// clang-format on
 
 }  // namespace
+
+std::span<const ContactSourceRow> ContactSource::rows() { return kRows; }
 
 ContactSource::ContactSource(const ContactSourceRow& row)
     : collisionDamage(row.collisionDamage), row_(row) {}
@@ -53,13 +87,13 @@ void ContactSource::onFirstFrame() {
 }
 
 void ContactSource::onCollisionBegin(Collider& other) {
-  if (row_.when == When::CollisionBegin) touch(other);
+  if (row_.when == CollisionBegin) touch(other);
 }
 void ContactSource::onCollisionStay(Collider& other) {
-  if (row_.when == When::CollisionStay) touch(other);
+  if (row_.when == CollisionStay) touch(other);
 }
 void ContactSource::onTriggerStay(Collider& other) {
-  if (row_.when == When::TriggerStay) touch(other);
+  if (row_.when == TriggerStay) touch(other);
 }
 
 void ContactSource::touch(Collider& other) {
@@ -68,13 +102,13 @@ void ContactSource::touch(Collider& other) {
 
   Component* health = target.findComponent(row_.targetClass);
   switch (row_.effect) {
-    case Effect::TakeHit:
+    case TakeHit:
       if (auto* pool = dynamic_cast<HealthPool*>(health)) pool->TakeHit(collisionDamage);
       break;
-    case Effect::AddHealth:
+    case AddHealth:
       if (auto* pool = dynamic_cast<HealthPool*>(health)) pool->addHealth(collisionHeal);
       break;
-    case Effect::HurtZombie:
+    case HurtZombie:
       if (auto* zombie = dynamic_cast<ZombieHealthKind*>(health)) zombie->TakeDamage(damage);
       break;
   }
@@ -84,23 +118,19 @@ void ContactSource::touch(Collider& other) {
   if (row_.destroyAfter) destroySelf();
 }
 
-void registerDamageSources(ClassRegistry& r) {
-  for (const ContactSourceRow& row : kRows) {
-    auto b = r.add<ContactSource>(row.className,
-                                  [&row] { return std::make_unique<ContactSource>(row); });
-    b.summary(row.summary);
-    if (row.effect == Effect::TakeHit) b.field("collisionDamage", &ContactSource::collisionDamage);
-    if (row.effect == Effect::HurtZombie) b.field("damage", &ContactSource::damage);
-    if (row.effect == Effect::AddHealth) b.field("collisionHeal", &ContactSource::collisionHeal);
-    if (!row.fixedTag) b.field("collisionTag", &ContactSource::collisionTag);
-    if (row.spawnAfter)
-      b.field("spawnPoint", &ContactSource::spawnPoint)
-          .templateField("objToSpawn", &ContactSource::objToSpawn);
-    if (row.accessKey)
-      b.field("objectName", &ContactSource::objectName)
-          .field("access", &ContactSource::access)
-          .field("block", &ContactSource::block);
-  }
+void ContactSource::describe(ClassBuilder<ContactSource>& b, const ContactSourceRow& row) {
+  b.summary(row.summary);
+  if (row.effect == TakeHit) b.field("collisionDamage", &ContactSource::collisionDamage);
+  if (row.effect == HurtZombie) b.field("damage", &ContactSource::damage);
+  if (row.effect == AddHealth) b.field("collisionHeal", &ContactSource::collisionHeal);
+  if (!row.fixedTag) b.field("collisionTag", &ContactSource::collisionTag);
+  if (row.spawnAfter)
+    b.field("spawnPoint", &ContactSource::spawnPoint)
+        .templateField("objToSpawn", &ContactSource::objToSpawn);
+  if (row.accessKey)
+    b.field("objectName", &ContactSource::objectName)
+        .field("access", &ContactSource::access)
+        .field("block", &ContactSource::block);
 }
 
 }  // namespace horde

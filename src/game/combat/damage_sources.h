@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/behaviour.h"
@@ -14,8 +15,9 @@
 
 namespace horde {
 
-class ClassRegistry;
 class Collider;
+template <class T>
+class ClassBuilder;
 
 struct ContactSourceRow {
   enum class When { CollisionStay, TriggerStay, CollisionBegin };
@@ -27,15 +29,15 @@ struct ContactSourceRow {
   const char* className;
   const char* summary;
   When when;
-  const char* fixedTag;     // tag tested; nullptr: the designer's collisionTag
-  const char* targetClass;  // registered class looked for on the other object
+  const char* fixedTag = nullptr;  // tag tested; nullptr: the designer's collisionTag
+  const char* targetClass;         // registered class looked for on the other object
   Effect effect;
-  int32_t collisionDamage;  // fresh value
-  // Afterwards, in this order.
-  bool spawnAfter;  // copy objToSpawn at spawnPoint
-  bool accessKey;   // write 1 under objectName + "Access"; read it when created
-  bool destroyAfter;
-  float lifetime;  // seconds of game time after the first frame; 0: no limit
+  int32_t collisionDamage = 1;  // the field's value on a fresh instance
+  // What a touch does after the effect, in this order.
+  bool spawnAfter = false;  // copy objToSpawn at spawnPoint
+  bool accessKey = false;   // write 1 under objectName + "Access"; read it when created
+  bool destroyAfter = false;
+  float lifetime = 0;  // seconds of game time after the first frame; 0: no limit
 };
 
 class ContactSource : public Behaviour {
@@ -59,12 +61,12 @@ class ContactSource : public Behaviour {
   void onTriggerStay(Collider& other) override;
 
   const ContactSourceRow& row() const { return row_; }
+  static std::span<const ContactSourceRow> rows();
+  static void describe(ClassBuilder<ContactSource>& b, const ContactSourceRow& row);
 
  private:
   void touch(Collider& other);
   const ContactSourceRow& row_;
 };
-
-void registerDamageSources(ClassRegistry& r);
 
 }  // namespace horde

@@ -6,12 +6,23 @@ namespace horde {
 namespace {
 
 const HealthBarRow kRows[] = {
-    {"HPbar", "playerHealth", "Health", &HealthBar::playerHealth},
-    {"HPbarDesert", "playerHealth", "Health", &HealthBar::playerHealth},
-    {"HpBarArrow", "playerHealthArrow", "ArrowHealth", &HealthBar::playerHealthArrow},
+    {.className = "HPbar",
+     .poolField = "playerHealth",
+     .poolClass = "Health",
+     .pool = &HealthBar::playerHealth},
+    {.className = "HPbarDesert",
+     .poolField = "playerHealth",
+     .poolClass = "Health",
+     .pool = &HealthBar::playerHealth},
+    {.className = "HpBarArrow",
+     .poolField = "playerHealthArrow",
+     .poolClass = "ArrowHealth",
+     .pool = &HealthBar::playerHealthArrow},
 };
 
 }  // namespace
+
+std::span<const HealthBarRow> HealthBar::rows() { return kRows; }
 
 void HealthBar::onFirstFrame() {
   if (HealthPool* p = pool()) SetMaxHealth(p->maxHealth);
@@ -32,14 +43,12 @@ void HealthBar::SetHealth(int32_t health) {
   if (Slider* s = slider.get()) s->setValue(static_cast<float>(health));
 }
 
-void registerHealthBars(ClassRegistry& r) {
-  for (const HealthBarRow& row : kRows)
-    r.add<HealthBar>(row.className, [&row] { return std::make_unique<HealthBar>(row); })
-        .summary(std::string("slider that follows the health of a ") + row.poolClass)
-        .field("slider", &HealthBar::slider)
-        .componentField(row.poolField, row.pool, row.poolClass)
-        .operation("SetMaxHealth", &HealthBar::SetMaxHealth)
-        .operation("SetHealth", &HealthBar::SetHealth);
+void HealthBar::describe(ClassBuilder<HealthBar>& b, const HealthBarRow& row) {
+  b.summary(std::string("slider that follows the health of a ") + row.poolClass)
+      .field("slider", &HealthBar::slider)
+      .componentField(row.poolField, row.pool, row.poolClass)
+      .operation("SetMaxHealth", &HealthBar::SetMaxHealth)
+      .operation("SetHealth", &HealthBar::SetHealth);
 }
 
 }  // namespace horde

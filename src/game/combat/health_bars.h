@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/behaviour.h"
 #include "engine/handles.h"
@@ -14,8 +15,9 @@
 
 namespace horde {
 
-class ClassRegistry;
 class HealthBar;
+template <class T>
+class ClassBuilder;
 
 struct HealthBarRow {
   const char* className;
@@ -37,11 +39,12 @@ class HealthBar : public Behaviour {
   void SetMaxHealth(int32_t health);
   void SetHealth(int32_t health);
 
+  static std::span<const HealthBarRow> rows();
+  static void describe(ClassBuilder<HealthBar>& b, const HealthBarRow& row);
+
  private:
   HealthPool* pool() const { return (this->*row_.pool).get(); }
   const HealthBarRow& row_;
 };
-
-void registerHealthBars(ClassRegistry& r);
 
 }  // namespace horde

@@ -1,8 +1,6 @@
 #include "game/combat/player_health.h"
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 
 #include "engine/class_registry.h"
 #include "engine/world.h"
@@ -13,26 +11,26 @@ namespace {
 
 using enum DeathStep;
 
-const HealthPoolRow kHealth{"Health",
-                            "the player's health in a level: at zero the defeat scene, a death",
-                            {DestroySelf, LoadDefeatScene, RaiseDeathEvent},
-                            true,
-                            false,
-                            &HealthEvents::updateDieCounter};
-const HealthPoolRow kArrowHealth{"ArrowHealth",
-                                 "armoured target: at zero counted, and a zombie takes its place",
-                                 {RaiseDeathEvent, DestroySelf, SpawnReplacement},
-                                 true,
-                                 false,
-                                 &ArrowHealthEvents::updateArmorCounter};
-const HealthPoolRow kHealthS{
-    "HealthS", "health pool that removes its object at zero", {DestroySelf}, false, true, nullptr};
-const HealthPoolRow kHealthDesert{"HealthDesert",
-                                  "health pool that leads two scenes back at zero",
-                                  {LoadTwoScenesBack, DestroySelf},
-                                  false,
-                                  true,
-                                  nullptr};
+const HealthPoolRow kHealth{
+    .summary = "the player's health in a level: at zero the defeat scene, a death",
+    .death = {DestroySelf, LoadDefeatScene, RaiseDeathEvent},
+    .boundAfterHit = true,
+    .deathEvent = &HealthEvents::updateDieCounter};
+const HealthPoolRow kArrowHealth{
+    .summary = "armoured target: at zero counted, and a zombie takes its place",
+    .death = {RaiseDeathEvent, DestroySelf, SpawnReplacement},
+    .boundAfterHit = true,
+    .deathEvent = &ArrowHealthEvents::updateArmorCounter};
+const HealthPoolRow kRows[] = {
+    {.className = "HealthS",
+     .summary = "health pool that removes its object at zero",
+     .death = {DestroySelf},
+     .boundOnSetHealth = true},
+    {.className = "HealthDesert",
+     .summary = "health pool that leads two scenes back at zero",
+     .death = {LoadTwoScenesBack, DestroySelf},
+     .boundOnSetHealth = true},
+};
 
 constexpr int kDefeatScene = 2;
 
@@ -40,6 +38,25 @@ constexpr int kDefeatScene = 2;
 
 Health::Health() : HealthPool(kHealth) {}
 ArrowHealth::ArrowHealth() : HealthPool(kArrowHealth) {}
+
+std::span<const HealthPoolRow> HealthPool::rows() { return kRows; }
+
+template <class T>
+void HealthPool::describe(ClassBuilder<T>& b, const HealthPoolRow& row) {
+  b.summary(row.summary)
+      .field("health", &HealthPool::health)
+      .field("maxHealth", &HealthPool::maxHealth)
+      .operation("TakeHit", &HealthPool::TakeHit)
+      .operation("SetHealth", &HealthPool::SetHealth);
+  if (std::ranges::find(row.death, SpawnReplacement) != row.death.end())
+    b.field("SpawnPos", &HealthPool::replacementPoint)
+        .templateField("Zombie", &HealthPool::replacementTemplate);
+}
+
+template void HealthPool::describe(ClassBuilder<HealthPool>& b, const HealthPoolRow& row);
+
+void Health::describe(ClassBuilder<Health>& b) { HealthPool::describe(b, kHealth); }
+void ArrowHealth::describe(ClassBuilder<ArrowHealth>& b) { HealthPool::describe(b, kArrowHealth); }
 
 void HealthPool::TakeHit(int32_t damage) {
   health = wrappingSub(health, damage);
@@ -70,35 +87,10 @@ void HealthPool::die() {
         if (row_.deathEvent) row_.deathEvent->raise(1);
         break;
       case SpawnReplacement:
-        copyAt(Zombie, SpawnPos);
+        copyAt(replacementTemplate, replacementPoint);
         break;
     }
   }
-}
-
-namespace {
-
-// Registers a row with the fields every pool has; returns the builder for more.
-ClassBuilder<HealthPool> addPool(ClassRegistry& r, const HealthPoolRow& row,
-                                 std::function<std::unique_ptr<HealthPool>()> make) {
-  auto b = r.add<HealthPool>(row.className, std::move(make));
-  b.summary(row.summary)
-      .field("health", &HealthPool::health)
-      .field("maxHealth", &HealthPool::maxHealth)
-      .operation("TakeHit", &HealthPool::TakeHit)
-      .operation("SetHealth", &HealthPool::SetHealth);
-  return b;
-}
-
-}  // namespace
-
-void registerPlayerHealth(ClassRegistry& r) {
-  addPool(r, kHealth, [] { return std::make_unique<Health>(); });
-  addPool(r, kArrowHealth, [] { return std::make_unique<ArrowHealth>(); })
-      .field("SpawnPos", &HealthPool::SpawnPos)
-      .templateField("Zombie", &HealthPool::Zombie);
-  for (const HealthPoolRow* row : {&kHealthS, &kHealthDesert})
-    addPool(r, *row, [row] { return std::make_unique<HealthPool>(*row); });
 }
 
 }  // namespace horde

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -19,23 +20,24 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 enum class DeathStep {
   DestroySelf,        // request destruction of the pool's own object
   LoadDefeatScene,    // SceneLoader.LoadIndex(2), an absolute index
   LoadTwoScenesBack,  // SceneLoader.LoadIndex(active index - 2)
   RaiseDeathEvent,    // raise the row's counter event with 1
-  SpawnReplacement,   // copy `Zombie` at the world position of `SpawnPos`
+  SpawnReplacement,   // copy the replacement template at the replacement point
 };
 
 struct HealthPoolRow {
-  const char* className;
+  const char* className = nullptr;  // nullptr: a class of its own registers the row
   const char* summary;
-  std::vector<DeathStep> death;  // in order
-  bool boundAfterHit;            // health capped at maxHealth after every hit
-  bool boundOnSetHealth;         // SetHealth stops at maxHealth
-  CounterEvent* deathEvent;      // for RaiseDeathEvent
+  std::vector<DeathStep> death;        // in order
+  bool boundAfterHit = false;          // health capped at maxHealth after every hit
+  bool boundOnSetHealth = false;       // SetHealth stops at maxHealth
+  CounterEvent* deathEvent = nullptr;  // for RaiseDeathEvent
 };
 
 class HealthPool : public Behaviour {
@@ -45,8 +47,8 @@ class HealthPool : public Behaviour {
   int32_t health = 0;
   int32_t maxHealth = 0;
   // Used by rows whose death creates a replacement (ArrowHealth).
-  ObjectRef SpawnPos;
-  ObjectRef Zombie;
+  ObjectRef replacementPoint;
+  ObjectRef replacementTemplate;
 
   void TakeHit(int32_t damage);
   void SetHealth(int32_t bonusHealth);
@@ -54,6 +56,11 @@ class HealthPool : public Behaviour {
   void addHealth(int32_t amount);
 
   const HealthPoolRow& row() const { return row_; }
+  // The pools that are rows only (HealthS, HealthDesert).
+  static std::span<const HealthPoolRow> rows();
+  // The fields of a pool of this row; T is the pool's registered C++ class.
+  template <class T>
+  static void describe(ClassBuilder<T>& b, const HealthPoolRow& row);
 
  private:
   void die();
@@ -64,14 +71,14 @@ class HealthPool : public Behaviour {
 class Health final : public HealthPool, public HealthEvents {
  public:
   Health();
+  static void describe(ClassBuilder<Health>& b);
 };
 
 // An armoured target; at zero it is counted and a zombie takes its place.
 class ArrowHealth final : public HealthPool, public ArrowHealthEvents {
  public:
   ArrowHealth();
+  static void describe(ClassBuilder<ArrowHealth>& b);
 };
-
-void registerPlayerHealth(ClassRegistry& r);
 
 }  // namespace horde

@@ -10,88 +10,103 @@
 namespace horde {
 namespace {
 
-using K = ProjectileKind;
+using enum ProjectileKind;
 constexpr const char* kZombieTag = "Zombie";
 
-// class, target health class, damage, damage public, kind
 const ProjectileRow kRows[] = {
-    {"Shot", "ZombieHealth", 0.06f, true, K::Ordinary},
-    {"shotTwo", "ZombieHealth", 0.07f, false, K::Ordinary},
-    {"ShotThree", "ZombieHealth", 0.08f, false, K::Ordinary},
-    {"ShotFour", "ZombieHealth", 0.09f, false, K::Ordinary},
-    {"ShotFive", "ZombieHealth", 0.1f, false, K::Ordinary},
-    {"ShotSix", "ZombieHealth", 0.11f, false, K::Ordinary},
-    {"ShotSeven", "ZombieHealth", 0.12f, true, K::SevenTwo},
-    {"ShotEight", "ZombieHealth", 0.13f, false, K::Ordinary},
-    {"ShotTen", "ZombieHealth", 0.1f, true, K::Piercing},
+    {.className = "Shot", .target = "ZombieHealth", .damage = 0.06f, .damagePublic = true},
+    {.className = "shotTwo", .target = "ZombieHealth", .damage = 0.07f},
+    {.className = "ShotThree", .target = "ZombieHealth", .damage = 0.08f},
+    {.className = "ShotFour", .target = "ZombieHealth", .damage = 0.09f},
+    {.className = "ShotFive", .target = "ZombieHealth", .damage = 0.1f},
+    {.className = "ShotSix", .target = "ZombieHealth", .damage = 0.11f},
+    {.className = "ShotSeven",
+     .target = "ZombieHealth",
+     .damage = 0.12f,
+     .damagePublic = true,
+     .kind = TwoSpawnsOnHit},
+    {.className = "ShotEight", .target = "ZombieHealth", .damage = 0.13f},
+    {.className = "ShotTen",
+     .target = "ZombieHealth",
+     .damage = 0.1f,
+     .damagePublic = true,
+     .kind = Piercing},
 
-    {"Bloxa", "ZombieBloxa", 0.06f, false, K::Ordinary},
-    {"BloxaTwo", "ZombieBloxa", 0.07f, false, K::Ordinary},
-    {"BloxaThree", "ZombieBloxa", 0.08f, false, K::Ordinary},
-    {"BloxaFour", "ZombieBloxa", 0.09f, false, K::Ordinary},
-    {"BloxaFive", "ZombieBloxa", 0.1f, false, K::Ordinary},
-    {"BloxaSix", "ZombieBloxa", 0.11f, false, K::Ordinary},
-    {"BloxaSeven", "ZombieBloxa", 0.12f, false, K::SevenOne},
-    {"BloxaEight", "ZombieBloxa", 0.13f, false, K::Ordinary},
+    {.className = "Bloxa", .target = "ZombieBloxa", .damage = 0.06f},
+    {.className = "BloxaTwo", .target = "ZombieBloxa", .damage = 0.07f},
+    {.className = "BloxaThree", .target = "ZombieBloxa", .damage = 0.08f},
+    {.className = "BloxaFour", .target = "ZombieBloxa", .damage = 0.09f},
+    {.className = "BloxaFive", .target = "ZombieBloxa", .damage = 0.1f},
+    {.className = "BloxaSix", .target = "ZombieBloxa", .damage = 0.11f},
+    {.className = "BloxaSeven", .target = "ZombieBloxa", .damage = 0.12f, .kind = SpawnOnHit},
+    {.className = "BloxaEight", .target = "ZombieBloxa", .damage = 0.13f},
 
-    {"Giant", "ZombieGiant", 0.06f, false, K::Ordinary},
-    {"GiantTwo", "ZombieGiant", 0.07f, false, K::Ordinary},
-    {"GiantThree", "ZombieGiant", 0.08f, false, K::Ordinary},
-    {"GiantFour", "ZombieGiant", 0.09f, false, K::Ordinary},
-    {"GiantFive", "ZombieGiant", 0.1f, false, K::Ordinary},
-    {"GiantSix", "ZombieGiant", 0.11f, false, K::Ordinary},
-    {"GiantSeven", "ZombieGiant", 0.12f, false, K::SevenOne},
-    {"GiantEight", "ZombieGiant", 0.13f, false, K::Ordinary},
+    {.className = "Giant", .target = "ZombieGiant", .damage = 0.06f},
+    {.className = "GiantTwo", .target = "ZombieGiant", .damage = 0.07f},
+    {.className = "GiantThree", .target = "ZombieGiant", .damage = 0.08f},
+    {.className = "GiantFour", .target = "ZombieGiant", .damage = 0.09f},
+    {.className = "GiantFive", .target = "ZombieGiant", .damage = 0.1f},
+    {.className = "GiantSix", .target = "ZombieGiant", .damage = 0.11f},
+    {.className = "GiantSeven", .target = "ZombieGiant", .damage = 0.12f, .kind = SpawnOnHit},
+    {.className = "GiantEight", .target = "ZombieGiant", .damage = 0.13f},
 
-    {"Rock", "ZombieRock", 0.06f, false, K::Ordinary},
-    {"RockTwo", "ZombieRock", 0.07f, false, K::Ordinary},
-    {"RockThree", "ZombieRock", 0.08f, false, K::Ordinary},
-    {"RockFour", "ZombieRock", 0.09f, false, K::Ordinary},
-    {"RockFive", "ZombieRock", 0.1f, false, K::Ordinary},
-    {"RockSix", "ZombieRock", 0.11f, false, K::Ordinary},
-    {"RockSeven", "ZombieRock", 0.12f, false, K::SevenOne},
-    {"RockEight", "ZombieRock", 0.13f, false, K::Ordinary},
+    {.className = "Rock", .target = "ZombieRock", .damage = 0.06f},
+    {.className = "RockTwo", .target = "ZombieRock", .damage = 0.07f},
+    {.className = "RockThree", .target = "ZombieRock", .damage = 0.08f},
+    {.className = "RockFour", .target = "ZombieRock", .damage = 0.09f},
+    {.className = "RockFive", .target = "ZombieRock", .damage = 0.1f},
+    {.className = "RockSix", .target = "ZombieRock", .damage = 0.11f},
+    {.className = "RockSeven", .target = "ZombieRock", .damage = 0.12f, .kind = SpawnOnHit},
+    {.className = "RockEight", .target = "ZombieRock", .damage = 0.13f},
 
-    {"Speed", "ZombieSpeed", 0.06f, false, K::Ordinary},
-    {"SpeedTwo", "ZombieSpeed", 0.07f, false, K::Ordinary},
-    {"SpeedThree", "ZombieSpeed", 0.08f, false, K::Ordinary},
-    {"SpeedFour", "ZombieSpeed", 0.09f, false, K::Ordinary},
-    {"SpeedFive", "ZombieSpeed", 0.1f, false, K::Ordinary},
-    {"SpeedSix", "ZombieSpeed", 0.11f, false, K::Ordinary},
-    {"SpeedSeven", "ZombieSpeed", 0.12f, false, K::SevenOne},
-    {"SpeedEight", "ZombieSpeed", 0.13f, false, K::Ordinary},
+    {.className = "Speed", .target = "ZombieSpeed", .damage = 0.06f},
+    {.className = "SpeedTwo", .target = "ZombieSpeed", .damage = 0.07f},
+    {.className = "SpeedThree", .target = "ZombieSpeed", .damage = 0.08f},
+    {.className = "SpeedFour", .target = "ZombieSpeed", .damage = 0.09f},
+    {.className = "SpeedFive", .target = "ZombieSpeed", .damage = 0.1f},
+    {.className = "SpeedSix", .target = "ZombieSpeed", .damage = 0.11f},
+    {.className = "SpeedSeven", .target = "ZombieSpeed", .damage = 0.12f, .kind = SpawnOnHit},
+    {.className = "SpeedEight", .target = "ZombieSpeed", .damage = 0.13f},
 
-    {"Starsh", "ZombieStarsh", 0.06f, false, K::Ordinary},
-    {"StarshTwo", "ZombieStarsh", 0.07f, false, K::Ordinary},
-    {"StarshThree", "ZombieStarsh", 0.08f, false, K::Ordinary},
-    {"StarshFour", "ZombieStarsh", 0.09f, false, K::Ordinary},
-    {"StarshFive", "ZombieStarsh", 0.1f, false, K::Ordinary},
-    {"StarshSix", "ZombieStarsh", 0.11f, false, K::Ordinary},
-    {"StarshSeven", "ZombieStarsh", 0.12f, false, K::SevenOne},
-    {"StarshEight", "ZombieStarsh", 0.13f, false, K::Ordinary},
-    {"StarshNine", "ZombieStarsh", 0.1f, false, K::Piercing},
+    {.className = "Starsh", .target = "ZombieStarsh", .damage = 0.06f},
+    {.className = "StarshTwo", .target = "ZombieStarsh", .damage = 0.07f},
+    {.className = "StarshThree", .target = "ZombieStarsh", .damage = 0.08f},
+    {.className = "StarshFour", .target = "ZombieStarsh", .damage = 0.09f},
+    {.className = "StarshFive", .target = "ZombieStarsh", .damage = 0.1f},
+    {.className = "StarshSix", .target = "ZombieStarsh", .damage = 0.11f},
+    {.className = "StarshSeven", .target = "ZombieStarsh", .damage = 0.12f, .kind = SpawnOnHit},
+    {.className = "StarshEight", .target = "ZombieStarsh", .damage = 0.13f},
+    {.className = "StarshNine", .target = "ZombieStarsh", .damage = 0.1f, .kind = Piercing},
 
-    {"Nozh", "ZombieHealth", 0.06f, true, K::Knife},
-    {"Yaderka", "ZombieHealth", 0.12f, true, K::Nuke},
+    {.className = "Nozh",
+     .target = "ZombieHealth",
+     .damage = 0.06f,
+     .damagePublic = true,
+     .kind = Knife,
+     .force = 0.0025f},
+    {.className = "Yaderka",
+     .target = "ZombieHealth",
+     .damage = 0.12f,
+     .damagePublic = true,
+     .kind = Nuke,
+     .force = 0},
 };
 
 }  // namespace
 
+std::span<const ProjectileRow> Projectile::rows() { return kRows; }
+
 Projectile::Projectile(const ProjectileRow& row)
-    : force(row.kind == K::Knife  ? 0.0025f
-            : row.kind == K::Nuke ? 0.0f
-                                  : 100.0f),
-      damage(row.damage),
-      row_(row) {}
+    : force(row.force), damage(row.damage), row_(row) {}
 
 void Projectile::onFirstFrame() {
-  phys = ComponentRef<Body>(find<Body>());
-  if (row_.kind == K::Knife) destroySelf(kKnifeLifetime);
+  body = ComponentRef<Body>(find<Body>());
+  if (row_.kind == Knife) destroySelf(kKnifeLifetime);
 }
 
 void Projectile::onFrame() {
-  if (row_.kind == K::Nuke) return;
-  if (Body* body = phys.get()) body->addForce({force, 0});
+  if (row_.kind == Nuke) return;
+  if (Body* own = body.get()) own->addForce({force, 0});
 }
 
 bool Projectile::damageTarget(SceneObject& touched) {
@@ -104,29 +119,29 @@ bool Projectile::damageTarget(SceneObject& touched) {
 void Projectile::onTriggerBegin(Collider& other) {
   SceneObject& touched = other.object();
   const std::string& tag = touched.tag();
-  if (row_.kind == K::Nuke) {
+  if (row_.kind == Nuke) {
     // Two independent tests on the same contact.
     if (tag == kZombieTag && damageTarget(touched)) {
       copyAt(objToSpawn, spawnPoint);
       destroySelf();
     }
     if (tag == SceneObject::kUntagged) {
-      copyAt(objToSpaw, spawnPoin);
+      copyAt(objToSpawn2, spawnPoint2);
       destroySelf();
     }
     return;
   }
   if (tag != kZombieTag || !damageTarget(touched)) return;
   switch (row_.kind) {
-    case K::Piercing:
+    case Piercing:
       return;
-    case K::SevenOne:
+    case SpawnOnHit:
       copyAt(objToSpawn, spawnPoint);
       break;
-    case K::SevenTwo:
+    case TwoSpawnsOnHit:
       copyAt(objToSpawn, spawnPoint);
       destroySelf();
-      copyAt(objToSpaw, spawnPoin);
+      copyAt(objToSpawn2, spawnPoint2);
       break;
     default:
       break;
@@ -134,26 +149,23 @@ void Projectile::onTriggerBegin(Collider& other) {
   destroySelf();
 }
 
-void registerProjectiles(ClassRegistry& r) {
-  for (const ProjectileRow& row : kRows) {
-    auto b = r.add<Projectile>(row.className, [&row] { return std::make_unique<Projectile>(row); });
-    b.summary(std::string("projectile pushed along +x that damages ") + row.target);
-    if (row.kind != K::Nuke) b.field("force", &Projectile::force);
-    if (row.damagePublic)
-      b.field("damage", &Projectile::damage);
-    else
-      b.state("damage", &Projectile::damage);
-    if (row.kind == K::SevenOne || row.kind == K::SevenTwo || row.kind == K::Nuke) {
-      b.field("spawnPoint", &Projectile::spawnPoint);
-      b.templateField("objToSpawn", &Projectile::objToSpawn);
-    }
-    if (row.kind == K::SevenTwo || row.kind == K::Nuke) {
-      b.field("spawnPoin", &Projectile::spawnPoin);
-      b.templateField("objToSpaw", &Projectile::objToSpaw);
-    }
-    b.state("phys", &Projectile::phys);
-    b.field("isRotated", &Projectile::isRotated);
+void Projectile::describe(ClassBuilder<Projectile>& b, const ProjectileRow& row) {
+  b.summary(std::string("projectile pushed along +x that damages ") + row.target);
+  if (row.kind != Nuke) b.field("force", &Projectile::force);
+  if (row.damagePublic)
+    b.field("damage", &Projectile::damage);
+  else
+    b.state("damage", &Projectile::damage);
+  if (row.kind == SpawnOnHit || row.kind == TwoSpawnsOnHit || row.kind == Nuke) {
+    b.field("spawnPoint", &Projectile::spawnPoint);
+    b.templateField("objToSpawn", &Projectile::objToSpawn);
   }
+  if (row.kind == TwoSpawnsOnHit || row.kind == Nuke) {
+    b.field("spawnPoin", &Projectile::spawnPoint2);
+    b.templateField("objToSpaw", &Projectile::objToSpawn2);
+  }
+  b.state("phys", &Projectile::body);
+  b.field("isRotated", &Projectile::isRotated);
 }
 
 }  // namespace horde

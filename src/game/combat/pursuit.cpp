@@ -7,11 +7,11 @@
 
 namespace horde {
 
-void ZombieController::onFirstFrame() { physic = ComponentRef<Body>(find<Body>()); }
+void ZombieController::onFirstFrame() { body = ComponentRef<Body>(find<Body>()); }
 
 void ZombieController::onFrame() {
   SceneObject* target = player.get();
-  if (!target || !physic.get()) return;
+  if (!target || !body.get()) return;
   Vec3 own = object().position();
   Vec3 other = target->position();
   float dx = other.x - own.x;
@@ -21,22 +21,21 @@ void ZombieController::onFrame() {
 }
 
 void ZombieController::StartHunting(float zombieX, float playerX) {
-  Body* body = physic.get();
-  if (!body) return;
+  Body* own = body.get();
+  if (!own) return;
   if (playerX < zombieX)
-    body->setVelocity({-speed, 0});
+    own->setVelocity({-speed, 0});
   else if (playerX > zombieX)
-    body->setVelocity({speed, 0});
+    own->setVelocity({speed, 0});
 }
 
-void MoveSystem::onFirstFrame() { Target = ObjectRef(world().findByTag(kTargetTag)); }
+void MoveSystem::onFirstFrame() { target = ObjectRef(world().findByTag(kTargetTag)); }
 
 void MoveSystem::onFrame() {
-  SceneObject* target = Target.get();
-  SceneObject* moved = Obj.get();
-  if (!target || !moved) return;
-  moved->setPosition(
-      stepToward(object().position(), target->position(), speed * world().deltaTime()));
+  SceneObject* to = target.get();
+  SceneObject* placed = moved.get();
+  if (!to || !placed) return;
+  placed->setPosition(stepToward(object().position(), to->position(), speed * world().deltaTime()));
 }
 
 Vec3 MoveSystem::stepToward(Vec3 from, Vec3 to, float step) {
@@ -46,32 +45,35 @@ Vec3 MoveSystem::stepToward(Vec3 from, Vec3 to, float step) {
   return from + d * (step / std::sqrt(q));
 }
 
-void emoji::onFirstFrame() { rb = ComponentRef<Body>(find<Body>()); }
+void AxisWalker::onFirstFrame() { body = ComponentRef<Body>(find<Body>()); }
 
-void emoji::onFrame() { walk(); }
+void AxisWalker::onFrame() { walk(); }
 
-void emoji::walk() {
+void AxisWalker::walk() {
   moveVector.x = world().input().axis(kAxis);
-  if (Body* body = rb.get()) body->setVelocity({moveVector.x * speed, body->velocity().y});
+  if (Body* own = body.get()) own->setVelocity({moveVector.x * speed, own->velocity().y});
 }
 
-void registerPursuit(ClassRegistry& r) {
-  r.add<ZombieController>("ZombieController")
-      .summary("runs the zombie along x toward the player within agroDistance")
-      .state("physic", &ZombieController::physic)
+void ZombieController::describe(ClassBuilder<ZombieController>& b) {
+  b.summary("runs the zombie along x toward the player within agroDistance")
+      .state("physic", &ZombieController::body)
       .field("player", &ZombieController::player)
       .field("speed", &ZombieController::speed)
       .field("agroDistance", &ZombieController::agroDistance);
-  r.add<MoveSystem>("MoveSystem")
-      .summary("places Obj one step from its own object toward the Player")
+}
+
+void MoveSystem::describe(ClassBuilder<MoveSystem>& b) {
+  b.summary("places Obj one step from its own object toward the Player")
       .field("speed", &MoveSystem::speed)
-      .state("Target", &MoveSystem::Target)
-      .field("Obj", &MoveSystem::Obj);
-  r.add<emoji>("emoji")
-      .summary("walker driven by the axis \"Horizontal\"")
-      .field("rb", &emoji::rb)
-      .field("moveVector", &emoji::moveVector)
-      .field("speed", &emoji::speed);
+      .state("Target", &MoveSystem::target)
+      .field("Obj", &MoveSystem::moved);
+}
+
+void AxisWalker::describe(ClassBuilder<AxisWalker>& b) {
+  b.summary("walker driven by the axis \"Horizontal\"")
+      .field("rb", &AxisWalker::body)
+      .field("moveVector", &AxisWalker::moveVector)
+      .field("speed", &AxisWalker::speed);
 }
 
 }  // namespace horde

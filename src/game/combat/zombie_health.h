@@ -15,35 +15,38 @@
 // ZombieHealthKind::on(object, "ZombieHealth") and calls TakeDamage.
 #pragma once
 
+#include <span>
+
 #include "engine/behaviour.h"
 #include "engine/handles.h"
 #include "game/progress/counter_events.h"
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 enum class DeathOrder {
-  Drops132,          // drops 1, 3, 2; remove self; raise updateZombCounter
-  Drops12,           // drops 1, 2; remove self
-  Drop1RemoveDrop2,  // drop 1; remove self; drop 2
-  RemoveOnly,        // remove self
-  LoadFirstScene,    // SceneLoader.LoadIndex(0)
+  ThreeDropsCounted,  // drops 1, 3, 2; remove self; raise updateZombCounter
+  TwoDrops,           // drops 1, 2; remove self
+  DropRemoveDrop,     // drop 1; remove self; drop 2
+  RemoveOnly,         // remove self
+  LoadFirstScene,     // SceneLoader.LoadIndex(0)
 };
 
 enum class ContactTest { None, Tag, Name };
 
 struct ZombieHealthRow {
   const char* className;
-  float startHealth;
-  bool healthPublic;          // the level designer may set `health`
-  const char* damageOp;       // "TakeDamage", or "Driake" on GiantHp
-  bool hasContactDamage;      // carries the fixed `damage` field
-  ContactTest test;           // what the contact rule compares
-  const char* testValue;      // the tag or name it looks for
-  const char* contactTarget;  // registered class it damages on the touched object
-  int dropPoints;             // 0, 2 or 3 (spawnPoint/objToSpawn pairs)
-  DeathOrder death;
+  float startHealth = 1;
+  bool healthPublic = false;             // the level designer may set `health`
+  const char* damageOp = "TakeDamage";   // GiantHp calls it "Driake"
+  bool hasContactDamage = false;         // carries the fixed `damage` field
+  ContactTest test = ContactTest::None;  // what the contact rule compares
+  const char* testValue = nullptr;       // the tag or name it looks for
+  const char* contactTarget = nullptr;   // registered class it damages on the touched object
+  int dropPoints = 0;                    // 0, 2 or 3 (spawn point and template pairs)
+  DeathOrder death = DeathOrder::RemoveOnly;
 };
 
 class ZombieHealthKind : public Behaviour, public ZombieHealthEvents {
@@ -52,12 +55,13 @@ class ZombieHealthKind : public Behaviour, public ZombieHealthEvents {
 
   float health;
   float damage = 100;
-  ObjectRef spawnPoint;  // drop points: world position read at death
-  ObjectRef objToSpawn;  // drop templates
-  ObjectRef spawnPoin;
-  ObjectRef objToSpaw;
-  ObjectRef spawnPoi;
-  ObjectRef objToSpa;
+  // Drop points (world position read at death) and their templates.
+  ObjectRef spawnPoint;
+  ObjectRef objToSpawn;
+  ObjectRef spawnPoint2;
+  ObjectRef objToSpawn2;
+  ObjectRef spawnPoint3;
+  ObjectRef objToSpawn3;
 
   // The damage rule; the row's death when health ends at or below 0.
   void TakeDamage(float amount);
@@ -65,6 +69,8 @@ class ZombieHealthKind : public Behaviour, public ZombieHealthEvents {
   void onTriggerBegin(Collider& other) override;
 
   const ZombieHealthRow& row() const { return row_; }
+  static std::span<const ZombieHealthRow> rows();
+  static void describe(ClassBuilder<ZombieHealthKind>& b, const ZombieHealthRow& row);
   // The health kind registered as `className` on `object`, or nullptr.
   static ZombieHealthKind* on(const SceneObject& object, const char* className);
 
@@ -72,7 +78,5 @@ class ZombieHealthKind : public Behaviour, public ZombieHealthEvents {
   void Die();
   const ZombieHealthRow& row_;
 };
-
-void registerZombieHealth(ClassRegistry& r);
 
 }  // namespace horde

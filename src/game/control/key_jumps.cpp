@@ -13,41 +13,42 @@ void jumpOnSpace(World& world, const ComponentRef<Body>& rb, bool grounded, floa
 
 }  // namespace
 
-void jump::onFirstFrame() { rb = ComponentRef<Body>(find<Body>()); }
+void FootCircleJump::onFirstFrame() { body = ComponentRef<Body>(find<Body>()); }
 
-void jump::onFrame() {
+void FootCircleJump::onFrame() {
   SceneObject* foot = groundCheck.get();
   isGrounded = foot && world().physics().overlapCircle(foot->position().xy(), radiusGroundCheck,
                                                        whatIsGround);
-  jumpOnSpace(world(), rb, isGrounded, jumpForce);
+  jumpOnSpace(world(), body, isGrounded, jumpForce);
 }
 
-void Ground::onCreate() {
-  rb = ComponentRef<Body>(find<Body>());
+void GroundRayJump::onCreate() {
+  body = ComponentRef<Body>(find<Body>());
   groundMask_ = world().layers().mask({"Ground"});
 }
 
-void Ground::onFrame() {
-  Body* body = rb.get();
-  isGround = body && world().physics().raycast(body->position(), {0, -1}, rayDistance, groundMask_);
-  jumpOnSpace(world(), rb, isGround, jumpForce);
+void GroundRayJump::onFrame() {
+  Body* own = body.get();
+  isGround = own && world().physics().raycast(own->position(), {0, -1}, rayDistance, groundMask_);
+  jumpOnSpace(world(), body, isGround, jumpForce);
 }
 
-void registerKeyJumps(ClassRegistry& r) {
-  r.add<jump>("jump")
-      .summary("Space jumps with an impulse while a circle at the foot point finds ground")
-      .field("jumpForce", &jump::jumpForce)
-      .field("groundCheck", &jump::groundCheck)
-      .field("whatIsGround", &jump::whatIsGround)
-      .field("radiusGroundCheck", &jump::radiusGroundCheck)
-      .state("isGrounded", &jump::isGrounded)
-      .state("rb", &jump::rb);
-  r.add<Ground>("Ground")
-      .summary("Space jumps with an impulse while a short ray down hits the \"Ground\" layer")
-      .state("rb", &Ground::rb)
-      .field("jumpForce", &Ground::jumpForce)
-      .state("isGround", &Ground::isGround)
-      .field("rayDistance", &Ground::rayDistance);
+void FootCircleJump::describe(ClassBuilder<FootCircleJump>& b) {
+  b.summary("Space jumps with an impulse while a circle at the foot point finds ground")
+      .field("jumpForce", &FootCircleJump::jumpForce)
+      .field("groundCheck", &FootCircleJump::groundCheck)
+      .field("whatIsGround", &FootCircleJump::whatIsGround)
+      .field("radiusGroundCheck", &FootCircleJump::radiusGroundCheck)
+      .state("isGrounded", &FootCircleJump::isGrounded)
+      .state("rb", &FootCircleJump::body);
+}
+
+void GroundRayJump::describe(ClassBuilder<GroundRayJump>& b) {
+  b.summary("Space jumps with an impulse while a short ray down hits the \"Ground\" layer")
+      .state("rb", &GroundRayJump::body)
+      .field("jumpForce", &GroundRayJump::jumpForce)
+      .state("isGround", &GroundRayJump::isGround)
+      .field("rayDistance", &GroundRayJump::rayDistance);
 }
 
 }  // namespace horde

@@ -6,13 +6,13 @@
 namespace horde {
 
 void Phone::onFirstFrame() {
-  rb = ComponentRef<Body>(find<Body>());
+  body = ComponentRef<Body>(find<Body>());
   // A movement button and the jump or fire buttons can be held together.
   world().input().setMultiTouch(true);
 }
 
 void Phone::onPhysicsStep() {
-  if (Body* body = rb.get()) body->setVelocity({speed, body->velocity().y});
+  if (Body* own = body.get()) own->setVelocity({speed, own->velocity().y});
 }
 
 void Phone::LeftButtonDown() { speed = -horizontalspeed; }
@@ -20,8 +20,8 @@ void Phone::RightButtonDown() { speed = horizontalspeed; }
 void Phone::Stop() { speed = 0; }
 
 void Phone::Jump() {
-  Body* body = rb.get();
-  if (body && onGround()) body->setVelocity({body->velocity().x, jumpForce});
+  Body* own = body.get();
+  if (own && onGround()) own->setVelocity({own->velocity().x, jumpForce});
 }
 
 bool Phone::onGround() {
@@ -29,10 +29,9 @@ bool Phone::onGround() {
   return foot && world().physics().overlapCircle(foot->position().xy(), kGroundRadius, layerGround);
 }
 
-void registerPhone(ClassRegistry& r) {
-  r.add<Phone>("Phone")
-      .summary("touch-button running and jumping")
-      .state("rb", &Phone::rb)
+void Phone::describe(ClassBuilder<Phone>& b) {
+  b.summary("touch-button running and jumping")
+      .state("rb", &Phone::body)
       .field("jumpForce", &Phone::jumpForce)
       .field("speed", &Phone::speed)
       .field("groundCheck", &Phone::groundCheck)

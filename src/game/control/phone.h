@@ -11,13 +11,14 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 class Phone : public Behaviour {
  public:
   static constexpr float kGroundRadius = 0.1f;
 
-  ComponentRef<Body> rb;
+  ComponentRef<Body> body;
   float jumpForce = 0;
   float speed = 0;
   ObjectRef groundCheck;
@@ -32,10 +33,10 @@ class Phone : public Behaviour {
   void Stop();
   void Jump();
 
+  static void describe(ClassBuilder<Phone>& b);
+
  private:
   bool onGround();
 };
-
-void registerPhone(ClassRegistry& r);
 
 }  // namespace horde

@@ -7,11 +7,13 @@ namespace horde {
 namespace {
 
 const ShootingRow kRows[] = {
-    {"Shooting", false},
-    {"ShootingPhone", true},
+    {.className = "Shooting"},
+    {.className = "ShootingPhone", .knife = true},
 };
 
 }  // namespace
+
+std::span<const ShootingRow> Shooting::rows() { return kRows; }
 
 void Shooting::onFirstFrame() { audioSource = ComponentRef<AudioSource>(find<AudioSource>()); }
 
@@ -25,17 +27,14 @@ void Shooting::Shot() {
 
 void Shooting::ShotKnife() { createShot(); }
 
-void registerShooting(ClassRegistry& r) {
-  for (const ShootingRow& row : kRows) {
-    auto b = r.add<Shooting>(row.className, [&row] { return std::make_unique<Shooting>(row); });
-    b.summary(row.knife ? "fire buttons: Shot with the shot sound, ShotKnife without"
-                        : "fire button: Shot creates a projectile and plays the shot sound")
-        .templateField("ShotPrefab", &Shooting::shotTemplate)
-        .state("audioSource", &Shooting::audioSource)
-        .field("startPos", &Shooting::startPos)
-        .operation("Shot", &Shooting::Shot);
-    if (row.knife) b.operation("ShotKnife", &Shooting::ShotKnife);
-  }
+void Shooting::describe(ClassBuilder<Shooting>& b, const ShootingRow& row) {
+  b.summary(row.knife ? "fire buttons: Shot with the shot sound, ShotKnife without"
+                      : "fire button: Shot creates a projectile and plays the shot sound")
+      .templateField("shot", &Shooting::shotTemplate)
+      .state("audioSource", &Shooting::audioSource)
+      .field("startPos", &Shooting::startPos)
+      .operation("Shot", &Shooting::Shot);
+  if (row.knife) b.operation("ShotKnife", &Shooting::ShotKnife);
 }
 
 }  // namespace horde

@@ -4,24 +4,27 @@
 // ShotKnife creates the projectile without a sound.
 #pragma once
 
+#include <span>
+
 #include "engine/audio.h"
 #include "engine/behaviour.h"
 #include "engine/handles.h"
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 struct ShootingRow {
   const char* className;
-  bool knife;  // has ShotKnife
+  bool knife = false;  // has ShotKnife
 };
 
 class Shooting : public Behaviour {
  public:
   explicit Shooting(const ShootingRow& row) : row_(row) {}
 
-  ObjectRef shotTemplate;  // the level data calls this field by its designer name
+  ObjectRef shotTemplate;
   ComponentRef<AudioSource> audioSource;
   ObjectRef startPos;
 
@@ -29,11 +32,12 @@ class Shooting : public Behaviour {
   void Shot();
   void ShotKnife();
 
+  static std::span<const ShootingRow> rows();
+  static void describe(ClassBuilder<Shooting>& b, const ShootingRow& row);
+
  private:
   void createShot();
   const ShootingRow& row_;
 };
-
-void registerShooting(ClassRegistry& r);
 
 }  // namespace horde

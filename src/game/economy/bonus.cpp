@@ -1,5 +1,6 @@
 #include "game/economy/bonus.h"
 
+#include "engine/class_registry.h"
 #include "engine/world.h"
 #include "game/progress/progress_keys.h"
 
@@ -34,12 +35,12 @@ void Bonus::describe(ClassBuilder<Bonus>& b) {
       .field("collisionHeal", &Bonus::collisionHeal)
       .field("collisionTag", &Bonus::collisionTag)
       .field("block", &Bonus::block)
-      .field("_inputField", &Bonus::_inputField)
-      .field("_promo", &Bonus::_promo)
-      .field("_promo2", &Bonus::_promo2)
-      .field("_promo3", &Bonus::_promo3)
-      .field("_promo4", &Bonus::_promo4)
-      .field("_promo5", &Bonus::_promo5)
+      .field("_inputField", &Bonus::inputField)
+      .field("_promo", &Bonus::promo1)
+      .field("_promo2", &Bonus::promo2)
+      .field("_promo3", &Bonus::promo3)
+      .field("_promo4", &Bonus::promo4)
+      .field("_promo5", &Bonus::promo5)
       .field("objectName", &Bonus::objectName)
       .field("access", &Bonus::access)
       .field("blocked", &Bonus::blocked)

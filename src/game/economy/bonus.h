@@ -8,25 +8,29 @@
 #include <string>
 
 #include "engine/behaviour.h"
-#include "engine/class_registry.h"
 #include "engine/handles.h"
 #include "engine/ui.h"
 #include "game/progress/counter_events.h"
 
 namespace horde {
 
+template <class T>
+class ClassBuilder;
+
 class Bonus : public Behaviour, public BonusEvents {
  public:
   std::string bonusName;
   int32_t collisionHeal = 100;
-  std::string collisionTag;  // kept for the level designer
-  ObjectRef block;           // kept for the level designer
-  ComponentRef<TextField> _inputField;
-  std::string _promo;
-  std::string _promo2;
-  std::string _promo3;
-  std::string _promo4;
-  std::string _promo5;
+  // Set in the pickup templates but read by nothing: a pickup answers the
+  // "Player" tag only, and the cover it hides is `blocked`.
+  std::string collisionTag;
+  ObjectRef block;
+  ComponentRef<TextField> inputField;  // the promo panel's text field
+  std::string promo1;                  // the five codes, in the order Ok tests them
+  std::string promo2;
+  std::string promo3;
+  std::string promo4;
+  std::string promo5;
   std::string objectName;
   int32_t access = 0;
   ObjectRef blocked;

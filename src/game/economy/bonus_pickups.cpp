@@ -17,26 +17,26 @@ namespace {
 // `scenesBack` places earlier in the build order (0: no load).
 struct PickupKind {
   std::string_view name;
-  int32_t coins;
-  int32_t rewards;
-  int32_t diamonds;
-  bool heals;  // adds collisionHeal to the touching object's Health
-  int32_t scenesBack;
+  int32_t coins = 0;
+  int32_t rewards = 0;
+  int32_t diamonds = 0;
+  bool heals = false;  // adds collisionHeal to the touching object's Health
+  int32_t scenesBack = 0;
 };
 
 constexpr std::array<PickupKind, 12> kPickups{{
-    {"coin", 1, 0, 0, false, 0},
-    {"coinTwo", 2, 0, 0, false, 0},
-    {"coinThree", 3, 0, 0, false, 0},
-    {"coinFour", 6, 0, 0, false, 0},
-    {"coinFive", 9, 0, 0, false, 0},
-    {"Diamond", 0, 0, 1, false, 0},
-    {"Health", 0, 0, 0, true, 0},
-    {"Nagrada", 50, 1, 0, false, 6},
-    {"Nagrada1", 100, 1, 0, false, 9},
-    {"Nagrada2", 80, 1, 0, false, 10},
-    {"Nagrada3", 0, 0, 0, false, 14},
-    {"Nagrada4", 0, 0, 0, false, 1},
+    {.name = "coin", .coins = 1},
+    {.name = "coinTwo", .coins = 2},
+    {.name = "coinThree", .coins = 3},
+    {.name = "coinFour", .coins = 6},
+    {.name = "coinFive", .coins = 9},
+    {.name = "Diamond", .diamonds = 1},
+    {.name = "Health", .heals = true},
+    {.name = "Nagrada", .coins = 50, .rewards = 1, .scenesBack = 6},
+    {.name = "Nagrada1", .coins = 100, .rewards = 1, .scenesBack = 9},
+    {.name = "Nagrada2", .coins = 80, .rewards = 1, .scenesBack = 10},
+    {.name = "Nagrada3", .scenesBack = 14},
+    {.name = "Nagrada4", .scenesBack = 1},
 }};
 
 const PickupKind* findKind(const std::string& name) {

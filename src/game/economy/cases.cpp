@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/class_registry.h"
 #include "engine/physics.h"
 #include "engine/world.h"
 
@@ -49,7 +50,7 @@ void SpriteCases::describe(ClassBuilder<SpriteCases>& b) {
       .field("knifeW", &SpriteCases::knifeW);
 }
 
-void Cases::onFirstFrame() { _as = ComponentRef<AudioSource>(find<AudioSource>()); }
+void Cases::onFirstFrame() { audioSource = ComponentRef<AudioSource>(find<AudioSource>()); }
 
 void Cases::caseButton(int32_t /*caseInt*/) {
   simulateCases();
@@ -60,7 +61,7 @@ void Cases::caseButton(int32_t /*caseInt*/) {
 
 void Cases::simulateCases() {
   Random& random = world().random();
-  const SpriteCases* pictures = ws.empty() ? nullptr : ws[0].get();
+  const SpriteCases* pictures = tierPictures.empty() ? nullptr : tierPictures[0].get();
   for (int i = 0; i < kItems; ++i) {
     const int k = caseTier(random.rangeInt(0, 1000));
     const size_t tier = static_cast<size_t>(k);
@@ -68,12 +69,12 @@ void Cases::simulateCases() {
     if (pictures && !pictures->tier(k).empty()) {
       const std::vector<Picture>& list = pictures->tier(k);
       const int32_t j = random.rangeInt(0, static_cast<int32_t>(list.size()));
-      if (tier < prefabsImages.size())
-        if (Image* image = prefabsImages[tier].get()) image->picture = list[static_cast<size_t>(j)];
+      if (tier < dropPictures.size())
+        if (Image* image = dropPictures[tier].get()) image->picture = list[static_cast<size_t>(j)];
     }
     // A tier without a template adds no item.
-    if (tier >= prefabs.size()) continue;
-    SceneObject* item = world().copyUnder(prefabs[tier], Vec3{0, 0, 0}, sp.get());
+    if (tier >= drops.size()) continue;
+    SceneObject* item = world().copyUnder(drops[tier], Vec3{0, 0, 0}, reel.get());
     if (!item) continue;
     item->setLocalScale({1, 1, 0});
     item->setName(item->name() + std::to_string(i));
@@ -98,8 +99,8 @@ void Cases::onFrame() {
   }
   // The marker is in a gap between two items: one tick per gap.
   if (!wasPlayed) {
-    AudioSource* source = _as.get();
-    if (source && !ac.empty()) source->playOnce(ac[0]);
+    AudioSource* source = audioSource.get();
+    if (source && !clips.empty()) source->playOnce(clips[0]);
     wasPlayed = true;
   }
 }
@@ -116,12 +117,12 @@ void Cases::showDrop(SceneObject& item) {
 void Cases::describe(ClassBuilder<Cases>& b) {
   b.summary("loot-case reel: fills, slows down, stops on a drop, ticks per gap")
       .field("openCase", &Cases::openCase)
-      .templateField("prefabs", &Cases::prefabs)
-      .field("sp", &Cases::sp)
+      .templateField("drops", &Cases::drops)
+      .field("sp", &Cases::reel)
       .field("scrollSpeed", &Cases::scrollSpeed)
       .state("velocity", &Cases::velocity)
-      .field("ws", &Cases::ws)
-      .field("prefabsImages", &Cases::prefabsImages)
+      .field("ws", &Cases::tierPictures)
+      .field("dropPictures", &Cases::dropPictures)
       .field("finalDrop", &Cases::finalDrop)
       .field("dropPan", &Cases::dropPan)
       .field("black", &Cases::black)
@@ -130,19 +131,19 @@ void Cases::describe(ClassBuilder<Cases>& b) {
       .field("red", &Cases::red)
       .field("yellow", &Cases::yellow)
       .field("knife", &Cases::knife)
-      .state("_as", &Cases::_as)
-      .field("ac", &Cases::ac)
+      .state("_as", &Cases::audioSource)
+      .field("ac", &Cases::clips)
       .state("wasPlayed", &Cases::wasPlayed)
       .operation("caseButton", &Cases::caseButton);
 }
 
 void ScrollCases::onFrame() {
-  if (Cases* reel = cs.get())
+  if (Cases* reel = cases.get())
     object().translateLocal({reel->scrollSpeed * world().deltaTime(), 0, 0});
 }
 
 void ScrollCases::describe(ClassBuilder<ScrollCases>& b) {
-  b.summary("moves the reel container at its Cases' speed").field("cs", &ScrollCases::cs);
+  b.summary("moves the reel container at its Cases' speed").field("cs", &ScrollCases::cases);
 }
 
 }  // namespace horde

@@ -9,12 +9,14 @@
 
 #include "engine/audio.h"
 #include "engine/behaviour.h"
-#include "engine/class_registry.h"
 #include "engine/field_types.h"
 #include "engine/handles.h"
 #include "engine/ui.h"
 
 namespace horde {
+
+template <class T>
+class ClassBuilder;
 
 // Rarity tier (0..5) of a draw r in 0..999: up to 600, 870, 930, 985, 995,
 // then the rest.
@@ -42,12 +44,12 @@ class Cases : public Behaviour {
   static constexpr int kItems = 40;
 
   bool openCase = false;
-  std::vector<ObjectRef> prefabs;  // item template per tier
-  ObjectRef sp;                    // reel container
+  std::vector<ObjectRef> drops;  // item template per tier
+  ObjectRef reel;                // the container the items are created under
   float scrollSpeed = -20;
-  float velocity = 3;  // deceleration, drawn anew at each opening
-  std::vector<ComponentRef<SpriteCases>> ws;
-  std::vector<ComponentRef<Image>> prefabsImages;  // image of template k
+  float velocity = 3;                                   // deceleration, drawn anew at each opening
+  std::vector<ComponentRef<SpriteCases>> tierPictures;  // only the first is used
+  std::vector<ComponentRef<Image>> dropPictures;        // image of template k
   ComponentRef<Image> finalDrop;
   ObjectRef dropPan;
   ObjectRef black;
@@ -56,8 +58,8 @@ class Cases : public Behaviour {
   ObjectRef red;
   ObjectRef yellow;
   ObjectRef knife;
-  ComponentRef<AudioSource> _as;
-  std::vector<SoundClip> ac;  // ac[0]: the tick
+  ComponentRef<AudioSource> audioSource;
+  std::vector<SoundClip> clips;  // clips[0]: the tick
   bool wasPlayed = false;
 
   void onFirstFrame() override;
@@ -75,7 +77,7 @@ class Cases : public Behaviour {
 // Moves its own object along its own x axis at the reel's speed.
 class ScrollCases : public Behaviour {
  public:
-  ComponentRef<Cases> cs;
+  ComponentRef<Cases> cases;
 
   void onFrame() override;
   static void describe(ClassBuilder<ScrollCases>& b);

@@ -1,10 +1,11 @@
 #include "game/economy/coin_pickup.h"
 
+#include "engine/class_registry.h"
 #include "engine/physics.h"
 
 namespace horde {
 
-void coin::onTriggerBegin(Collider& other) {
+void CoinPickup::onTriggerBegin(Collider& other) {
   if (other.object().tag() != "Player") return;
   int32_t amount = 0;
   if (bonusName == "coin")
@@ -17,9 +18,9 @@ void coin::onTriggerBegin(Collider& other) {
   destroySelf();
 }
 
-void coin::describe(ClassBuilder<coin>& b) {
+void CoinPickup::describe(ClassBuilder<CoinPickup>& b) {
   b.summary("coin pickup on its own event (counted by no display)")
-      .field("bonusName", &coin::bonusName);
+      .field("bonusName", &CoinPickup::bonusName);
 }
 
 }  // namespace horde

@@ -1,5 +1,6 @@
 #include "game/economy/egg_bonus.h"
 
+#include "engine/class_registry.h"
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "game/progress/progress_keys.h"
@@ -15,10 +16,10 @@ void ExBonus::onTriggerBegin(Collider& other) {
 void ExBonus::Ok2() {
   PrefStore& prefs = world().prefs();
   if (prefs.ReadInt(keys::kEggPromoUsed) != 0) return;
-  TextField* field = _inputField.get();
+  TextField* field = inputField.get();
   if (!field) return;
   // An egg code the level designer left empty never matches.
-  if (_promo2.empty() || field->text != _promo2) {
+  if (eggPromo.empty() || field->text != eggPromo) {
     field->setText("Неверный код!");
     return;
   }
@@ -32,8 +33,8 @@ void ExBonus::describe(ClassBuilder<ExBonus>& b) {
       .field("bonusName", &ExBonus::bonusName)
       .field("collisionHeal", &ExBonus::collisionHeal)
       .field("collisionTag", &ExBonus::collisionTag)
-      .field("_inputField", &ExBonus::_inputField)
-      .field("_promo2", &ExBonus::_promo2)
+      .field("_inputField", &ExBonus::inputField)
+      .field("_promo2", &ExBonus::eggPromo)
       .operation("Ok2", &ExBonus::Ok2);
 }
 

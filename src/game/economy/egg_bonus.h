@@ -5,20 +5,23 @@
 #include <string>
 
 #include "engine/behaviour.h"
-#include "engine/class_registry.h"
 #include "engine/handles.h"
 #include "engine/ui.h"
 #include "game/progress/counter_events.h"
 
 namespace horde {
 
+template <class T>
+class ClassBuilder;
+
 class ExBonus : public Behaviour, public ExBonusEvents {
  public:
   std::string bonusName;
-  int32_t collisionHeal = 100;  // kept for the level designer
-  std::string collisionTag;     // kept for the level designer
-  ComponentRef<TextField> _inputField;
-  std::string _promo2;  // the egg code
+  // Set in the egg templates; the egg neither heals nor tests a tag.
+  int32_t collisionHeal = 100;
+  std::string collisionTag;
+  ComponentRef<TextField> inputField;
+  std::string eggPromo;  // the egg code
 
   void onTriggerBegin(Collider& other) override;
   // Confirms the egg code; once redeemed it answers nothing at all.

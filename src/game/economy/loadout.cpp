@@ -1,29 +1,35 @@
 #include "game/economy/loadout.h"
 
 #include <array>
-#include <memory>
 
+#include "engine/class_registry.h"
 #include "engine/world.h"
 #include "game/progress/progress_keys.h"
 
 namespace horde {
 namespace {
 
-constexpr std::array<ChoiceSpec, 2> kChoices{{
-    {"Vibor", "objectName", "id", "SaveInt"},
-    {"ViborArmor", "objectNamee", "idi", "SaveIntArmor"},
+constexpr std::array<ChoiceRow, 2> kChoices{{
+    {.className = "Vibor", .keyField = "objectName", .idField = "id", .operation = "SaveInt"},
+    {.className = "ViborArmor",
+     .keyField = "objectNamee",
+     .idField = "idi",
+     .operation = "SaveIntArmor"},
 }};
 
-constexpr std::array<ChosenSpawnSpec, 2> kSpawns{{
-    {"PlayerChange", "character", keys::kCharacter},
-    {"ArmorChange", "Armor", keys::kArmor},
+constexpr std::array<ChosenSpawnRow, 2> kSpawns{{
+    {.className = "PlayerChange", .listField = "character", .key = keys::kCharacter},
+    {.className = "ArmorChange", .listField = "Armor", .key = keys::kArmor},
 }};
 
 }  // namespace
 
+std::span<const ChoiceRow> ChoiceButton::rows() { return kChoices; }
+std::span<const ChosenSpawnRow> ChosenSpawn::rows() { return kSpawns; }
+
 void ChoiceButton::save() { world().prefs().WriteInt(key, index); }
 
-void ChoiceButton::describe(ClassBuilder<ChoiceButton>& b, const ChoiceSpec& row) {
+void ChoiceButton::describe(ClassBuilder<ChoiceButton>& b, const ChoiceRow& row) {
   b.summary("selection button: stores its index under its key")
       .field(row.keyField, &ChoiceButton::key)
       .field(row.idField, &ChoiceButton::index)
@@ -31,13 +37,13 @@ void ChoiceButton::describe(ClassBuilder<ChoiceButton>& b, const ChoiceSpec& row
 }
 
 void ChosenSpawn::onCreate() {
-  characterId = world().prefs().ReadInt(spec_.key);
+  characterId = world().prefs().ReadInt(row_.key);
   // A stored index outside the list creates nothing.
   if (characterId < 0 || static_cast<size_t>(characterId) >= choices.size()) return;
   copy(choices[static_cast<size_t>(characterId)], position);
 }
 
-void ChosenSpawn::describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnSpec& row) {
+void ChosenSpawn::describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnRow& row) {
   b.summary(std::string("creates the stored \"") + row.key + "\" choice of its list")
       .templateField(row.listField, &ChosenSpawn::choices)
       .field("position", &ChosenSpawn::position)
@@ -78,34 +84,17 @@ void Background::describe(ClassBuilder<Background>& b) {
 }
 
 void ChangeImage::ChangeSprite() {
-  if (SpriteRenderer* s = Sprite.get()) s->picture = sprite;
-  if (Image* i = img.get()) i->picture = sprite1;
+  if (SpriteRenderer* s = spriteRenderer.get()) s->picture = spritePicture;
+  if (Image* i = image.get()) i->picture = imagePicture;
 }
 
 void ChangeImage::describe(ClassBuilder<ChangeImage>& b) {
   b.summary("button that sets two pictures")
-      .field("Sprite", &ChangeImage::Sprite)
-      .field("img", &ChangeImage::img)
-      .field("sprite", &ChangeImage::sprite)
-      .field("sprite1", &ChangeImage::sprite1)
+      .field("Sprite", &ChangeImage::spriteRenderer)
+      .field("img", &ChangeImage::image)
+      .field("sprite", &ChangeImage::spritePicture)
+      .field("sprite1", &ChangeImage::imagePicture)
       .operation("ChangeSprite", &ChangeImage::ChangeSprite);
-}
-
-void registerLoadout(ClassRegistry& r) {
-  for (const ChoiceSpec& row : kChoices) {
-    auto b =
-        r.add<ChoiceButton>(row.className, [&row] { return std::make_unique<ChoiceButton>(row); });
-    ChoiceButton::describe(b, row);
-  }
-  for (const ChosenSpawnSpec& row : kSpawns) {
-    auto b =
-        r.add<ChosenSpawn>(row.className, [&row] { return std::make_unique<ChosenSpawn>(row); });
-    ChosenSpawn::describe(b, row);
-  }
-  auto bg = r.add<Background>("Background");
-  Background::describe(bg);
-  auto ci = r.add<ChangeImage>("ChangeImage");
-  ChangeImage::describe(ci);
 }
 
 }  // namespace horde

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "engine/class_registry.h"
 #include "engine/field_types.h"
 #include "engine/handles.h"
 #include "engine/ui.h"
@@ -16,8 +16,11 @@
 
 namespace horde {
 
+template <class T>
+class ClassBuilder;
+
 // Vibor / ViborArmor: a button that writes its index under its key.
-struct ChoiceSpec {
+struct ChoiceRow {
   const char* className;
   const char* keyField;   // "objectName" / "objectNamee"
   const char* idField;    // "id" / "idi"
@@ -26,19 +29,20 @@ struct ChoiceSpec {
 
 class ChoiceButton : public Behaviour {
  public:
-  explicit ChoiceButton(const ChoiceSpec& row) : spec_(row) {}
+  explicit ChoiceButton(const ChoiceRow& row) : row_(row) {}
   std::string key;
   int32_t index = 0;
 
   void save();
-  static void describe(ClassBuilder<ChoiceButton>& b, const ChoiceSpec& row);
+  static std::span<const ChoiceRow> rows();
+  static void describe(ClassBuilder<ChoiceButton>& b, const ChoiceRow& row);
 
  private:
-  const ChoiceSpec& spec_;
+  const ChoiceRow& row_;
 };
 
 // PlayerChange / ArmorChange: creates the stored entry of its list when created.
-struct ChosenSpawnSpec {
+struct ChosenSpawnRow {
   const char* className;
   const char* listField;  // "character" / "Armor"
   const char* key;        // "character" / "Armor"
@@ -46,16 +50,17 @@ struct ChosenSpawnSpec {
 
 class ChosenSpawn : public Behaviour {
  public:
-  explicit ChosenSpawn(const ChosenSpawnSpec& row) : spec_(row) {}
+  explicit ChosenSpawn(const ChosenSpawnRow& row) : row_(row) {}
   std::vector<ObjectRef> choices;
   Vec3 position;
   int32_t characterId = 0;
 
   void onCreate() override;
-  static void describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnSpec& row);
+  static std::span<const ChosenSpawnRow> rows();
+  static void describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnRow& row);
 
  private:
-  const ChosenSpawnSpec& spec_;
+  const ChosenSpawnRow& row_;
 };
 
 // The black (1) or white (2) background, stored under objectName + "Access".
@@ -77,15 +82,13 @@ class Background : public Behaviour {
 
 class ChangeImage : public Behaviour {
  public:
-  ComponentRef<SpriteRenderer> Sprite;
-  ComponentRef<Image> img;
-  Picture sprite;   // given to Sprite
-  Picture sprite1;  // given to img
+  ComponentRef<SpriteRenderer> spriteRenderer;
+  ComponentRef<Image> image;
+  Picture spritePicture;  // given to spriteRenderer
+  Picture imagePicture;   // given to image
 
   void ChangeSprite();
   static void describe(ClassBuilder<ChangeImage>& b);
 };
-
-void registerLoadout(ClassRegistry& r);
 
 }  // namespace horde

@@ -11,36 +11,35 @@ namespace horde {
 namespace {
 
 struct PromoReward {
-  CounterEvent* event;  // nullptr: none
-  int32_t amount;
+  CounterEvent* event = nullptr;  // nullptr: none
+  int32_t amount = 0;
 };
 
 struct PromoCode {
   const char* flagKey;
-  std::array<PromoReward, 2> raises;  // in this order
-  bool unlocksSecret;                 // writes 1 under objectName + "Access"
+  std::array<PromoReward, 2> raises{};  // in this order
+  bool unlocksSecret = false;           // writes 1 under objectName + "Access"
   const char* message;
 };
 
 const std::array<PromoCode, 5>& promoCodes() {
   static const std::array<PromoCode, 5> codes{{
-      {keys::kPromo1Used,
-       {{{&BonusEvents::updateAWPCounter, 1}, {nullptr, 0}}},
-       false,
-       "АВП можно разблокировать!"},
-      {keys::kPromo2Used,
-       {{{&BonusEvents::updateDiamondCounter, 150}, {&BonusEvents::updateStataCounter, 150}}},
-       false,
-       "+150 алмазов!"},
-      {keys::kPromo3Used,
-       {{{&BonusEvents::updateCoinCounter, 50}, {&BonusEvents::updateStataCounter, 50}}},
-       false,
-       "+50 монет!"},
-      {keys::kPromo4Used,
-       {{{&BonusEvents::updateCoinCounter, 30}, {&BonusEvents::updateStataCounter, 30}}},
-       false,
-       "+30 монет!"},
-      {keys::kPromo5Used, {{{nullptr, 0}, {nullptr, 0}}}, true, "Секретное достижение!"},
+      {.flagKey = keys::kPromo1Used,
+       .raises = {{{.event = &BonusEvents::updateAWPCounter, .amount = 1}}},
+       .message = "АВП можно разблокировать!"},
+      {.flagKey = keys::kPromo2Used,
+       .raises = {{{.event = &BonusEvents::updateDiamondCounter, .amount = 150},
+                   {.event = &BonusEvents::updateStataCounter, .amount = 150}}},
+       .message = "+150 алмазов!"},
+      {.flagKey = keys::kPromo3Used,
+       .raises = {{{.event = &BonusEvents::updateCoinCounter, .amount = 50},
+                   {.event = &BonusEvents::updateStataCounter, .amount = 50}}},
+       .message = "+50 монет!"},
+      {.flagKey = keys::kPromo4Used,
+       .raises = {{{.event = &BonusEvents::updateCoinCounter, .amount = 30},
+                   {.event = &BonusEvents::updateStataCounter, .amount = 30}}},
+       .message = "+30 монет!"},
+      {.flagKey = keys::kPromo5Used, .unlocksSecret = true, .message = "Секретное достижение!"},
   }};
   return codes;
 }
@@ -50,10 +49,10 @@ constexpr const char* kWrongCode = "Неверный код!";
 }  // namespace
 
 void Bonus::Ok() {
-  TextField* field = _inputField.get();
+  TextField* field = inputField.get();
   if (!field) return;
   const std::string typed = field->text;
-  const std::array<const std::string*, 5> codes{&_promo, &_promo2, &_promo3, &_promo4, &_promo5};
+  const std::array<const std::string*, 5> codes{&promo1, &promo2, &promo3, &promo4, &promo5};
   for (int i = 0; i < 5; ++i) {
     // A code the level designer left empty never matches.
     if (!codes[i]->empty() && typed == *codes[i]) {
@@ -78,7 +77,7 @@ void Bonus::redeem(int index) {
     if (r.event) r.event->raise(r.amount);
   if (code.unlocksSecret) writeAccess(prefs, objectName, 1);
   prefs.WriteInt(code.flagKey, 1);
-  if (TextField* field = _inputField.get()) field->setText(code.message);
+  if (TextField* field = inputField.get()) field->setText(code.message);
 }
 
 }  // namespace horde

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/class_registry.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
 #include "game/progress/progress_keys.h"
@@ -9,12 +10,18 @@
 namespace horde {
 namespace {
 
-constexpr std::array<ShopSpec, 5> kShops{{
-    {"Shop", keys::kCoins, "CoinCount", false, true, true},
-    {"ShopAWP", keys::kAWP, "AWPCount", false, false, true},
-    {"ShopEggs", keys::kEggs, "CoinCount", false, false, false},
-    {"ShopKerambit", keys::kKer, "CoinCount", false, false, true},
-    {"CaseBuy", keys::kDiamonds, "CoinCount", true, false, false},
+constexpr std::array<ShopRow, 5> kShops{{
+    {.className = "Shop",
+     .currencyKey = keys::kCoins,
+     .countsPurchase = true,
+     .hasClearProgress = true},
+    {.className = "ShopAWP",
+     .currencyKey = keys::kAWP,
+     .amountLabelField = "AWPCount",
+     .hasClearProgress = true},
+    {.className = "ShopEggs", .currencyKey = keys::kEggs},
+    {.className = "ShopKerambit", .currencyKey = keys::kKer, .hasClearProgress = true},
+    {.className = "CaseBuy", .currencyKey = keys::kDiamonds, .opensPanel = true},
 }};
 
 void hideLabelObject(const ComponentRef<Label>& label) {
@@ -23,28 +30,28 @@ void hideLabelObject(const ComponentRef<Label>& label) {
 
 }  // namespace
 
-std::span<const ShopSpec> Shop::rows() { return kShops; }
+std::span<const ShopRow> Shop::rows() { return kShops; }
 
 void Shop::onCreate() { AccessUpdate(); }
 
 void Shop::AccessUpdate() {
   PrefStore& prefs = world().prefs();
   access = readAccess(prefs, objectName);
-  if (Label* l = amountLabel.get()) l->setText(formatInt(prefs.ReadInt(spec_.currencyKey)));
-  if (spec_.opensPanel || access != 1) return;
+  if (Label* l = amountLabel.get()) l->setText(formatInt(prefs.ReadInt(row_.currencyKey)));
+  if (row_.opensPanel || access != 1) return;
   setActive(block, false);
   hideLabelObject(objectPrice);
 }
 
 void Shop::OnButtonDown() {
   PrefStore& prefs = world().prefs();
-  const int32_t amount = prefs.ReadInt(spec_.currencyKey);
+  const int32_t amount = prefs.ReadInt(row_.currencyKey);
   if (access != 0) return;
   if (amount < price) return;
-  if (!spec_.opensPanel) writeAccess(prefs, objectName, 1);
-  prefs.WriteInt(spec_.currencyKey, amount - price);
-  if (spec_.countsPurchase) updateBuyCounter.raise(1);
-  if (spec_.opensPanel) {
+  if (!row_.opensPanel) writeAccess(prefs, objectName, 1);
+  prefs.WriteInt(row_.currencyKey, amount - price);
+  if (row_.countsPurchase) updateBuyCounter.raise(1);
+  if (row_.opensPanel) {
     setActive(block, false);
     setActive(plane, true);
     hideLabelObject(objectPrice);
@@ -54,7 +61,7 @@ void Shop::OnButtonDown() {
 
 void Shop::DeletedProgress() { clearProgress(world().prefs()); }
 
-void Shop::describe(ClassBuilder<Shop>& b, const ShopSpec& row) {
+void Shop::describe(ClassBuilder<Shop>& b, const ShopRow& row) {
   if (row.opensPanel) {
     b.summary("pays diamonds to open the loot-case panel")
         .field("price", &Shop::price)

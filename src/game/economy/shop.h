@@ -10,27 +10,29 @@
 #include <string>
 
 #include "engine/behaviour.h"
-#include "engine/class_registry.h"
 #include "engine/handles.h"
 #include "engine/ui.h"
 #include "game/progress/counter_events.h"
 
 namespace horde {
 
-struct ShopSpec {
+template <class T>
+class ClassBuilder;
+
+struct ShopRow {
   const char* className;
   const char* currencyKey;
-  const char* amountLabelField;  // "CoinCount" or "AWPCount"
+  const char* amountLabelField = "CoinCount";  // or "AWPCount"
   // Unlock shops write the access key and hide the cover through the
   // refresh; the case shop instead hides cover and price and shows `plane`.
-  bool opensPanel;
-  bool countsPurchase;    // raises Shop.updateBuyCounter with 1
-  bool hasClearProgress;  // offers DeletedProgress
+  bool opensPanel = false;
+  bool countsPurchase = false;    // raises Shop.updateBuyCounter with 1
+  bool hasClearProgress = false;  // offers DeletedProgress
 };
 
 class Shop : public Behaviour, public ShopEvents {
  public:
-  explicit Shop(const ShopSpec& row) : spec_(row) {}
+  explicit Shop(const ShopRow& row) : row_(row) {}
 
   std::string objectName;
   int32_t price = 0;
@@ -45,14 +47,13 @@ class Shop : public Behaviour, public ShopEvents {
   // Clears every stored key and nothing else.
   void DeletedProgress();
 
-  const ShopSpec& row() const { return spec_; }
-  // The shop rows, for registration.
-  static std::span<const ShopSpec> rows();
-  static void describe(ClassBuilder<Shop>& b, const ShopSpec& row);
+  const ShopRow& row() const { return row_; }
+  static std::span<const ShopRow> rows();
+  static void describe(ClassBuilder<Shop>& b, const ShopRow& row);
 
  private:
   void AccessUpdate();
-  const ShopSpec& spec_;
+  const ShopRow& row_;
 };
 
 }  // namespace horde

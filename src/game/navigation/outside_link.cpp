@@ -7,7 +7,7 @@
 
 namespace horde {
 
-void Discord::DiscrodURL() {
+void ChatLink::open() {
   const auto& settings = world().app().settings;
   auto it = settings.find(kLinkSetting);
   if (it == settings.end() || it->second.empty()) {
@@ -17,10 +17,9 @@ void Discord::DiscrodURL() {
   world().openLink(it->second);
 }
 
-void registerOutsideLink(ClassRegistry& r) {
-  r.add<Discord>("Discord")
-      .summary("opens the players' chat link (setting \"chatLink\") in the browser")
-      .operation("DiscrodURL", &Discord::DiscrodURL);
+void ChatLink::describe(ClassBuilder<ChatLink>& b) {
+  b.summary("opens the players' chat link (setting \"chatLink\") in the browser")
+      .operation("DiscrodURL", &ChatLink::open);
 }
 
 }  // namespace horde

@@ -1,4 +1,4 @@
-// Discord: opens the players' chat invite, the "chatLink" setting of
+// Discord (ChatLink): opens the players' chat invite, the "chatLink" setting of
 // data/settings.json, in the system browser. The world opens plain http and
 // https links only, and never through a shell.
 #pragma once
@@ -7,15 +7,15 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
-class Discord : public Behaviour {
+class ChatLink : public Behaviour {
  public:
   static constexpr const char* kLinkSetting = "chatLink";
 
-  void DiscrodURL();
+  void open();
+  static void describe(ClassBuilder<ChatLink>& b);
 };
-
-void registerOutsideLink(ClassRegistry& r);
 
 }  // namespace horde

@@ -9,7 +9,7 @@ namespace horde {
 bool PauseMenu::PauseGame = false;
 
 namespace {
-const bool kResetRegistered = onProcessReset([] { PauseMenu::PauseGame = false; });
+[[maybe_unused]] const bool kResetRegistered = onProcessReset([] { PauseMenu::PauseGame = false; });
 }  // namespace
 
 void PauseMenu::onFrame() {
@@ -38,10 +38,8 @@ void PauseMenu::LoadMenu() {
   world().scenes().LoadName("Menu");
 }
 
-void registerPauseMenu(ClassRegistry& r) {
-  (void)kResetRegistered;
-  r.add<PauseMenu>("PauseMenu")
-      .summary("pause panel: time scale 0 while paused, Escape toggles, back to the menu")
+void PauseMenu::describe(ClassBuilder<PauseMenu>& b) {
+  b.summary("pause panel: time scale 0 while paused, Escape toggles, back to the menu")
       .field("pauseMenu", &PauseMenu::pauseMenu)
       .operation("Pause", &PauseMenu::Pause)
       .operation("Resume", &PauseMenu::Resume)

@@ -9,7 +9,8 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 class PauseMenu : public Behaviour {
  public:
@@ -25,8 +26,8 @@ class PauseMenu : public Behaviour {
   void Resume();
   // Time scale back to 1, then the scene named "Menu". Leaves PauseGame.
   void LoadMenu();
-};
 
-void registerPauseMenu(ClassRegistry& r);
+  static void describe(ClassBuilder<PauseMenu>& b);
+};
 
 }  // namespace horde

@@ -10,44 +10,43 @@ namespace {
 
 using enum LoadKind;
 
-struct ButtonClass {
-  const char* name;
-  const char* summary;
-};
-
-const ButtonClass kClasses[] = {
-    {"Menu", "menu buttons: play the next scene, quit the game"},
-    {"MenuNagrada", "reward-scene button back to the menu"},
-    {"Defeat", "defeat-scene buttons: play again, back to the menu"},
-    {"DesertScene", "menu button to the desert level"},
-    {"PlayOreshek", "menu buttons to two levels"},
-    {"PlaySpeed", "menu buttons to the levels and the shop"},
-    {"ShopExit", "shop buttons back to the menu and to the knife level"},
-    {"ShopGo", "menu button to the shop"},
+const SceneButtonsRow kClasses[] = {
+    {.className = "Menu",
+     .summary = "menu buttons: play the next scene, quit the game",
+     .exitGame = true},
+    {.className = "MenuNagrada", .summary = "reward-scene button back to the menu"},
+    {.className = "Defeat", .summary = "defeat-scene buttons: play again, back to the menu"},
+    {.className = "DesertScene", .summary = "menu button to the desert level"},
+    {.className = "PlayOreshek", .summary = "menu buttons to two levels"},
+    {.className = "PlaySpeed", .summary = "menu buttons to the levels and the shop"},
+    {.className = "ShopExit", .summary = "shop buttons back to the menu and to the knife level"},
+    {.className = "ShopGo", .summary = "menu button to the shop"},
 };
 
 // Where each button leads, for the scene order of data/build.json.
 const SceneLoadRow kLoads[] = {
-    {"Menu", "PlayGame", Relative, 1},
-    {"MenuNagrada", "PlayGame", Relative, -6},
-    {"Defeat", "PlayGame", Relative, -1},
-    {"Defeat", "PlaGame", Relative, -2},
-    {"DesertScene", "DesertPlay", Relative, 4},
-    {"PlayOreshek", "SpeedPlay", Relative, 7},
-    {"PlayOreshek", "CommunityPlay", Relative, 8},
-    {"PlaySpeed", "SpeedPlay", Relative, 5},
-    {"PlaySpeed", "Knife", Relative, 11},
-    {"PlaySpeed", "Small", Absolute, 12},
-    {"PlaySpeed", "Winter", Absolute, 13},
-    {"PlaySpeed", "Poni", Absolute, 15},
-    {"PlaySpeed", "YouZombie", Absolute, 16},
-    {"PlaySpeed", "Shop", Absolute, 3},
-    {"ShopExit", "PlayGame", Relative, -3},
-    {"ShopExit", "Knife", Absolute, 11},
-    {"ShopGo", "PlayGame", Relative, 3},
+    {.className = "Menu", .operation = "PlayGame", .amount = 1},
+    {.className = "MenuNagrada", .operation = "PlayGame", .amount = -6},
+    {.className = "Defeat", .operation = "PlayGame", .amount = -1},
+    {.className = "Defeat", .operation = "PlaGame", .amount = -2},
+    {.className = "DesertScene", .operation = "DesertPlay", .amount = 4},
+    {.className = "PlayOreshek", .operation = "SpeedPlay", .amount = 7},
+    {.className = "PlayOreshek", .operation = "CommunityPlay", .amount = 8},
+    {.className = "PlaySpeed", .operation = "SpeedPlay", .amount = 5},
+    {.className = "PlaySpeed", .operation = "Knife", .amount = 11},
+    {.className = "PlaySpeed", .operation = "Small", .kind = Absolute, .amount = 12},
+    {.className = "PlaySpeed", .operation = "Winter", .kind = Absolute, .amount = 13},
+    {.className = "PlaySpeed", .operation = "Poni", .kind = Absolute, .amount = 15},
+    {.className = "PlaySpeed", .operation = "YouZombie", .kind = Absolute, .amount = 16},
+    {.className = "PlaySpeed", .operation = "Shop", .kind = Absolute, .amount = 3},
+    {.className = "ShopExit", .operation = "PlayGame", .amount = -3},
+    {.className = "ShopExit", .operation = "Knife", .kind = Absolute, .amount = 11},
+    {.className = "ShopGo", .operation = "PlayGame", .amount = 3},
 };
 
 }  // namespace
+
+std::span<const SceneButtonsRow> SceneLoadButtons::rows() { return kClasses; }
 
 void SceneLoadButtons::load(const SceneLoadRow& row) {
   SceneLoader& scenes = world().scenes();
@@ -57,14 +56,12 @@ void SceneLoadButtons::load(const SceneLoadRow& row) {
 
 void SceneLoadButtons::ExitGame() { world().quit(); }
 
-void registerSceneButtons(ClassRegistry& r) {
-  for (const ButtonClass& c : kClasses) {
-    auto b = r.add<SceneLoadButtons>(c.name).summary(c.summary);
-    for (const SceneLoadRow& row : kLoads)
-      if (std::string(row.className) == c.name)
-        b.operation(row.operation, [&row](SceneLoadButtons& self) { self.load(row); });
-    if (std::string(c.name) == "Menu") b.operation("ExitGame", &SceneLoadButtons::ExitGame);
-  }
+void SceneLoadButtons::describe(ClassBuilder<SceneLoadButtons>& b, const SceneButtonsRow& row) {
+  b.summary(row.summary);
+  for (const SceneLoadRow& load : kLoads)
+    if (std::string(load.className) == row.className)
+      b.operation(load.operation, [&load](SceneLoadButtons& self) { self.load(load); });
+  if (row.exitGame) b.operation("ExitGame", &SceneLoadButtons::ExitGame);
 }
 
 }  // namespace horde

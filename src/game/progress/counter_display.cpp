@@ -6,18 +6,18 @@
 
 namespace horde {
 
-CounterDisplay::~CounterDisplay() { spec_.event->unsubscribe(this); }
+CounterDisplay::~CounterDisplay() { row_.event->unsubscribe(this); }
 
 void CounterDisplay::onEnable() {
   label_ = ComponentRef<Label>(object().get<Label>());
-  totalRef() = world().prefs().ReadInt(spec_.key);
-  spec_.event->subscribe(this, [this](int32_t amount) { displayUpdate(amount); });
+  totalRef() = world().prefs().ReadInt(row_.key);
+  row_.event->subscribe(this, [this](int32_t amount) { displayUpdate(amount); });
   showOnEnable();
 }
 
 void CounterDisplay::onDisable() {
-  spec_.event->unsubscribe(this);
-  world().prefs().WriteInt(spec_.key, total());
+  row_.event->unsubscribe(this);
+  world().prefs().WriteInt(row_.key, total());
 }
 
 void CounterDisplay::displayUpdate(int32_t amount) {

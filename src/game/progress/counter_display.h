@@ -3,11 +3,13 @@
 //   enable:  find the label, total = stored value, subscribe, show
 //   amount:  total += amount, show, then the achievement checks (if any)
 //   disable: unsubscribe, store the total
-// The eleven displays are rows of DisplaySpec; the statistics displays
-// derive from CounterDisplay and add their achievement checks.
+// The seven currency displays are rows of CounterDisplayRow; the four
+// statistics displays derive from CounterDisplay and add their achievement
+// checks.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/behaviour.h"
@@ -18,19 +20,19 @@
 
 namespace horde {
 
-struct DisplaySpec {
+struct CounterDisplayRow {
   const char* className;
-  const char* labelField;  // name of the label field in the dump
-  const char* totalField;  // name of the total field
-  bool totalPublic;        // the total may be set in level data
-  int32_t* sharedTotal;    // class-level total, or nullptr for one per display
+  const char* labelField;          // name of the label field in the dump
+  const char* totalField;          // name of the total field
+  bool totalPublic = false;        // the total may be set in level data
+  int32_t* sharedTotal = nullptr;  // class-level total, or nullptr for one per display
   CounterEvent* event;
   const char* key;
 };
 
 class CounterDisplay : public Behaviour {
  public:
-  explicit CounterDisplay(const DisplaySpec& row) : spec_(row) {}
+  explicit CounterDisplay(const CounterDisplayRow& row) : row_(row) {}
   // A display freed without being disabled (a world torn down without a
   // shutdown) leaves no handler behind in the class-level event; it
   // stores nothing, as when the process is killed.
@@ -41,31 +43,36 @@ class CounterDisplay : public Behaviour {
   // The event's handler: add, show, then the achievement checks.
   virtual void displayUpdate(int32_t amount);
 
-  int32_t total() const { return spec_.sharedTotal ? *spec_.sharedTotal : ownTotal_; }
-  const DisplaySpec& row() const { return spec_; }
+  int32_t total() const { return row_.sharedTotal ? *row_.sharedTotal : ownTotal_; }
+  const CounterDisplayRow& row() const { return row_; }
 
-  // Registers the label and total fields under the row's names.
-  template <class T>
-  static void describe(ClassBuilder<T>& b, const DisplaySpec& row);
+  // The currency displays (the table is in currency_displays.cpp).
+  static std::span<const CounterDisplayRow> rows();
+  static void describe(ClassBuilder<CounterDisplay>& b, const CounterDisplayRow& row);
 
  protected:
-  // Step 4 of enable: show the total, then the checks; a statistic may
-  // replace it (the coin statistic runs displayUpdate(0) instead).
+  // The label and total fields under the row's names, for every display.
+  template <class T>
+  static void describeCounter(ClassBuilder<T>& b, const CounterDisplayRow& row);
+
+  // What enabling shows once the total is read and the handler subscribed:
+  // the total, then the checks, so an achievement earned while no display
+  // was enabled shows at once. A statistic may go through displayUpdate(0).
   virtual void showOnEnable();
   // Achievement checks of the statistics displays; nothing by default.
   virtual void achievementChecks() {}
   void show();
-  int32_t& totalRef() { return spec_.sharedTotal ? *spec_.sharedTotal : ownTotal_; }
+  int32_t& totalRef() { return row_.sharedTotal ? *row_.sharedTotal : ownTotal_; }
 
   ComponentRef<Label> label_;
   int32_t ownTotal_ = 0;
 
  private:
-  const DisplaySpec& spec_;
+  const CounterDisplayRow& row_;
 };
 
 template <class T>
-void CounterDisplay::describe(ClassBuilder<T>& b, const DisplaySpec& row) {
+void CounterDisplay::describeCounter(ClassBuilder<T>& b, const CounterDisplayRow& row) {
   b.state(row.labelField, &CounterDisplay::label_);
   if (row.sharedTotal)
     b.state(row.totalField, &CounterDisplay::ownTotal_);  // mirrors the shared total

@@ -8,7 +8,7 @@
 
 namespace horde {
 
-// Declared in this order on Bonus.
+// Raised by the pickups, the promo codes and the loot-case rewards.
 struct BonusEvents {
   static CounterEvent updateCoinCounter;
   static CounterEvent updateAWPCounter;

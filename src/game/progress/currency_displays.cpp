@@ -1,8 +1,9 @@
-#include "game/progress/currency_displays.h"
-
-#include <memory>
-
+// The seven currency and purchase displays: CoinDisplay, DiamondDisplay,
+// EggDisplay, AWPDisplay, KerambitDisplay, ArmorCounterDisplay, DisplayBue.
+// One CounterDisplay implementation, one row each.
+#include "engine/class_registry.h"
 #include "engine/process_state.h"
+#include "game/progress/counter_display.h"
 #include "game/progress/counter_events.h"
 #include "game/progress/progress_keys.h"
 
@@ -20,41 +21,63 @@ struct SharedTotals {
   static inline int32_t buy = 0;
 };
 
-const bool kTotalsReset = onProcessReset([] {
+[[maybe_unused]] const bool kTotalsReset = onProcessReset([] {
   SharedTotals::diamond = SharedTotals::egg = SharedTotals::awp = 0;
   SharedTotals::kerambit = SharedTotals::armor = SharedTotals::buy = 0;
 });
 
-// class, label field, total field, total public, shared total, event, key
-const DisplaySpec kRows[] = {
-    {"CoinDisplay", "coinText", "coinAmount", true, nullptr, &BonusEvents::updateCoinCounter,
-     keys::kCoins},
-    {"DiamondDisplay", "coinText", "coinAmount", false, &SharedTotals::diamond,
-     &BonusEvents::updateDiamondCounter, keys::kDiamonds},
-    {"EggDisplay", "coinText", "coinAmount", false, &SharedTotals::egg,
-     &ExBonusEvents::updateEggCounter, keys::kEggs},
-    {"AWPDisplay", "AWPText", "AWPAmount", false, &SharedTotals::awp,
-     &BonusEvents::updateAWPCounter, keys::kAWP},
-    {"KerambitDisplay", "AWPText", "AWPAmount", false, &SharedTotals::kerambit,
-     &BonusEvents::updateKerCounter, keys::kKer},
-    {"ArmorCounterDisplay", "zombText", "zombAmount", false, &SharedTotals::armor,
-     &ArrowHealthEvents::updateArmorCounter, keys::kArmorr},
-    {"DisplayBue", "zombText", "zombAmount", false, &SharedTotals::buy,
-     &ShopEvents::updateBuyCounter, keys::kBuy},
+const CounterDisplayRow kRows[] = {
+    {.className = "CoinDisplay",
+     .labelField = "coinText",
+     .totalField = "coinAmount",
+     .totalPublic = true,
+     .event = &BonusEvents::updateCoinCounter,
+     .key = keys::kCoins},
+    {.className = "DiamondDisplay",
+     .labelField = "coinText",
+     .totalField = "coinAmount",
+     .sharedTotal = &SharedTotals::diamond,
+     .event = &BonusEvents::updateDiamondCounter,
+     .key = keys::kDiamonds},
+    {.className = "EggDisplay",
+     .labelField = "coinText",
+     .totalField = "coinAmount",
+     .sharedTotal = &SharedTotals::egg,
+     .event = &ExBonusEvents::updateEggCounter,
+     .key = keys::kEggs},
+    {.className = "AWPDisplay",
+     .labelField = "AWPText",
+     .totalField = "AWPAmount",
+     .sharedTotal = &SharedTotals::awp,
+     .event = &BonusEvents::updateAWPCounter,
+     .key = keys::kAWP},
+    {.className = "KerambitDisplay",
+     .labelField = "AWPText",
+     .totalField = "AWPAmount",
+     .sharedTotal = &SharedTotals::kerambit,
+     .event = &BonusEvents::updateKerCounter,
+     .key = keys::kKer},
+    {.className = "ArmorCounterDisplay",
+     .labelField = "zombText",
+     .totalField = "zombAmount",
+     .sharedTotal = &SharedTotals::armor,
+     .event = &ArrowHealthEvents::updateArmorCounter,
+     .key = keys::kArmorr},
+    {.className = "DisplayBue",
+     .labelField = "zombText",
+     .totalField = "zombAmount",
+     .sharedTotal = &SharedTotals::buy,
+     .event = &ShopEvents::updateBuyCounter,
+     .key = keys::kBuy},
 };
 
 }  // namespace
 
-std::span<const DisplaySpec> currencyDisplaySpecs() { return kRows; }
+std::span<const CounterDisplayRow> CounterDisplay::rows() { return kRows; }
 
-void registerCurrencyDisplays(ClassRegistry& r) {
-  (void)kTotalsReset;
-  for (const DisplaySpec& row : kRows) {
-    auto b = r.add<CounterDisplay>(row.className,
-                                   [&row] { return std::make_unique<CounterDisplay>(row); });
-    b.summary(std::string("label totalling a counter event under \"") + row.key + "\"");
-    CounterDisplay::describe(b, row);
-  }
+void CounterDisplay::describe(ClassBuilder<CounterDisplay>& b, const CounterDisplayRow& row) {
+  b.summary(std::string("label totalling a counter event under \"") + row.key + "\"");
+  describeCounter(b, row);
 }
 
 }  // namespace horde

@@ -16,9 +16,8 @@ void LevelSave::LevelSoundSettings() {
     if (AudioSource* source = ref.get()) source->setVolume(soundEffectsFloat);
 }
 
-void registerLevelSave(ClassRegistry& r) {
-  r.add<LevelSave>("LevelSave")
-      .summary("applies the stored music and effects volumes when the level starts")
+void LevelSave::describe(ClassBuilder<LevelSave>& b) {
+  b.summary("applies the stored music and effects volumes when the level starts")
       .state("musicFloat", &LevelSave::musicFloat)
       .state("soundEffectsFloat", &LevelSave::soundEffectsFloat)
       .field("musicAudio", &LevelSave::musicAudio)

@@ -11,7 +11,8 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 class LevelSave : public Behaviour {
  public:
@@ -19,14 +20,12 @@ class LevelSave : public Behaviour {
   std::vector<ComponentRef<AudioSource>> soundEffectsAudio;
 
   void onCreate() override;
+  static void describe(ClassBuilder<LevelSave>& b);
 
  private:
-  friend void registerLevelSave(ClassRegistry& r);
   void LevelSoundSettings();
   float musicFloat = 0;  // the volumes read
   float soundEffectsFloat = 0;
 };
-
-void registerLevelSave(ClassRegistry& r);
 
 }  // namespace horde

@@ -24,18 +24,19 @@ void LocalizationButton::choose(int32_t chosen) {
   world().scenes().LoadName("Menu");
 }
 
-void registerLanguage(ClassRegistry& r) {
-  r.add<Localization>("Localization")
-      .summary("shows its label's text in the stored language when the label starts")
+void Localization::describe(ClassBuilder<Localization>& b) {
+  b.summary("shows its label's text in the stored language when the label starts")
       .field("language", &Localization::language)
       .field("translations", &Localization::translations)
       .state("textLine", &Localization::textLine);
-  r.add<LocalizationButton>("LocalizationButton")
-      .summary("language buttons: store Russian, English or Ukrainian, then reload the menu")
+}
+
+void LocalizationButton::describe(ClassBuilder<LocalizationButton>& b) {
+  b.summary("language buttons: store Russian, English or Ukrainian, then reload the menu")
       .field("language", &LocalizationButton::language)
       .operation("Russian", &LocalizationButton::Russian)
       .operation("English", &LocalizationButton::English)
-      .operation("Uckraine", &LocalizationButton::Uckraine);
+      .operation("Uckraine", &LocalizationButton::Ukrainian);
 }
 
 }  // namespace horde

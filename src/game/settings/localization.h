@@ -15,7 +15,8 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 class Localization : public Behaviour {
  public:
@@ -26,9 +27,9 @@ class Localization : public Behaviour {
 
   // A language with no entry here keeps the designer's text.
   void onFirstFrame() override;
+  static void describe(ClassBuilder<Localization>& b);
 
  private:
-  friend void registerLanguage(ClassRegistry& r);
   ComponentRef<Label> textLine;  // the label on this object
 };
 
@@ -40,12 +41,11 @@ class LocalizationButton : public Behaviour {
 
   void Russian() { choose(0); }
   void English() { choose(1); }
-  void Uckraine() { choose(2); }
+  void Ukrainian() { choose(2); }
+  static void describe(ClassBuilder<LocalizationButton>& b);
 
  private:
   void choose(int32_t chosen);
 };
-
-void registerLanguage(ClassRegistry& r);
 
 }  // namespace horde

@@ -9,7 +9,8 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 class SoundButton : public Behaviour {
  public:
@@ -19,11 +20,13 @@ class SoundButton : public Behaviour {
 
   void HoverSound();
   void ClickSound();
+  static void describe(ClassBuilder<SoundButton>& b);
 };
 
-// VolumeManager: kept for the level data; it does nothing.
-class VolumeManager : public Behaviour {};
-
-void registerSoundButtons(ClassRegistry& r);
+// VolumeManager: does nothing; registered so the menus that carry it load.
+class VolumeManager : public Behaviour {
+ public:
+  static void describe(ClassBuilder<VolumeManager>& b);
+};
 
 }  // namespace horde

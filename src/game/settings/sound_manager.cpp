@@ -52,9 +52,8 @@ void SoundManager::SaveSoundSettings() {
     prefs.WriteFloat(keys::kSoundEffectsPref, effects->value);
 }
 
-void registerSoundManager(ClassRegistry& r) {
-  r.add<SoundManager>("SoundManager")
-      .summary("settings screen: shows, applies and stores the music and effects volumes")
+void SoundManager::describe(ClassBuilder<SoundManager>& b) {
+  b.summary("settings screen: shows, applies and stores the music and effects volumes")
       .state("firstPlayInt", &SoundManager::firstPlayInt)
       .field("musicSlider", &SoundManager::musicSlider)
       .field("soundEffectsSlider", &SoundManager::soundEffectsSlider)

@@ -15,7 +15,8 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 class SoundManager : public Behaviour {
  public:
@@ -34,14 +35,12 @@ class SoundManager : public Behaviour {
   void UpdateSound();
   // Music slider under "MusicPref", then effects slider under "SoundEffectsPref".
   void SaveSoundSettings();
+  static void describe(ClassBuilder<SoundManager>& b);
 
  private:
-  friend void registerSoundManager(ClassRegistry& r);
   int32_t firstPlayInt = 0;  // what "FirstPlay" held
   float musicFloat = 0;      // the volumes as loaded or defaulted
   float soundEffectsFloat = 0;
 };
-
-void registerSoundManager(ClassRegistry& r);
 
 }  // namespace horde

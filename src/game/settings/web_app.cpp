@@ -11,8 +11,8 @@ void WebApp::onPause(bool paused) { Silence(paused); }
 
 void WebApp::Silence(bool silence) { world().setListener(silence ? 0.0f : 1.0f, silence); }
 
-void registerWebApp(ClassRegistry& r) {
-  r.add<WebApp>("WebApp").summary("pauses and mutes all sound while the game is in the background");
+void WebApp::describe(ClassBuilder<WebApp>& b) {
+  b.summary("pauses and mutes all sound while the game is in the background");
 }
 
 }  // namespace horde

@@ -7,18 +7,18 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 class WebApp : public Behaviour {
  public:
   void onFocus(bool hasFocus) override;
   void onPause(bool paused) override;
+  static void describe(ClassBuilder<WebApp>& b);
 
  private:
   // Listener paused with volume 0 when true; running at volume 1 otherwise.
   void Silence(bool silence);
 };
-
-void registerWebApp(ClassRegistry& r);
 
 }  // namespace horde

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/class_registry.h"
 #include "engine/process_state.h"
 #include "engine/world.h"
 #include "game/progress/counter_events.h"
@@ -17,40 +18,46 @@ int32_t g_stataTotal = 0;
 [[maybe_unused]] const bool g_resetTotals =
     onProcessReset([] { g_dieTotal = g_missTotal = g_stataTotal = 0; });
 
-const std::array<StatisticSpec, 4> kStatistics{{
-    {{"DieCounter", "zombText", "zombAmount", false, &g_dieTotal, &HealthEvents::updateDieCounter,
-      keys::kDie},
-     400,
-     0,
-     nullptr,
-     false,
-     false},
-    {{"MissCounter", "coinText", "coinAmount", false, &g_missTotal, &BonusEvents::updateMissCounter,
-      keys::kMiss},
-     100,
-     0,
-     nullptr,
-     false,
-     false},
-    {{"CoinsStata", "zombText", "zombAmount", false, &g_stataTotal,
-      &BonusEvents::updateStataCounter, keys::kStata},
-     10000,
-     50000,
-     "blockMil",
-     false,
-     true},
-    {{"Statistic", "zombText", "zombAmount", true, nullptr, &ZombieHealthEvents::updateZombCounter,
-      keys::kZomb},
-     100,
-     1000,
-     "blocktwo",
-     true,
-     false},
+const std::array<StatisticRow, 4> kStatistics{{
+    {.display = {.className = "DieCounter",
+                 .labelField = "zombText",
+                 .totalField = "zombAmount",
+                 .sharedTotal = &g_dieTotal,
+                 .event = &HealthEvents::updateDieCounter,
+                 .key = keys::kDie},
+     .firstTier = 400},
+    {.display = {.className = "MissCounter",
+                 .labelField = "coinText",
+                 .totalField = "coinAmount",
+                 .sharedTotal = &g_missTotal,
+                 .event = &BonusEvents::updateMissCounter,
+                 .key = keys::kMiss},
+     .firstTier = 100},
+    {.display = {.className = "CoinsStata",
+                 .labelField = "zombText",
+                 .totalField = "zombAmount",
+                 .sharedTotal = &g_stataTotal,
+                 .event = &BonusEvents::updateStataCounter,
+                 .key = keys::kStata},
+     .firstTier = 10000,
+     .secondTier = 50000,
+     .secondCoverField = "blockMil",
+     .showThroughUpdate = true},
+    {.display = {.className = "Statistic",
+                 .labelField = "zombText",
+                 .totalField = "zombAmount",
+                 .totalPublic = true,
+                 .event = &ZombieHealthEvents::updateZombCounter,
+                 .key = keys::kZomb},
+     .firstTier = 100,
+     .secondTier = 1000,
+     .secondCoverField = "blocktwo",
+     .refreshAfterSecond = true},
 }};
 
 }  // namespace
 
-std::span<const StatisticSpec> StatisticDisplay::rows() { return kStatistics; }
+std::span<const StatisticRow> StatisticDisplay::rows() { return kStatistics; }
 
 void StatisticDisplay::onCreate() { AccessUpdate(); }
 
@@ -58,14 +65,14 @@ void StatisticDisplay::AccessUpdate() {
   access = readAccess(world().prefs(), objectName);
   if (access == 1) {
     setActive(block, false);
-  } else if (access == 2 && stat_.secondTier != 0) {
+  } else if (access == 2 && row_.secondTier != 0) {
     setActive(block, false);
     setActive(secondBlock, false);
   }
 }
 
 void StatisticDisplay::showOnEnable() {
-  if (stat_.showThroughUpdate)
+  if (row_.showThroughUpdate)
     displayUpdate(0);
   else
     CounterDisplay::showOnEnable();
@@ -73,18 +80,18 @@ void StatisticDisplay::showOnEnable() {
 
 void StatisticDisplay::achievementChecks() {
   const int32_t amount = total();
-  if (amount < stat_.firstTier) return;
+  if (amount < row_.firstTier) return;
   PrefStore& prefs = world().prefs();
   writeAccess(prefs, objectName, 1);
   AccessUpdate();
-  if (stat_.secondTier == 0 || amount < stat_.secondTier) return;
+  if (row_.secondTier == 0 || amount < row_.secondTier) return;
   writeAccess(prefs, objectName, 2);
-  if (stat_.refreshAfterSecond) AccessUpdate();
+  if (row_.refreshAfterSecond) AccessUpdate();
 }
 
-void StatisticDisplay::describe(ClassBuilder<StatisticDisplay>& b, const StatisticSpec& row) {
+void StatisticDisplay::describe(ClassBuilder<StatisticDisplay>& b, const StatisticRow& row) {
   b.summary(std::string("lifetime statistic \"") + row.display.key + "\" with its achievements");
-  CounterDisplay::describe(b, row.display);
+  describeCounter(b, row.display);
   b.field("objectName", &StatisticDisplay::objectName)
       .field("access", &StatisticDisplay::access)
       .field("block", &StatisticDisplay::block);

@@ -15,21 +15,24 @@
 
 namespace horde {
 
-struct StatisticSpec {
-  DisplaySpec display;
-  int32_t firstTier;             // access 1 from this total on
-  int32_t secondTier;            // access 2 from this total on; 0: one tier only
-  const char* secondCoverField;  // "blockMil" / "blocktwo"; nullptr for one tier
+struct StatisticRow {
+  CounterDisplayRow display;
+  int32_t firstTier;                       // access 1 from this total on
+  int32_t secondTier = 0;                  // access 2 from this total on; 0: one tier only
+  const char* secondCoverField = nullptr;  // "blockMil" / "blocktwo"; nullptr for one tier
   // Re-reads the key (hiding the covers) after writing the second tier; the
   // earned-coins statistic does not, so its second cover waits for a reload.
-  bool refreshAfterSecond;
+  bool refreshAfterSecond = false;
   // Enable shows the total through displayUpdate(0) instead of show + checks.
-  bool showThroughUpdate;
+  bool showThroughUpdate = false;
 };
+
+// A statistic registers under the name of its display row.
+inline const char* rowClassName(const StatisticRow& row) { return row.display.className; }
 
 class StatisticDisplay : public CounterDisplay {
  public:
-  explicit StatisticDisplay(const StatisticSpec& row) : CounterDisplay(row.display), stat_(row) {}
+  explicit StatisticDisplay(const StatisticRow& row) : CounterDisplay(row.display), row_(row) {}
 
   std::string objectName;
   int32_t access = 0;
@@ -38,19 +41,19 @@ class StatisticDisplay : public CounterDisplay {
 
   void onCreate() override;
 
-  static std::span<const StatisticSpec> rows();
-  static void describe(ClassBuilder<StatisticDisplay>& b, const StatisticSpec& row);
+  static std::span<const StatisticRow> rows();
+  static void describe(ClassBuilder<StatisticDisplay>& b, const StatisticRow& row);
 
  protected:
   void showOnEnable() override;
-  // Died / Master / Ended, or the earned-coins checks.
+  // Earns the tiers the total has reached and uncovers them.
   void achievementChecks() override;
 
  private:
-  // Reads the access key and hides the covers it earns (AccessUpdate, or
-  // the creation read of a one-tier statistic).
+  // Reads the access key and hides the covers it has earned; at creation
+  // too, so an achievement earned in an earlier run shows uncovered.
   void AccessUpdate();
-  const StatisticSpec& stat_;
+  const StatisticRow& row_;
 };
 
 }  // namespace horde

@@ -12,12 +12,14 @@ namespace horde {
 namespace {
 
 const CountdownRow kCountdowns[] = {
-    {"MissionsTimer", 6},
-    {"KrepkiyNagrada", 9},
-    {"TimerMissions", 10},
+    {.className = "MissionsTimer", .targetScene = 6},
+    {.className = "KrepkiyNagrada", .targetScene = 9},
+    {.className = "TimerMissions", .targetScene = 10},
 };
 
 }  // namespace
+
+std::span<const CountdownRow> Countdown::rows() { return kCountdowns; }
 
 std::string formatPadded(int32_t value, int digits) {
   std::string text = std::to_string(std::llabs(static_cast<long long>(value)));
@@ -27,18 +29,18 @@ std::string formatPadded(int32_t value, int digits) {
 
 void Timer::onFirstFrame() {
   if (SceneObject* o = world().findByName("TimerText"))
-    _TimerText = ComponentRef<Label>(o->get<Label>());
-  startRoutine(ITimer());
+    timerText = ComponentRef<Label>(o->get<Label>());
+  startRoutine(tick());
 }
 
-Routine Timer::ITimer() {
+Routine Timer::tick() {
   while (true) {
     if (sec == 59) {
       sec = -1;
       min = wrappingAdd(min, 1);
     }
     sec = wrappingAdd(sec, delta);
-    if (Label* label = _TimerText.get())
+    if (Label* label = timerText.get())
       label->setText(formatPadded(min, 2) + " : " + formatPadded(sec, 2));
     co_await seconds(1);
   }
@@ -65,20 +67,20 @@ void Countdown::show(float value) {
   if (Label* label = textTimer.get()) label->setText(formatFloat(value + 0.0f));
 }
 
-void registerLevelTimers(ClassRegistry& r) {
-  r.add<Timer>("Timer")
-      .summary("level clock: \"mm : ss\" on the object named TimerText, delta seconds per tick")
+void Timer::describe(ClassBuilder<Timer>& b) {
+  b.summary("level clock: \"mm : ss\" on the object named TimerText, delta seconds per tick")
       .state("sec", &Timer::sec)
       .state("min", &Timer::min)
-      .state("_TimerText", &Timer::_TimerText)
+      .state("_TimerText", &Timer::timerText)
       .field("delta", &Timer::delta);
-  for (const CountdownRow& row : kCountdowns)
-    r.add<Countdown>(row.className, [&row] { return std::make_unique<Countdown>(row); })
-        .summary("counts timeStart down on its label, then loads scene " +
-                 std::to_string(row.targetScene))
-        .field("timeStart", &Countdown::timeStart)
-        .field("textTimer", &Countdown::textTimer)
-        .field("timerRunning", &Countdown::timerRunning);
+}
+
+void Countdown::describe(ClassBuilder<Countdown>& b, const CountdownRow& row) {
+  b.summary("counts timeStart down on its label, then loads scene " +
+            std::to_string(row.targetScene))
+      .field("timeStart", &Countdown::timeStart)
+      .field("textTimer", &Countdown::textTimer)
+      .field("timerRunning", &Countdown::timerRunning);
 }
 
 }  // namespace horde

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/behaviour.h"
@@ -15,7 +16,8 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 // `value` with at least `digits` digits, zero-padded after any minus sign:
 // 5 -> "05", 100 -> "100", -1 -> "-01".
@@ -25,12 +27,14 @@ class Timer : public Behaviour {
  public:
   int32_t sec = 0;
   int32_t min = 0;
-  ComponentRef<Label> _TimerText;
-  int32_t delta = 0;  // seconds added at each tick; set by the level designer
+  ComponentRef<Label> timerText;  // the label of the object named "TimerText"
+  int32_t delta = 0;              // seconds added at each tick; set by the level designer
 
   void onFirstFrame() override;
   // The clock: roll over only when sec is exactly 59, add delta, show, wait.
-  Routine ITimer();
+  Routine tick();
+
+  static void describe(ClassBuilder<Timer>& b);
 };
 
 struct CountdownRow {
@@ -50,12 +54,12 @@ class Countdown : public Behaviour {
   void onFrame() override;
 
   const CountdownRow& row() const { return row_; }
+  static std::span<const CountdownRow> rows();
+  static void describe(ClassBuilder<Countdown>& b, const CountdownRow& row);
 
  private:
   void show(float value);
   const CountdownRow& row_;
 };
-
-void registerLevelTimers(ClassRegistry& r);
 
 }  // namespace horde

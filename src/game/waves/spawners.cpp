@@ -9,39 +9,43 @@ namespace horde {
 namespace {
 
 const SpawnerRow kRows[] = {
-    {"Spawner", 8.5f, false},        {"SpawnerBloxa", 39.3f, false},
-    {"SpawnerGhost", 671.0f, true},  {"SpawnerGiant", 45.5f, false},
-    {"SpawnerRock", 65.5f, false},   {"SpawnerSpeed", 45.0f, false},
-    {"SpawnerStarsh", 26.5f, false}, {"SpawnerVerySpeed", 5.0f, false},
+    {.className = "Spawner", .period = 8.5f},
+    {.className = "SpawnerBloxa", .period = 39.3f},
+    {.className = "SpawnerGhost", .period = 671.0f, .accessKey = true},
+    {.className = "SpawnerGiant", .period = 45.5f},
+    {.className = "SpawnerRock", .period = 65.5f},
+    {.className = "SpawnerSpeed", .period = 45.0f},
+    {.className = "SpawnerStarsh", .period = 26.5f},
+    {.className = "SpawnerVerySpeed", .period = 5.0f},
 };
 
 }  // namespace
+
+std::span<const SpawnerRow> PeriodicSpawner::rows() { return kRows; }
 
 void PeriodicSpawner::onCreate() {
   if (row_.accessKey) AccessUpdate();
 }
 
-void PeriodicSpawner::onFirstFrame() { startRoutine(SpawnCD()); }
+void PeriodicSpawner::onFirstFrame() { startRoutine(spawnCycle()); }
 
 void PeriodicSpawner::AccessUpdate() {
   access = readAccess(world().prefs(), objectName);
   if (access == 1) setActive(block, false);
 }
 
-Routine PeriodicSpawner::SpawnCD() {
+Routine PeriodicSpawner::spawnCycle() {
   co_await seconds(row_.period);
   release();
-  startRoutine(SpawnCD());
+  startRoutine(spawnCycle());
 }
-
-void PeriodicSpawner::Repeat() { startRoutine(SpawnCD()); }
 
 void PeriodicSpawner::release() {
   SpawnLimit* limit = object().get<SpawnLimit>();
   if (limit && !limit->admits()) return;
   // The achievement is earned before the zombie exists.
   if (row_.accessKey) writeAccess(world().prefs(), objectName, 1);
-  SceneObject* zombie = copyAt(Zombie, SpawnPos);
+  SceneObject* zombie = copyAt(zombieTemplate, spawnPoint);
   if (limit && zombie) limit->track(*zombie);
 }
 
@@ -56,24 +60,22 @@ void SpawnLimit::track(SceneObject& released) {
   alive = static_cast<int32_t>(released_.size());
 }
 
-void registerSpawners(ClassRegistry& r) {
-  r.add<SpawnLimit>("SpawnLimit")
-      .summary("skips its object's spawner releases while maxAlive of its zombies are alive")
+void SpawnLimit::describe(ClassBuilder<SpawnLimit>& b) {
+  b.summary("skips its object's spawner releases while maxAlive of its zombies are alive")
       .field("maxAlive", &SpawnLimit::maxAlive)
       .state("alive", &SpawnLimit::alive);
-  for (const SpawnerRow& row : kRows) {
-    auto b = r.add<PeriodicSpawner>(row.className,
-                                    [&row] { return std::make_unique<PeriodicSpawner>(row); });
-    b.summary("creates its Zombie template at SpawnPos every " + formatFloat(row.period) +
-              " s of game time")
-        .field("SpawnPos", &PeriodicSpawner::SpawnPos)
-        .templateField("Zombie", &PeriodicSpawner::Zombie);
-    if (row.accessKey)
-      b.field("objectName", &PeriodicSpawner::objectName)
-          .field("access", &PeriodicSpawner::access)
-          .field("block", &PeriodicSpawner::block)
-          .field("Achiv", &PeriodicSpawner::Achiv);
-  }
+}
+
+void PeriodicSpawner::describe(ClassBuilder<PeriodicSpawner>& b, const SpawnerRow& row) {
+  b.summary("creates its Zombie template at SpawnPos every " + formatFloat(row.period) +
+            " s of game time")
+      .field("SpawnPos", &PeriodicSpawner::spawnPoint)
+      .templateField("Zombie", &PeriodicSpawner::zombieTemplate);
+  if (row.accessKey)
+    b.field("objectName", &PeriodicSpawner::objectName)
+        .field("access", &PeriodicSpawner::access)
+        .field("block", &PeriodicSpawner::block)
+        .field("Achiv", &PeriodicSpawner::achievement);
 }
 
 }  // namespace horde

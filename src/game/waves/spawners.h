@@ -1,11 +1,12 @@
 // Spawners: Spawner, SpawnerBloxa, SpawnerGhost, SpawnerGiant, SpawnerRock,
 // SpawnerSpeed, SpawnerStarsh and SpawnerVerySpeed. One implementation; the
 // rows differ in the period, and SpawnerGhost also keeps an access key.
-// Each release is a chain of routines: SpawnCD waits the period in game time,
+// Each release is a chain of routines: each waits the period in game time,
 // creates one zombie at the spawn point, starts its successor and ends; so no
 // zombie comes at the start, and a pause (time scale 0) holds the wait.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,39 +16,39 @@
 
 namespace horde {
 
-class ClassRegistry;
+template <class T>
+class ClassBuilder;
 
 struct SpawnerRow {
   const char* className;
-  float period;    // seconds of game time between releases
-  bool accessKey;  // SpawnerGhost: objectName + "Access", written 1 at each release
+  float period;            // seconds of game time between releases
+  bool accessKey = false;  // SpawnerGhost: objectName + "Access", written 1 at each release
 };
 
 class PeriodicSpawner : public Behaviour {
  public:
   explicit PeriodicSpawner(const SpawnerRow& row) : row_(row) {}
 
-  ObjectRef SpawnPos;
-  ObjectRef Zombie;
+  ObjectRef spawnPoint;
+  ObjectRef zombieTemplate;
   // SpawnerGhost only.
   std::string objectName;
   int32_t access = 0;
   ObjectRef block;
-  ObjectRef Achiv;  // kept for the level designer; nothing reads it
+  ObjectRef achievement;  // set in the level data; the cover is `block`, so nothing reads it
 
   void onCreate() override;
   void onFirstFrame() override;
 
-  // Private to the level: nothing in the game calls these.
-  Routine SpawnCD();
-  // Starts one more chain beside the running one.
-  void Repeat();
-  // Reads the access value and hides `block` when it is 1 (SpawnerGhost).
-  void AccessUpdate();
-
   const SpawnerRow& row() const { return row_; }
+  static std::span<const SpawnerRow> rows();
+  static void describe(ClassBuilder<PeriodicSpawner>& b, const SpawnerRow& row);
 
  private:
+  // One link of the chain: wait the period, release, start the next link.
+  Routine spawnCycle();
+  // Reads the access value and hides `block` when it is 1 (SpawnerGhost).
+  void AccessUpdate();
   void release();
   const SpawnerRow& row_;
 };
@@ -63,11 +64,10 @@ class SpawnLimit : public Behaviour {
   // Whether one more may be released now.
   bool admits();
   void track(SceneObject& released);
+  static void describe(ClassBuilder<SpawnLimit>& b);
 
  private:
   std::vector<ObjectRef> released_;
 };
-
-void registerSpawners(ClassRegistry& r);
 
 }  // namespace horde

@@ -1,4 +1,4 @@
-// Registers the behaviours of this folder with the class registry.
+// The wave classes: the periodic spawners and the level timers.
 #include "engine/class_registry.h"
 #include "game/waves/level_timers.h"
 #include "game/waves/spawners.h"
@@ -6,8 +6,10 @@
 namespace horde {
 
 void registerWaves(ClassRegistry& r) {
-  registerSpawners(r);
-  registerLevelTimers(r);
+  r.addRows<PeriodicSpawner>();
+  r.add<SpawnLimit>("SpawnLimit");
+  r.add<Timer>("Timer");
+  r.addRows<Countdown>();
 }
 
 }  // namespace horde

@@ -1,4 +1,4 @@
-// Registers the behaviours of this folder with the class registry.
+// The player's controls: touch buttons, Space-key jumps and firing.
 #include "engine/class_registry.h"
 #include "game/control/key_jumps.h"
 #include "game/control/phone.h"
@@ -7,9 +7,10 @@
 namespace horde {
 
 void registerControl(ClassRegistry& r) {
-  registerPhone(r);
-  registerKeyJumps(r);
-  registerShooting(r);
+  r.add<Phone>("Phone");
+  r.add<FootCircleJump>("jump");
+  r.add<GroundRayJump>("Ground");
+  r.addRows<Shooting>();
 }
 
 }  // namespace horde

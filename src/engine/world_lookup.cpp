@@ -1,0 +1,58 @@
+// Lookups: objects by handle, name, tag and path.
+#include "engine/world.h"
+
+namespace horde {
+
+SceneObject* World::resolve(ObjectId id) const {
+  if (id.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[id.index];
+  if (s.generation != id.generation || !s.object) return nullptr;
+  return s.object.get();
+}
+
+SceneObject* World::findByName(const std::string& name) const {
+  for (SceneObject* o : order_)
+    if (o->name_ == name && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+SceneObject* World::findByTag(const std::string& tag) const {
+  for (SceneObject* o : order_)
+    if (o->tag_ == tag && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+SceneObject* World::findByPath(const std::string& path, bool activeOnly) const {
+  bool isTemplate = !path.empty() && path[0] == '#';
+  std::string rest = isTemplate ? path.substr(1) : path;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t slash = rest.find('/', start);
+    parts.push_back(rest.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  auto matches = [&](SceneObject* o) { return !activeOnly || o->activeInHierarchy(); };
+  if (parts.size() == 1 && !isTemplate) {
+    // A plain name: a root first, else any object of that name.
+    for (SceneObject* o : order_)
+      if (!o->parent_ && o->name_ == parts[0] && matches(o)) return o;
+    for (SceneObject* o : order_)
+      if (o->name_ == parts[0] && matches(o)) return o;
+    return nullptr;
+  }
+  const std::vector<SceneObject*>& roots = isTemplate ? templates_ : order_;
+  for (SceneObject* root : roots) {
+    if (root->parent_ || root->name_ != parts[0]) continue;
+    SceneObject* cur = root;
+    for (size_t i = 1; cur && i < parts.size(); ++i) cur = cur->child(parts[i]);
+    if (cur && (isTemplate || matches(cur))) return cur;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::objects() const { return order_; }
+std::vector<SceneObject*> World::templates() const { return templates_; }
+
+}  // namespace horde

@@ -1,0 +1,123 @@
+// The object store: slots, creation, components, staging and freeing.
+#include <stdexcept>
+
+#include "engine/world.h"
+#include "engine/world_internal.h"
+
+namespace horde {
+
+using world_internal::asBehaviour;
+
+SceneObject& World::createObject(const std::string& name, SceneObject* parent, bool asTemplate) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object.reset(new SceneObject());
+  SceneObject& o = *slot.object;
+  o.world_ = this;
+  o.id_ = {index, slot.generation};
+  o.serial_ = nextSerial_++;
+  o.name_ = name;
+  o.isTemplate_ = asTemplate || (parent && parent->isTemplate_);
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  }
+  if (o.isTemplate_) {
+    if (!parent) templates_.push_back(&o);
+  } else {
+    o.staged_ = true;
+    staged_.push_back(&o);
+  }
+  return o;
+}
+
+Component& World::addComponent(SceneObject& object, const std::string& className) {
+  const ClassInfo* info = classes_.find(className);
+  if (!info) throw std::out_of_range("unknown component class \"" + className + "\"");
+  std::unique_ptr<Component> c = info->create();
+  c->object_ = &object;
+  c->class_ = info;
+  c->slot_ = static_cast<uint32_t>(object.components_.size());
+  Component& ref = *c;
+  object.components_.push_back(std::move(c));
+  if (auto* b = asBehaviour(&ref)) {
+    object.behaviours_.push_back(b);
+    if (!object.staged_ && !object.isTemplate_) {
+      behaviours_.push_back(b);
+      if (object.activeInHierarchy()) enableBehaviour(*b);
+    }
+  } else if (!object.staged_ && !object.isTemplate_ && object.activeInHierarchy()) {
+    ref.attached_ = true;
+    ref.onAttach();
+  }
+  return ref;
+}
+
+void World::startStaged() {
+  std::vector<SceneObject*> list = std::exchange(staged_, {});
+  startObjects(list);
+}
+
+void World::startObjects(const std::vector<SceneObject*>& objects) {
+  for (SceneObject* o : objects) {
+    o->staged_ = false;
+    order_.push_back(o);
+    behaviours_.insert(behaviours_.end(), o->behaviours_.begin(), o->behaviours_.end());
+  }
+  std::vector<SceneObject*> live;
+  for (SceneObject* o : objects)
+    if (o->activeInHierarchy()) live.push_back(o);
+  goLive(live);
+}
+
+void World::discardStaged() {
+  std::vector<SceneObject*> list = std::exchange(staged_, {});
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    SceneObject* o = *it;
+    if (o->parent_ && !o->parent_->staged_) std::erase(o->parent_->children_, o);
+    o->children_.clear();
+    freeObject(*o);
+  }
+  flushFreed();
+}
+
+void World::freeObject(SceneObject& object) {
+  for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it) {
+    Component& c = **it;
+    if (auto* b = asBehaviour(&c)) {
+      stopRoutines(*b);
+    } else if (c.attached_) {
+      c.onDetach();
+      c.attached_ = false;
+      if (audioSink_)
+        if (auto* a = dynamic_cast<AudioSource*>(&c)) audioSink_->sourceGone(*a);
+    }
+  }
+  // Taken out of the lists in one pass by flushFreed, not one by one.
+  object.freed_ = true;
+  Slot& slot = slots_[object.id_.index];
+  graveyard_.push_back(std::move(slot.object));
+  ++slot.generation;
+  freeSlots_.push_back(object.id_.index);
+}
+
+void World::flushFreed() {
+  if (graveyard_.empty()) return;
+  auto gone = [](SceneObject* o) { return o->freed_; };
+  std::erase_if(order_, gone);
+  std::erase_if(templates_, gone);
+  std::erase_if(staged_, gone);
+  auto behaviourGone = [](Behaviour* b) { return b->object().freed_; };
+  std::erase_if(behaviours_, behaviourGone);
+  std::erase_if(firstFrameQueue_, behaviourGone);
+  graveyard_.clear();
+}
+
+}  // namespace horde
