@@ -225,6 +225,11 @@ ojson dumpWorld(World& world) {
   for (auto& l : world.log().links) links.push_back({{"frame", l.frame}, {"url", l.url}});
   d["links"] = links;
   d["warnings"] = world.log().warnings;
+  // A warning given again is counted rather than listed again.
+  ojson repeated = ojson::array();
+  for (const auto& [message, again] : world.log().repeats)
+    if (again > 0) repeated.push_back({{"warning", message}, {"times", again + 1}});
+  if (!repeated.empty()) d["repeatedWarnings"] = repeated;
   d["quit"] = world.app().quitRequested;
   return d;
 }
