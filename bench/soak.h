@@ -79,6 +79,7 @@ inline std::vector<Checkpoint> play(int scene, double minutes, double every, con
   std::vector<Checkpoint> checkpoints;
   {
     World world(*prefs, gameClasses());
+    world.log().recentLimit = 256;  // as in horde play
     order.configure(world);
     world.start(scene);
     const auto total = static_cast<uint64_t>(minutes * 60 * kFps);
