@@ -433,10 +433,21 @@ TEST_F(SqlitePrefStoreTest, FailedWriteIsReportedAndKeptInMemory) {
   EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 1);  // the file is still sound
 }
 
+// The sanitizers' runtime needs file handles of its own to check memory; with none left it
+// reports faults that are not there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // A limit the child process sets on itself before opening a good store.
 struct StartUpFault {
   const char* name;
   std::function<void()> impose;
+  bool underSanitizers = true;
 };
 
 void lowerLimit(int resource, rlim_t value) {
@@ -457,11 +468,13 @@ const StartUpFault kStartUpFaults[] = {
        int lowestFree = dup(STDIN_FILENO);
        close(lowestFree);
        lowerLimit(RLIMIT_NOFILE, static_cast<rlim_t>(lowestFree) + 1);
-     }},
+     },
+     /*underSanitizers=*/false},
 };
 
 TEST_F(SqlitePrefStoreTest, GoodFileIsLeftAsItIsWhenItCannotBeOpened) {
   for (const StartUpFault& fault : kStartUpFaults) {
+    if (kSanitized && !fault.underSanitizers) continue;
     SCOPED_TRACE(fault.name);
     TempDir dir;
     const std::string path = dir.path() + "/prefs.sqlite";
