@@ -169,7 +169,12 @@ std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std
         listDepth = depth + 1;
         listSeen = true;
       }
-      if (event == E::key && depth == 1) entriesKey = parsed == "entries";
+      if (event == E::key && depth == 1) {
+        entriesKey = parsed == "entries";
+        // A document keeps only the last of two equal keys; entries read from the first list
+        // cannot be taken back, so a second list is refused.
+        if (entriesKey && listSeen) throw SceneError(file, "/entries", "given twice");
+      }
       return true;
     }
     if (event == E::array_end && depth == listDepth - 1) {
@@ -184,7 +189,8 @@ std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std
     return true;
   };
   json doc = parseJsonFile(text, file, onEvent);
-  if (!listSeen || !(doc.is_array() || doc.contains("entries")))
+  if (!listSeen || !(doc.is_array() ||
+                     (doc.is_object() && doc.contains("entries") && doc["entries"].is_array())))
     throw SceneError(file, "/", "expected a list of timed entries");
   sortByFrame(out);
   return out;

@@ -134,6 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "/0/quit", "one action"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A document keeps the last of two equal keys; the file reader, which has read the first list
+// already, refuses the second rather than play entries the document would not have.
+TEST(InputScript, TwoEntryListsAreRefused) {
+  ScriptFile file(R"({"entries": [{"frame": 1, "press": "A"}], "entries": 5})");
+  try {
+    readInputScript(file.path());
+    FAIL() << "accepted";
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.path(), "/entries") << e.what();
+    EXPECT_NE(std::string(e.what()).find("given twice"), std::string::npos) << e.what();
+  }
+}
+
 // Frames of a recording (the frontend's frame arithmetic included) stay readable up to the end.
 TEST(InputScript, ALongRecordingReadsBack) {
   std::vector<ScriptEntry> entries(2);
