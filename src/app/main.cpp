@@ -1,13 +1,6 @@
-#include <exception>
-#include <iostream>
-
+// `horde`: the headless commands; `play` is handed over to the window program.
 #include "app/cli.h"
 
 int main(int argc, char** argv) {
-  try {
-    return horde::runCli(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const std::exception& e) {
-    std::cerr << "horde: " << e.what() << "\n";
-    return 2;
-  }
+  return horde::runCli(std::vector<std::string>(argv + 1, argv + argc));
 }

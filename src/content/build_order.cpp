@@ -25,7 +25,12 @@ std::set<std::string> stems(const fs::path& dir, const std::string& extension) {
 }  // namespace
 
 SceneDocument readSceneDocument(const fs::path& dataDir, const std::string& file) {
-  SceneDocument doc{file, readJsonFile(dataDir / file), {}};
+  return readSceneDocument(dataDir, file, dataDir / file);
+}
+
+SceneDocument readSceneDocument(const fs::path& dataDir, const std::string& file,
+                                const fs::path& location) {
+  SceneDocument doc{file, readJsonFile(location), {}};
   if (doc.json.is_object() && doc.json.contains("include")) {
     const json& inc = doc.json["include"];
     if (!inc.is_array()) throw SceneError(file, "/include", "expected a list of template files");

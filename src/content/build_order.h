@@ -48,6 +48,11 @@ class BuildOrder : public SceneSource {
 
 // Reads a scene file with its includes (relative to `dataDir`).
 SceneDocument readSceneDocument(const std::filesystem::path& dataDir, const std::string& file);
+// The same for a scene file read from `location`, which may lie outside the
+// data folder (a designer's own scene); `file` names it in messages and its
+// includes still come from `dataDir`.
+SceneDocument readSceneDocument(const std::filesystem::path& dataDir, const std::string& file,
+                                const std::filesystem::path& location);
 
 // The data folder to use when none is given: $HORDE_DATA, else ./data, else
 // the folder next to the executable, else the source tree's.

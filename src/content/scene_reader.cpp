@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "content/field_json.h"
+#include "content/scene_values.h"
 #include "engine/class_registry.h"
 #include "engine/world.h"
 
@@ -27,17 +29,24 @@ json parseJsonFile(const std::string& text, const std::string& fileName,
   try {
     return json::parse(text, callback, true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
+    // e.byte counts from 1 and points at the character that broke the
+    // syntax; columns count characters, as an editor shows them, not bytes.
     size_t line = 1, col = 1;
-    for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
+    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
       if (text[i] == '\n') {
         ++line;
         col = 1;
-      } else {
+      } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
         ++col;
       }
     }
+    // The library's message repeats the place in its own counting; keep
+    // only what it found.
     std::string what = e.what();
-    if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+    if (auto p = what.find("parse error"); p != std::string::npos) {
+      auto colon = what.find(": ", p);
+      what = colon == std::string::npos ? what.substr(p) : what.substr(colon + 2);
+    }
     throw SceneError(fileName + ":" + std::to_string(line) + ":" + std::to_string(col), "",
                      "not valid JSON (" + what + ")");
   } catch (const json::exception& e) {
@@ -58,57 +67,6 @@ json readJsonFile(const std::filesystem::path& path) {
 }
 
 namespace {
-
-std::string describe(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return "a boolean";
-    case json::value_t::string:
-      return "the string " + v.dump();
-    case json::value_t::array:
-      return "a list";
-    case json::value_t::object:
-      return "an object";
-    default:
-      return "the number " + v.dump();
-  }
-}
-
-template <class Names>
-std::string joinNames(const Names& names) {
-  std::string s;
-  for (const auto& n : names) {
-    if (!s.empty()) s += ", ";
-    s += n;
-  }
-  return s;
-}
-
-// A place inside a document: a chain of keys and list indices, each link
-// living on the caller's stack (or in the builder, for places read again in
-// the second pass). Spelt out ("/objects/3/components/0") only for a message.
-struct Path {
-  const Path* parent = nullptr;  // null: the document itself
-  std::string_view key;
-  size_t index = 0;
-  bool isIndex = false;
-
-  Path operator/(std::string_view k) const { return {this, k, 0, false}; }
-  Path operator/(size_t i) const { return {this, {}, i, true}; }
-
-  std::string str() const {
-    if (!parent) return "";
-    std::string s = parent->str();
-    s += '/';
-    if (isIndex)
-      s += std::to_string(index);
-    else
-      s += key;
-    return s;
-  }
-};
 
 // The keys a JSON object may have, in the order the messages list them.
 template <size_t N>
@@ -132,11 +90,17 @@ enum ObjectKey {
 constexpr KeySet<3> kBindingKeys{"target", "call", "arg"};
 enum BindingKey { kTarget, kCall, kArg };
 
+// How deep objects may nest: twenty times the deepest level data, and far
+// below what the reader's recursion (and every walk over a tree) can take.
+constexpr size_t kMaxDepth = 100;
+
+constexpr FieldRange kGravityRange{-Physics::kValueLimit, Physics::kValueLimit};
+
 // Builds one document: objects first (pass 1), then fields (pass 2), so a
 // reference may point at any object of the scene or its templates.
-class Builder {
+class Builder final : public SceneValues {
  public:
-  Builder(World& world, const AssetNames* assets) : world_(world), assets_(assets) {}
+  Builder(World& world, const AssetNames* assets) : SceneValues(world, assets) {}
 
   void build(const SceneDocument& doc) {
     // Included files bring shared templates, and shared scene objects (a
@@ -152,7 +116,8 @@ class Builder {
     const json& j = doc.json;
     if (!j.is_object()) fail(root_, "expected an object with \"objects\"");
     auto k = keys(j, root_, kSceneKeys);
-    if (k[kGravity]) world_.physics().setGravity(vec2(*k[kGravity], root_ / "gravity"));
+    if (k[kGravity])
+      world_.physics().setGravity(vec2(*k[kGravity], root_ / "gravity", &kGravityRange));
     if (k[kTemplates]) objectList(*k[kTemplates], keep(root_ / "templates"), nullptr, true);
     if (k[kObjects]) objectList(*k[kObjects], keep(root_ / "objects"), nullptr, false);
     for (const Pending& p : pending_) {
@@ -165,7 +130,7 @@ class Builder {
   // A component whose fields are set in pass 2.
   struct Pending {
     const std::string* file;
-    const Path* object;  // the object's place; the component is its components/<index>
+    const JsonPath* object;  // the object's place; the component is its components/<index>
     size_t index;
     const json* row;
     Component* component;
@@ -179,18 +144,13 @@ class Builder {
     int matches = 0;
   };
 
-  [[noreturn]] void fail(const Path& path, const std::string& what) {
-    std::string p = path.str();
-    throw SceneError(*file_, p.empty() ? "/" : p, what);
-  }
-
   // A copy of `path` that lives as long as the builder.
-  const Path& keep(const Path& path) { return kept_.emplace_back(path); }
+  JsonPath& keep(const JsonPath& path) { return kept_.emplace_back(path); }
 
   // The values of `obj`'s keys in `allowed`'s order (null when absent); any
   // other key is an error.
   template <size_t N>
-  std::array<const json*, N> keys(const json& obj, const Path& path, const KeySet<N>& allowed) {
+  std::array<const json*, N> keys(const json& obj, const JsonPath& path, const KeySet<N>& allowed) {
     std::array<const json*, N> values{};
     for (auto it = obj.begin(); it != obj.end(); ++it) {
       auto found = std::find(allowed.begin(), allowed.end(), it.key());
@@ -201,20 +161,26 @@ class Builder {
     return values;
   }
 
-  void objectList(const json& list, const Path& path, SceneObject* parent, bool asTemplate) {
-    if (!list.is_array()) fail(path, "expected a list of objects, got " + describe(list));
-    for (size_t i = 0; i < list.size(); ++i) object(list[i], keep(path / i), parent, asTemplate);
+  void objectList(const json& list, const JsonPath& path, SceneObject* parent, bool asTemplate,
+                  size_t depth = 1) {
+    if (!list.is_array()) fail(path, "expected a list of objects, got " + describeJson(list));
+    if (depth > kMaxDepth && !list.empty())
+      fail(path, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    for (size_t i = 0; i < list.size(); ++i)
+      object(list[i], keep(path / i), parent, asTemplate, depth);
   }
 
-  // `path` is kept: the object's components are read again in pass 2.
-  void object(const json& j, const Path& path, SceneObject* parent, bool asTemplate) {
-    if (!j.is_object()) fail(path, "expected an object, got " + describe(j));
+  // `path` is kept: the object's components are read again in pass 2. Once
+  // the name is read, every message below the object shows it.
+  void object(const json& j, JsonPath& path, SceneObject* parent, bool asTemplate, size_t depth) {
+    if (!j.is_object()) fail(path, "expected an object, got " + describeJson(j));
     auto k = keys(j, path, kObjectKeys);
     if (!k[kName] || !k[kName]->is_string() || k[kName]->get_ref<const std::string&>().empty())
       fail(path / "name", "every object needs a non-empty name");
     const std::string& name = k[kName]->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos || name[0] == '#')
       fail(path / "name", "a name may not contain '/' or start with '#'");
+    path.label = name;
     SceneObject& o = world_.createObject(name, parent, asTemplate);
     auto [entry, added] = paths_.try_emplace(o.path(), PathEntry{&o});
     if (!added) entry->second.ambiguous = true;
@@ -239,17 +205,17 @@ class Builder {
       if (!comps.is_array()) fail(path / "components", "expected a list of components");
       for (size_t i = 0; i < comps.size(); ++i) component(o, comps[i], path, i);
     }
-    if (k[kChildren]) objectList(*k[kChildren], keep(path / "children"), &o, asTemplate);
+    if (k[kChildren]) objectList(*k[kChildren], keep(path / "children"), &o, asTemplate, depth + 1);
   }
 
-  void component(SceneObject& o, const json& j, const Path& objectPath, size_t index) {
+  void component(SceneObject& o, const json& j, const JsonPath& objectPath, size_t index) {
     const json* cls = nullptr;
     if (j.is_object()) {
       auto it = j.find("class");
       if (it != j.end() && it->is_string()) cls = &*it;
     }
-    Path comps = objectPath / "components";
-    Path path = comps / index;
+    JsonPath comps = objectPath / "components";
+    JsonPath path = comps / index;
     if (!cls) fail(path, "expected an object with a \"class\" name");
     const std::string& name = cls->get_ref<const std::string&>();
     if (!world_.classes().find(name)) {
@@ -262,8 +228,8 @@ class Builder {
 
   void setFields(const Pending& p) {
     const ClassInfo& info = p.component->classInfo();
-    Path comps = *p.object / "components";
-    Path path = comps / p.index;
+    JsonPath comps = *p.object / "components";
+    JsonPath path = comps / p.index;
     for (auto it = p.row->begin(); it != p.row->end(); ++it) {
       const std::string& key = it.key();
       if (key == "class") continue;
@@ -282,115 +248,20 @@ class Builder {
     }
   }
 
-  void setField(const FieldInfo& f, Component& c, const json& v, const Path& path) {
-    if (f.kind == FieldKind::Bindings) {
-      *static_cast<Bindings*>(f.element(c, 0)) = bindings(v, path);
+  void setField(const FieldInfo& f, Component& c, const json& v, const JsonPath& path) {
+    const FieldJsonOps& io = fieldJson(f.kind);
+    if (!f.list) {
+      io.read(*this, f, f.element(c, 0), v, path);
       return;
     }
-    if (f.list) {
-      if (!v.is_array())
-        fail(path,
-             std::string("expected a list of ") + fieldKindName(f.kind) + ", got " + describe(v));
-      f.resize(c, v.size());
-      for (size_t i = 0; i < v.size(); ++i) value(f, f.element(c, i), v[i], path / i);
-      return;
-    }
-    value(f, f.element(c, 0), v, path);
+    if (!v.is_array())
+      fail(path,
+           "expected a list of " + std::string(fieldKindName(f.kind)) + ", got " + describeJson(v));
+    f.resize(c, v.size());
+    for (size_t i = 0; i < v.size(); ++i) io.read(*this, f, f.element(c, i), v[i], path / i);
   }
 
-  void value(const FieldInfo& f, void* at, const json& v, const Path& path) {
-    switch (f.kind) {
-      case FieldKind::Int: {
-        if (!v.is_number_integer() &&
-            !(v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()))
-          fail(path, "expected a whole number, got " + describe(v));
-        double d = v.get<double>();
-        if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-          fail(path, "expected a 32-bit whole number, got " + describe(v));
-        *static_cast<int32_t*>(at) = static_cast<int32_t>(v.get<int64_t>());
-        break;
-      }
-      case FieldKind::Float:
-        *static_cast<float*>(at) = number(v, path);
-        break;
-      case FieldKind::Bool:
-        if (!v.is_boolean()) fail(path, "expected true or false, got " + describe(v));
-        *static_cast<bool*>(at) = v.get<bool>();
-        break;
-      case FieldKind::String:
-        *static_cast<std::string*>(at) = string(v, path);
-        break;
-      case FieldKind::Vec2:
-        *static_cast<Vec2*>(at) = vec2(v, path);
-        break;
-      case FieldKind::Vec3:
-        *static_cast<Vec3*>(at) = vec3(v, path);
-        break;
-      case FieldKind::Object:
-        *static_cast<ObjectRef*>(at) = objectRef(v, path, false);
-        break;
-      case FieldKind::Template:
-        *static_cast<ObjectRef*>(at) = objectRef(v, path, true);
-        break;
-      case FieldKind::Component: {
-        if (v.is_null()) {
-          *static_cast<AnyComponentRef*>(at) = {};
-          break;
-        }
-        ObjectRef obj = objectRef(v, path, false);
-        SceneObject* o = obj.get();
-        Component* found = nullptr;
-        for (auto& comp : o->components())
-          if (f.accepts && f.accepts(*comp)) {
-            found = comp.get();
-            break;
-          }
-        if (!found) fail(path, "\"" + o->path() + "\" has no " + f.componentClass + " component");
-        *static_cast<AnyComponentRef*>(at) = AnyComponentRef(found);
-        break;
-      }
-      case FieldKind::LayerMask:
-        *static_cast<LayerMask*>(at) = layerMask(v, path);
-        break;
-      case FieldKind::Picture: {
-        std::string n = v.is_null() ? "" : string(v, path);
-        if (!n.empty() && assets_ && !assets_->pictures.empty() && !assets_->pictures.count(n))
-          fail(path, "no picture \"" + n + "\" in data/sprites");
-        *static_cast<Picture*>(at) = Picture{std::move(n)};
-        break;
-      }
-      case FieldKind::Clip: {
-        std::string n = v.is_null() ? "" : string(v, path);
-        if (!n.empty() && assets_ && !assets_->clips.empty() && !assets_->clips.count(n))
-          fail(path, "no sound \"" + n + "\" in data/sounds");
-        *static_cast<SoundClip*>(at) = SoundClip{std::move(n)};
-        break;
-      }
-      case FieldKind::Bindings:
-        break;
-    }
-  }
-
-  float number(const json& v, const Path& path) {
-    if (!v.is_number()) fail(path, "expected a number, got " + describe(v));
-    return static_cast<float>(v.get<double>());
-  }
-  const std::string& string(const json& v, const Path& path) {
-    if (!v.is_string()) fail(path, "expected a string, got " + describe(v));
-    return v.get_ref<const std::string&>();
-  }
-  Vec2 vec2(const json& v, const Path& path) {
-    if (!v.is_array() || v.size() != 2) fail(path, "expected [x, y], got " + describe(v));
-    return {number(v[0], path / 0u), number(v[1], path / 1u)};
-  }
-  Vec3 vec3(const json& v, const Path& path, float defaultZ = 0) {
-    if (!v.is_array() || v.size() < 2 || v.size() > 3)
-      fail(path, "expected [x, y] or [x, y, z], got " + describe(v));
-    return {number(v[0], path / 0u), number(v[1], path / 1u),
-            v.size() == 3 ? number(v[2], path / 2u) : defaultZ};
-  }
-
-  ObjectRef objectRef(const json& v, const Path& path, bool wantTemplate) {
+  ObjectRef objectRef(const json& v, const JsonPath& path, bool wantTemplate) override {
     if (v.is_null()) return {};
     const std::string& text = string(v, path);
     std::string hashed;  // a template named without its '#'
@@ -431,38 +302,19 @@ class Builder {
     return it == names_.end() ? nullptr : &it->second;
   }
 
-  LayerMask layerMask(const json& v, const Path& path) {
-    if (v.is_string()) {
-      const std::string& s = v.get_ref<const std::string&>();
-      if (s == "everything") return LayerMask{0xFFFFu};
-      if (s == "nothing") return LayerMask{};
-    }
-    if (!v.is_array()) fail(path, "expected a list of layer names, \"everything\" or \"nothing\"");
-    LayerMask m;
-    for (size_t i = 0; i < v.size(); ++i) {
-      const std::string& n = string(v[i], path / i);
-      int index = world_.layers().index(n);
-      if (index < 0)
-        fail(path / i,
-             "unknown layer \"" + n + "\"; layers are: " + joinNames(world_.layers().names()));
-      m.bits |= 1u << index;
-    }
-    return m;
-  }
-
-  double argument(const json& v, const Path& path, ArgKind kind) {
-    if (!v.is_number()) fail(path, "expected a number, got " + describe(v));
+  double argument(const json& v, const JsonPath& path, ArgKind kind) {
+    if (!v.is_number()) fail(path, "expected a number, got " + describeJson(v));
     const double value = v.get<double>();
     if (std::string problem = operationArgumentProblem(kind, value); !problem.empty())
       fail(path, problem + ", got " + v.dump());
     return value;
   }
 
-  Bindings bindings(const json& v, const Path& path) {
+  Bindings bindings(const json& v, const JsonPath& path) override {
     if (!v.is_array()) fail(path, "expected a list of {\"target\", \"call\"} bindings");
     Bindings out;
     for (size_t i = 0; i < v.size(); ++i) {
-      Path bp = path / i;
+      JsonPath bp = path / i;
       const json& b = v[i];
       if (!b.is_object()) fail(bp, "expected {\"target\": object, \"call\": \"Class.Operation\"}");
       auto k = keys(b, bp, kBindingKeys);
@@ -510,11 +362,8 @@ class Builder {
     return out;
   }
 
-  World& world_;
-  const AssetNames* assets_;
-  const std::string* file_ = nullptr;
-  const Path root_;
-  std::deque<Path> kept_;  // places read again later; a deque keeps them where they are
+  const JsonPath root_;
+  std::deque<JsonPath> kept_;  // places read again later; a deque keeps them where they are
   std::unordered_map<std::string, PathEntry> paths_;
   std::unordered_map<std::string_view, NameEntry> names_;
   bool namesIndexed_ = false;

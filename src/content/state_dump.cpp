@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/field_json.h"
 #include "engine/process_state.h"
 #include "engine/text_format.h"
 #include "engine/ui.h"
@@ -78,66 +79,7 @@ void keyJson(const std::string& key, ojson& j) {
   j["keyEscaped"] = true;
 }
 
-ojson vecJson(Vec3 v) { return ojson::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
-
-ojson refJson(const ObjectRef& r) {
-  SceneObject* o = r.get();
-  if (o) return o->path();
-  return r.isSet() ? ojson("<destroyed>") : ojson(nullptr);
-}
-
-ojson valueJson(World& world, const FieldInfo& f, void* at) {
-  switch (f.kind) {
-    case FieldKind::Int:
-      return *static_cast<int32_t*>(at);
-    case FieldKind::Float:
-      return floatJson(*static_cast<float*>(at));
-    case FieldKind::Bool:
-      return *static_cast<bool*>(at);
-    case FieldKind::String:
-      return *static_cast<std::string*>(at);
-    case FieldKind::Vec2: {
-      Vec2 v = *static_cast<Vec2*>(at);
-      return ojson::array({floatJson(v.x), floatJson(v.y)});
-    }
-    case FieldKind::Vec3:
-      return vecJson(*static_cast<Vec3*>(at));
-    case FieldKind::Object:
-    case FieldKind::Template:
-      return refJson(*static_cast<ObjectRef*>(at));
-    case FieldKind::Component: {
-      auto& r = *static_cast<AnyComponentRef*>(at);
-      if (Component* c = r.getAny()) return c->object().path() + ":" + c->className();
-      return r.isSet() ? ojson("<destroyed>") : ojson(nullptr);
-    }
-    case FieldKind::LayerMask: {
-      ojson names = ojson::array();
-      LayerMask m = *static_cast<LayerMask*>(at);
-      for (int i = 0; i < 16; ++i)
-        if (m.contains(i)) {
-          const std::string& n = world.layers().name(i);
-          names.push_back(n.empty() ? "#" + std::to_string(i) : n);
-        }
-      return names;
-    }
-    case FieldKind::Picture:
-      return static_cast<Picture*>(at)->name;
-    case FieldKind::Clip:
-      return static_cast<SoundClip*>(at)->name;
-    case FieldKind::Bindings: {
-      ojson list = ojson::array();
-      for (const Binding& b : *static_cast<Bindings*>(at)) {
-        ojson j;
-        j["target"] = refJson(b.target);
-        j["call"] = b.behaviour + "." + b.operation;
-        if (b.argument) j["arg"] = *b.argument;
-        list.push_back(j);
-      }
-      return list;
-    }
-  }
-  return nullptr;
-}
+ojson vecJson(World& world, Vec3 v) { return fieldJson(FieldKind::Vec3).dump(world, &v); }
 
 }  // namespace
 
@@ -146,13 +88,14 @@ ojson dumpFields(Component& c, bool designerOnly) {
   World& world = c.world();
   for (const FieldInfo& f : c.classInfo().fields) {
     if (designerOnly && !f.designer) continue;
-    if (f.list && f.kind != FieldKind::Bindings) {
+    auto dump = fieldJson(f.kind).dump;
+    if (f.list) {
       ojson list = ojson::array();
       size_t n = f.size(c);
-      for (size_t i = 0; i < n; ++i) list.push_back(valueJson(world, f, f.element(c, i)));
+      for (size_t i = 0; i < n; ++i) list.push_back(dump(world, f.element(c, i)));
       fields[f.name] = list;
     } else {
-      fields[f.name] = valueJson(world, f, f.element(c, 0));
+      fields[f.name] = dump(world, f.element(c, 0));
     }
   }
   return fields;
@@ -196,7 +139,7 @@ ojson dumpWorld(World& world) {
     j["tag"] = o->tag();
     j["layer"] = world.layers().name(o->layer());
     j["active"] = o->activeInHierarchy();
-    j["position"] = vecJson(o->position());
+    j["position"] = vecJson(world, o->position());
     if (o->rotation() != 0) j["rotation"] = floatJson(o->rotation());
     ojson comps = ojson::array();
     for (auto& c : o->components()) {

@@ -9,38 +9,6 @@
 
 namespace horde {
 
-const char* fieldKindName(FieldKind kind) {
-  switch (kind) {
-    case FieldKind::Int:
-      return "int";
-    case FieldKind::Float:
-      return "float";
-    case FieldKind::Bool:
-      return "bool";
-    case FieldKind::String:
-      return "string";
-    case FieldKind::Vec2:
-      return "vec2";
-    case FieldKind::Vec3:
-      return "vec3";
-    case FieldKind::Object:
-      return "object";
-    case FieldKind::Template:
-      return "template";
-    case FieldKind::Component:
-      return "component";
-    case FieldKind::LayerMask:
-      return "layers";
-    case FieldKind::Picture:
-      return "picture";
-    case FieldKind::Clip:
-      return "clip";
-    case FieldKind::Bindings:
-      return "bindings";
-  }
-  return "?";
-}
-
 const FieldInfo* ClassInfo::field(const std::string& n) const {
   for (const FieldInfo& f : fields)
     if (f.name == n) return &f;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -17,32 +18,23 @@
 
 #include "engine/behaviour.h"
 #include "engine/component.h"
+#include "engine/field_kinds.h"
 #include "engine/field_types.h"
 #include "engine/vec.h"
 
 namespace horde {
 
-enum class FieldKind {
-  Int,        // int32_t
-  Float,      // float
-  Bool,       // bool
-  String,     // std::string
-  Vec2,       // Vec2
-  Vec3,       // Vec3
-  Object,     // ObjectRef to a scene object
-  Template,   // ObjectRef to a template
-  Component,  // ComponentRef<T> / AnyComponentRef; `componentClass` names T
-  LayerMask,  // LayerMask
-  Picture,    // Picture
-  Clip,       // SoundClip
-  Bindings,   // Bindings (always a list of its own)
+// Bounds a number field keeps (each coordinate, for a vector), both ends
+// included; the scene reader refuses values outside them.
+struct FieldRange {
+  double min;
+  double max;
 };
-const char* fieldKindName(FieldKind kind);
 
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Int;
-  bool list = false;           // std::vector of the kind's type
+  bool list = false;           // std::vector of the kind's type (a Bindings value is one list)
   std::string componentClass;  // for Component: required class (C++ base or registered name)
   bool designer = true;        // false: run-time state, shown in the dump, not settable
   // For a list: element i (after resize); for a scalar: the value (i ignored).
@@ -51,6 +43,11 @@ struct FieldInfo {
   std::function<void(Component&, size_t)> resize;  // lists only
   // Whether a component is acceptable for a Component field.
   std::function<bool(const Component&)> accepts;
+  std::optional<FieldRange> range;  // Int, Float, Vec2, Vec3 only
+
+  const FieldKindOps& ops() const { return fieldKindOps(kind); }
+  // Number of values: the list's length, or 1.
+  size_t count(Component& c) const { return list ? size(c) : 1; }
 };
 
 enum class ArgKind { None, Int, Float };
@@ -82,49 +79,6 @@ struct ClassInfo {
 };
 
 namespace detail {
-template <class V>
-constexpr FieldKind kindOf();
-template <>
-constexpr FieldKind kindOf<int32_t>() {
-  return FieldKind::Int;
-}
-template <>
-constexpr FieldKind kindOf<float>() {
-  return FieldKind::Float;
-}
-template <>
-constexpr FieldKind kindOf<bool>() {
-  return FieldKind::Bool;
-}
-template <>
-constexpr FieldKind kindOf<std::string>() {
-  return FieldKind::String;
-}
-template <>
-constexpr FieldKind kindOf<Vec2>() {
-  return FieldKind::Vec2;
-}
-template <>
-constexpr FieldKind kindOf<Vec3>() {
-  return FieldKind::Vec3;
-}
-template <>
-constexpr FieldKind kindOf<ObjectRef>() {
-  return FieldKind::Object;
-}
-template <>
-constexpr FieldKind kindOf<LayerMask>() {
-  return FieldKind::LayerMask;
-}
-template <>
-constexpr FieldKind kindOf<Picture>() {
-  return FieldKind::Picture;
-}
-template <>
-constexpr FieldKind kindOf<SoundClip>() {
-  return FieldKind::Clip;
-}
-
 template <class V>
 struct IsComponentRef : std::false_type {};
 template <class T>
@@ -158,6 +112,17 @@ class ClassBuilder {
   template <class V, class B>
   ClassBuilder& state(const std::string& name, V B::*member) {
     return field(name, member, false);
+  }
+  // Bounds for the field declared last: a number or vector field.
+  ClassBuilder& range(double min, double max) {
+    if (info_.fields.empty()) throw std::logic_error(info_.name + ": range before any field");
+    FieldInfo& f = info_.fields.back();
+    if (f.kind != FieldKind::Int && f.kind != FieldKind::Float && f.kind != FieldKind::Vec2 &&
+        f.kind != FieldKind::Vec3)
+      throw std::logic_error(info_.name + "." + f.name + ": a range needs a number field");
+    if (!(min <= max)) throw std::logic_error(info_.name + "." + f.name + ": empty range");
+    f.range = FieldRange{min, max};
+    return *this;
   }
   // An ObjectRef (or list) that must point at a template.
   template <class V, class B>
@@ -193,7 +158,6 @@ class ClassBuilder {
     FieldInfo f;
     f.name = name;
     f.kind = FieldKind::Bindings;
-    f.list = true;
     f.element = [member](Component& c, size_t) -> void* { return &(static_cast<T&>(c).*member); };
     info_.fields.push_back(std::move(f));
     return *this;
@@ -266,8 +230,7 @@ class ClassBuilder {
       f.componentClass = typeLabel<Target>();
       f.accepts = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
     } else {
-      f.kind = detail::kindOf<V>();
-      if (isTemplate) f.kind = FieldKind::Template;
+      f.kind = isTemplate ? FieldKind::Template : fieldKindOf<V>();
     }
   }
   template <class X>

@@ -20,23 +20,33 @@ void withRect(ClassBuilder<T>& b, ScreenRect T::*rect) {
 }  // namespace
 
 void registerEngineComponents(ClassRegistry& r) {
+  constexpr double kMax = Physics::kValueLimit;
+  constexpr double kOffset = Physics::kOffsetLimit;
   r.add<Body>("Body")
       .summary("physics body: dynamic, kinematic or static")
       .field("bodyType", &Body::bodyType)
       .field("mass", &Body::mass)
+      .range(0, kMax)
       .field("gravityScale", &Body::gravityScale)
+      .range(-kMax, kMax)
       .field("linearDrag", &Body::linearDrag)
+      .range(0, kMax)
       .field("fixedRotation", &Body::fixedRotation)
-      .field("startVelocity", &Body::startVelocity);
+      .field("startVelocity", &Body::startVelocity)
+      .range(-kMax, kMax);
   r.add<BoxCollider>("BoxCollider")
       .summary("box collider; a trigger reports contacts without pushing")
       .field("size", &BoxCollider::size)
+      .range(0, kMax)
       .field("offset", &BoxCollider::offset)
+      .range(-kOffset, kOffset)
       .field("isTrigger", &BoxCollider::isTrigger);
   r.add<CircleCollider>("CircleCollider")
       .summary("circle collider")
       .field("radius", &CircleCollider::radius)
+      .range(0, kMax)
       .field("offset", &CircleCollider::offset)
+      .range(-kOffset, kOffset)
       .field("isTrigger", &CircleCollider::isTrigger);
   r.add<Camera>("Camera")
       .summary("the view of the world, centred on its object")

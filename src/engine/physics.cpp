@@ -225,12 +225,19 @@ b2FixtureDef fixtureDef(const Collider& c, const b2Shape* shape, uintptr_t tag) 
   def.filter.maskBits = 0xFFFF;
   return def;
 }
+
+// The smallest half-size of a shape `at` from its body's origin. Box2D finds
+// a body's inertia about its centre by taking the offset's share off the
+// inertia about the origin; for a sliver far out only rounding is left, and
+// Box2D aborts on an inertia of zero. 1/250 of the distance keeps it sound.
+float minHalfSize(Vec2 at) { return std::max(0.005f, 0.004f * std::hypot(at.x, at.y)); }
 }  // namespace
 
 void BoxCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
   b2PolygonShape shape;
-  float hx = std::max(size.x * scale.x * 0.5f, 0.005f);
-  float hy = std::max(size.y * scale.y * 0.5f, 0.005f);
+  float least = minHalfSize(at);
+  float hx = std::max(size.x * scale.x * 0.5f, least);
+  float hy = std::max(size.y * scale.y * 0.5f, least);
   shape.SetAsBox(hx, hy, toB2(at), 0);
   b2FixtureDef def = fixtureDef(*this, &shape, tag_);
   fixture_ = body->CreateFixture(&def);
@@ -239,7 +246,7 @@ void BoxCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
 void CircleCollider::buildFixture(b2Body* body, Vec2 at, Vec2 scale) {
   b2CircleShape shape;
   shape.m_p = toB2(at);
-  shape.m_radius = std::max(radius * std::max(scale.x, scale.y), 0.005f);
+  shape.m_radius = std::max(radius * std::max(scale.x, scale.y), minHalfSize(at));
   b2FixtureDef def = fixtureDef(*this, &shape, tag_);
   fixture_ = body->CreateFixture(&def);
 }

@@ -132,6 +132,15 @@ class Layers {
 class Physics {
  public:
   static constexpr float kStep = 0.02f;
+  // Largest magnitude of a physics value in level data (velocity, size,
+  // drag, mass, gravity ...). Box2D computes in float and aborts on an
+  // infinite result; within 1e6 a coordinate still resolves 0.06 and products
+  // of mass, size and speed stay far from float overflow.
+  static constexpr double kValueLimit = 1e6;
+  // Largest collider offset from its body. A body's rotational inertia about
+  // its centre is the difference of two terms that grow with the offset
+  // squared; a unit collider 1e4 away loses it to rounding and Box2D aborts.
+  static constexpr double kOffsetLimit = 1e3;
 
   explicit Physics(World& world);
   ~Physics();

@@ -66,76 +66,32 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
 
 namespace {
 
-ObjectRef remap(const ObjectRef& ref, const std::map<uint32_t, SceneObject*>& mapping) {
-  SceneObject* target = ref.get();
-  if (!target) return ref;
-  auto it = mapping.find(target->id().index);
-  return it == mapping.end() ? ref : it->second->ref();
-}
-
-void copyValue(const FieldInfo& f, void* from, void* to,
-               const std::map<uint32_t, SceneObject*>& mapping) {
-  switch (f.kind) {
-    case FieldKind::Int:
-      *static_cast<int32_t*>(to) = *static_cast<int32_t*>(from);
-      break;
-    case FieldKind::Float:
-      *static_cast<float*>(to) = *static_cast<float*>(from);
-      break;
-    case FieldKind::Bool:
-      *static_cast<bool*>(to) = *static_cast<bool*>(from);
-      break;
-    case FieldKind::String:
-      *static_cast<std::string*>(to) = *static_cast<std::string*>(from);
-      break;
-    case FieldKind::Vec2:
-      *static_cast<Vec2*>(to) = *static_cast<Vec2*>(from);
-      break;
-    case FieldKind::Vec3:
-      *static_cast<Vec3*>(to) = *static_cast<Vec3*>(from);
-      break;
-    case FieldKind::Object:
-    case FieldKind::Template:
-      *static_cast<ObjectRef*>(to) = remap(*static_cast<ObjectRef*>(from), mapping);
-      break;
-    case FieldKind::Component: {
-      auto& src = *static_cast<AnyComponentRef*>(from);
-      *static_cast<AnyComponentRef*>(to) =
-          AnyComponentRef(remap(src.object(), mapping), src.slot());
-      break;
-    }
-    case FieldKind::LayerMask:
-      *static_cast<LayerMask*>(to) = *static_cast<LayerMask*>(from);
-      break;
-    case FieldKind::Picture:
-      *static_cast<Picture*>(to) = *static_cast<Picture*>(from);
-      break;
-    case FieldKind::Clip:
-      *static_cast<SoundClip*>(to) = *static_cast<SoundClip*>(from);
-      break;
-    case FieldKind::Bindings: {
-      Bindings copy = *static_cast<Bindings*>(from);
-      for (Binding& b : copy) b.target = remap(b.target, mapping);
-      *static_cast<Bindings*>(to) = std::move(copy);
-      break;
-    }
+// Objects of the template by slot index, mapped to their copies.
+class SlotMapping final : public CopyMapping {
+ public:
+  explicit SlotMapping(const std::map<uint32_t, SceneObject*>& copies) : copies_(copies) {}
+  ObjectRef operator()(const ObjectRef& ref) const override {
+    SceneObject* target = ref.get();
+    if (!target) return ref;
+    auto it = copies_.find(target->id().index);
+    return it == copies_.end() ? ref : it->second->ref();
   }
-}
+
+ private:
+  const std::map<uint32_t, SceneObject*>& copies_;
+};
 
 }  // namespace
 
 void World::copyFields(const Component& from, Component& to,
                        const std::map<uint32_t, SceneObject*>& mapping) {
   auto& src = const_cast<Component&>(from);
+  SlotMapping map(mapping);
   for (const FieldInfo& f : from.classInfo().fields) {
     if (!f.designer) continue;
-    if (f.list && f.kind != FieldKind::Bindings) {
-      size_t n = f.size(src);
-      f.resize(to, n);
-      for (size_t i = 0; i < n; ++i) copyValue(f, f.element(src, i), f.element(to, i), mapping);
-    } else {
-      copyValue(f, f.element(src, 0), f.element(to, 0), mapping);
-    }
+    size_t n = f.count(src);
+    if (f.list) f.resize(to, n);
+    for (size_t i = 0; i < n; ++i) f.ops().copy(f.element(src, i), f.element(to, i), map);
   }
 }
 

@@ -4,8 +4,12 @@
 
 namespace horde::frontend {
 
-void KeyboardInput::down(const std::string& key) {
-  if (key.empty() || !held_.insert(key).second) return;
+void KeyboardInput::down(const std::string& key, int source) {
+  if (key.empty()) return;
+  std::set<int>& holders = holders_[key];
+  bool first = holders.empty();
+  holders.insert(source);
+  if (!first) return;
   InputEvent e;
   e.type = InputEvent::Type::KeyDown;
   e.name = key;
@@ -13,8 +17,10 @@ void KeyboardInput::down(const std::string& key) {
   updateAxis();
 }
 
-void KeyboardInput::up(const std::string& key) {
-  if (!held_.erase(key)) return;
+void KeyboardInput::up(const std::string& key, int source) {
+  auto it = holders_.find(key);
+  if (it == holders_.end() || !it->second.erase(source) || !it->second.empty()) return;
+  holders_.erase(it);
   InputEvent e;
   e.type = InputEvent::Type::KeyUp;
   e.name = key;
@@ -22,14 +28,26 @@ void KeyboardInput::up(const std::string& key) {
   updateAxis();
 }
 
+void KeyboardInput::releaseSource(int source) {
+  std::vector<std::string> keys;
+  for (auto& [key, holders] : holders_)
+    if (holders.count(source)) keys.push_back(key);
+  for (const std::string& k : keys) up(k, source);
+}
+
 void KeyboardInput::releaseAll() {
-  std::vector<std::string> keys(held_.begin(), held_.end());
-  for (const std::string& k : keys) up(k);
+  while (!holders_.empty()) {
+    auto& [key, holders] = *holders_.begin();
+    std::string k = key;
+    holders.clear();
+    holders.insert(kKeyboard);
+    up(k, kKeyboard);
+  }
 }
 
 void KeyboardInput::updateAxis() {
-  bool left = held_.count("A") || held_.count("Left");
-  bool right = held_.count("D") || held_.count("Right");
+  bool left = held("A") || held("Left");
+  bool right = held("D") || held("Right");
   float value = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
   if (value == axis_) return;
   axis_ = value;

@@ -2,9 +2,12 @@
 // (scancode names: "A", "Space", "Escape", "Left"), so A/D work on any
 // keyboard layout. A/D and the left/right arrows drive the axis
 // "Horizontal"; buttons that declare a key are pressed by the world itself.
+// Game pads hold keys too, each as a source of its own: a key goes down
+// with its first holder and up with its last.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -15,18 +18,22 @@ namespace horde::frontend {
 class KeyboardInput {
  public:
   using Emit = std::function<void(InputEvent)>;
+  static constexpr int kKeyboard = 0;
   explicit KeyboardInput(Emit emit) : emit_(std::move(emit)) {}
 
-  void down(const std::string& key);  // repeats of a held key are ignored
-  void up(const std::string& key);
+  void down(const std::string& key, int source = kKeyboard);  // repeats are ignored
+  void up(const std::string& key, int source = kKeyboard);
+  // Every key `source` holds goes up.
+  void releaseSource(int source);
   // Window focus lost: every held key goes up.
   void releaseAll();
+  bool held(const std::string& key) const { return holders_.count(key) > 0; }
   float horizontal() const { return axis_; }
 
  private:
   void updateAxis();
   Emit emit_;
-  std::set<std::string> held_;
+  std::map<std::string, std::set<int>> holders_;  // key -> sources holding it
   float axis_ = 0;
 };
 

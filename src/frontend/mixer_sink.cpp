@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "frontend/sound_synth.h"
 
@@ -13,7 +14,7 @@ namespace horde::frontend {
 
 namespace fs = std::filesystem;
 
-SoundBank::SoundBank(const fs::path& folder) {
+SoundBank::SoundBank(const fs::path& folder, bool background) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
   for (auto& entry : fs::directory_iterator(folder, ec)) {
@@ -21,14 +22,47 @@ SoundBank::SoundBank(const fs::path& folder) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    wavs_[entry.path().stem().string()] =
-        recipeToWav(text.str(), "sounds/" + entry.path().filename().string());
+    auto e = std::make_unique<Entry>();
+    e->text = text.str();
+    e->file = "sounds/" + entry.path().filename().string();
+    entries_[entry.path().stem().string()] = std::move(e);
+  }
+  if (background && !entries_.empty()) worker_ = std::thread([this] { renderAll(); });
+}
+
+SoundBank::~SoundBank() {
+  stop_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+void SoundBank::render(Entry& e) {
+  try {
+    e.wav = recipeToWav(e.text, e.file);
+  } catch (const std::exception& error) {
+    e.broken = true;
+    std::lock_guard<std::mutex> lock(errorLock_);
+    if (error_.empty()) error_ = error.what();
   }
 }
 
-const std::vector<uint8_t>* SoundBank::wav(const std::string& name) const {
-  auto it = wavs_.find(name);
-  return it == wavs_.end() ? nullptr : &it->second;
+void SoundBank::renderAll() {
+  for (auto& [name, e] : entries_) {
+    if (stop_) return;
+    std::call_once(e->once, [&] { render(*e); });
+  }
+}
+
+const std::vector<uint8_t>* SoundBank::wav(const std::string& name) {
+  auto it = entries_.find(name);
+  if (it == entries_.end()) return nullptr;
+  Entry& e = *it->second;
+  std::call_once(e.once, [&] { render(e); });
+  return e.broken ? nullptr : &e.wav;
+}
+
+std::string SoundBank::error() const {
+  std::lock_guard<std::mutex> lock(errorLock_);
+  return error_;
 }
 
 namespace {
@@ -39,7 +73,7 @@ int mixVolume(float v) {
 }
 }  // namespace
 
-MixerSink::MixerSink(const SoundBank& bank) : bank_(bank) {
+MixerSink::MixerSink(SoundBank& bank) : bank_(bank) {
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
     throw std::runtime_error(std::string("no sound device: ") + Mix_GetError());
   channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)));
@@ -85,7 +119,24 @@ void MixerSink::applyMusicVolume() {
 }
 
 void MixerSink::play(AudioSource& source, const SoundClip& clip, bool layered) {
-  if (source.music && !layered) {
+  if (!holding_) {
+    start(&source, clip, layered, source.volume);
+    return;
+  }
+  if (!layered)  // a restart replaces the source's own start that waits
+    std::erase_if(waiting_, [&](const Start& s) { return s.source == &source && !s.layered; });
+  waiting_.push_back({&source, clip, layered, source.volume});
+}
+
+void MixerSink::release() {
+  holding_ = false;
+  std::vector<Start> starts = std::exchange(waiting_, {});
+  for (const Start& s : starts)
+    start(s.source, s.clip, s.layered, s.source ? s.source->volume : s.volume);
+}
+
+void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, float volume) {
+  if (source && source->music && !layered) {
     auto it = music_.find(clip.name);
     Mix_Music* m = it != music_.end() ? it->second : nullptr;
     if (!m) {
@@ -100,7 +151,7 @@ void MixerSink::play(AudioSource& source, const SoundClip& clip, bool layered) {
       }
       music_[clip.name] = m;
     }
-    musicSource_ = &source;
+    musicSource_ = source;
     applyMusicVolume();
     Mix_PlayMusic(m, -1);  // music loops
     if (paused_) Mix_PauseMusic();
@@ -111,17 +162,18 @@ void MixerSink::play(AudioSource& source, const SoundClip& clip, bool layered) {
   int channel = -1;
   if (!layered)  // the source's own channel, restarted
     for (size_t i = 0; i < channels_.size(); ++i)
-      if (channels_[i].source == &source && channels_[i].own) channel = static_cast<int>(i);
+      if (channels_[i].source == source && channels_[i].own) channel = static_cast<int>(i);
   if (channel < 0) channel = freeChannel();
   if (channel < 0) return;
   Mix_HaltChannel(channel);
-  channels_[static_cast<size_t>(channel)] = {&source, !layered, source.volume};
+  channels_[static_cast<size_t>(channel)] = {source, !layered, volume};
   applyVolume(channel);
-  Mix_PlayChannel(channel, c, !layered && source.loop ? -1 : 0);
+  Mix_PlayChannel(channel, c, !layered && source && source->loop ? -1 : 0);
   if (paused_) Mix_Pause(channel);
 }
 
 void MixerSink::stop(AudioSource& source) {
+  std::erase_if(waiting_, [&](const Start& s) { return s.source == &source; });
   for (size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].source == &source) Mix_HaltChannel(static_cast<int>(i));
   if (musicSource_ == &source) Mix_HaltMusic();
@@ -166,7 +218,10 @@ bool MixerSink::playingMusicOf(const AudioSource& source) const {
 
 void MixerSink::sourceGone(AudioSource& source) {
   // The source's own (maybe looping) clip ends with it; one-shots ring out
-  // at the volume they had.
+  // at the volume they had, those still waiting too.
+  std::erase_if(waiting_, [&](const Start& s) { return s.source == &source && !s.layered; });
+  for (Start& s : waiting_)
+    if (s.source == &source) s.volume = source.volume, s.source = nullptr;
   for (size_t i = 0; i < channels_.size(); ++i) {
     Channel& c = channels_[i];
     if (c.source != &source) continue;

@@ -3,36 +3,69 @@
 // and layer over it. Music sources loop on the mixer's music stream. Every
 // channel's volume is the source's volume times the listener's; a paused
 // listener pauses everything, sounds started while paused included.
+// While held (a world frame, or a scene starting), starts wait and sound at
+// the release with the volumes their sources have then, so a volume that a
+// behaviour sets later in the same frame (stored settings) is the first
+// one heard.
 #pragma once
 
 #include <SDL2/SDL_mixer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio.h"
 
 namespace horde::frontend {
 
-// Every recipe of data/sounds/, rendered once as WAV data.
+// Every recipe of data/sounds/ as WAV data. Rendering takes milliseconds a
+// recipe, so it is kept off the way to the first frame: a worker thread
+// renders them all in the background, and a sound asked for before the
+// worker got to it is rendered there and then (once either way).
 class SoundBank {
  public:
-  // Throws SceneError on a broken recipe.
-  explicit SoundBank(const std::filesystem::path& folder);
-  const std::vector<uint8_t>* wav(const std::string& name) const;
-  const std::map<std::string, std::vector<uint8_t>>& all() const { return wavs_; }
+  // Reads the recipe files now; with `background` off nothing renders until asked for.
+  explicit SoundBank(const std::filesystem::path& folder, bool background = true);
+  ~SoundBank();
+  SoundBank(const SoundBank&) = delete;
+  SoundBank& operator=(const SoundBank&) = delete;
+
+  // The sound's WAV data; nullptr for an unknown name or a broken recipe.
+  const std::vector<uint8_t>* wav(const std::string& name);
+  // The first broken recipe's error (file, path in it, what was expected) once
+  // rendering has come to it; empty while none is known.
+  std::string error() const;
+  // Renders every recipe not yet rendered (the worker's job, in the caller's thread).
+  void renderAll();
 
  private:
-  std::map<std::string, std::vector<uint8_t>> wavs_;
+  struct Entry {
+    std::string text;
+    std::string file;  // as shown in errors: "sounds/shot.json"
+    std::once_flag once;
+    std::vector<uint8_t> wav;
+    bool broken = false;
+  };
+  void render(Entry& e);
+
+  std::map<std::string, std::unique_ptr<Entry>> entries_;
+  mutable std::mutex errorLock_;
+  std::string error_;
+  std::atomic<bool> stop_{false};
+  std::thread worker_;
 };
 
 class MixerSink : public AudioSink {
  public:
   // Opens the audio device; throws std::runtime_error when there is none.
-  explicit MixerSink(const SoundBank& bank);
+  explicit MixerSink(SoundBank& bank);
   ~MixerSink() override;
   MixerSink(const MixerSink&) = delete;
   MixerSink& operator=(const MixerSink&) = delete;
@@ -42,6 +75,11 @@ class MixerSink : public AudioSink {
   void sourceVolumeChanged(AudioSource& source) override;
   void listenerChanged(float volume, bool paused) override;
   void sourceGone(AudioSource& source) override;
+
+  // Starts from now on wait for release(); release() starts them.
+  void hold() { holding_ = true; }
+  void release();
+  size_t waiting() const { return waiting_.size(); }
 
   // The mixer channels sounding for `source` now (its own and its one-shots).
   std::vector<int> channelsOf(const AudioSource& source) const;
@@ -53,6 +91,13 @@ class MixerSink : public AudioSink {
     bool own = false;                     // the source's own clip (not a one-shot)
     float volume = 1;                     // the source's, kept after it is gone
   };
+  struct Start {
+    AudioSource* source;  // nullptr once gone: a one-shot that still sounds
+    SoundClip clip;
+    bool layered;
+    float volume;  // kept for a gone source
+  };
+  void start(AudioSource* source, const SoundClip& clip, bool layered, float volume);
   Mix_Chunk* chunk(const std::string& name);
   int freeChannel();
   void applyVolume(int channel);
@@ -61,7 +106,9 @@ class MixerSink : public AudioSink {
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<std::string, Mix_Music*> music_;
   std::map<std::string, bool> reported_;
-  const SoundBank& bank_;
+  SoundBank& bank_;
+  std::vector<Start> waiting_;
+  bool holding_ = false;
   std::vector<Channel> channels_;
   const AudioSource* musicSource_ = nullptr;
   float listenerVolume_ = 1;

@@ -35,7 +35,6 @@ int screenshot(PlaySession& s, const PlayOptions& options) {
 int interactive(PlaySession& s) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  double owed = 0;  // real time not yet run as world frames
   while (true) {
     s.pump();
     if (s.closing()) {
@@ -43,25 +42,22 @@ int interactive(PlaySession& s) {
       break;
     }
     Uint64 now = SDL_GetPerformanceCounter();
-    owed += std::min((now - last) / frequency, 0.25);
+    s.advance((now - last) / frequency);
     last = now;
-    // Fixed frames, as many as real time asks for; a machine too slow for
-    // them lets the game slow down instead of falling further behind.
-    int ran = 0;
-    while (owed >= kFrameTime && ran < 5 && !s.finished()) {
-      s.step();
-      owed -= kFrameTime;
-      ++ran;
-    }
-    if (ran == 5) owed = 0;
     if (s.finished()) break;
+    if (s.suspended()) {
+      SDL_WaitEventTimeout(nullptr, 250);  // asleep until the window comes back
+      continue;
+    }
     s.render();
     double work = (SDL_GetPerformanceCounter() - now) / frequency;
     s.noteFrameTime(work * 1000);
+    double owed = s.owedTime();
     if (owed + work < kFrameTime) SDL_Delay(static_cast<Uint32>((kFrameTime - owed - work) * 1000));
   }
   std::string error;
   if (!s.finish(error)) return fail(error);
+  if (!s.failure().empty()) return fail(s.failure());
   return 0;
 }
 

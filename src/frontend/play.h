@@ -18,6 +18,11 @@ struct PlayOptions {
   std::string recordScript;
   uint64_t seed = 1;
   bool fullscreen = false;
+  // Keep the world running while the window is minimised or hidden (tests,
+  // recording); by default it stands still there, as a phone suspends an app.
+  bool runInBackground = false;
+  // Each on-screen button shows its key (a desktop with a keyboard).
+  bool keyHints = true;
 };
 
 // Plays until the window is closed or the game quits; with `screenshot`

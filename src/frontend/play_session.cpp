@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "engine/process_state.h"
+#include "frontend/render_choice.h"
+#include "frontend/ui_navigation.h"
 #include "game/classes.h"
 
 namespace horde::frontend {
@@ -33,12 +35,14 @@ PlaySession::PlaySession(const PlayOptions& options)
       text_([this](InputEvent e) { emit(std::move(e)); },
             [this](bool on, const LogicalRect& where) { setTextInput(on, where); }),
       pointer_([this](InputEvent e) { emit(std::move(e)); }, text_),
-      keys_([this](InputEvent e) { emit(std::move(e)); }) {
+      keys_([this](InputEvent e) { emit(std::move(e)); }),
+      pads_([this](InputEvent e) { emit(std::move(e)); }, keys_, [this] { return pressBack(); }) {
   if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
   resetProcessState();  // a run starts from the state a fresh process has
   // Each finger is its own pointer; touches must not also click, nor clicks touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  times_.mark("session");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string why = SDL_GetError();
     bool retried = false;
@@ -48,6 +52,7 @@ PlaySession::PlaySession(const PlayOptions& options)
     }
     if (!retried) throw PlayError(noDisplay(why));
   }
+  times_.mark("video");
   try {
     open();
   } catch (...) {
@@ -73,7 +78,12 @@ void PlaySession::open() {
   window_ = SDL_CreateWindow("Horde", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) throw PlayError(noDisplay(std::string("no window: ") + SDL_GetError()));
   SDL_SetWindowMinimumSize(window_, 320, 180);
-  if (!offscreen_)
+  times_.mark("window");
+  // Pictures to save and machines without a GPU are drawn by SDL's own
+  // software renderer (render_choice.h).
+  bool software = offscreen_ || !haveGpu();
+  if (software) preferSoftwarePresentation();
+  if (!software)
     sdlRenderer_ = SDL_CreateRenderer(
         window_, -1,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -85,6 +95,7 @@ void PlaySession::open() {
                               kLogicalWidth, kLogicalHeight);
   if (!screen_) throw PlayError(std::string("no screen texture: ") + SDL_GetError());
   SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
+  times_.mark("renderer");
   SDL_StopTextInput();  // on only while a text field has focus
 
   try {
@@ -92,9 +103,12 @@ void PlaySession::open() {
   } catch (const std::exception& e) {
     throw PlayError(e.what());
   }
+  times_.mark("fonts");
   sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.dataDir / "sprites");
-  sounds_ = std::make_unique<SoundBank>(options_.dataDir / "sounds");
+  times_.mark("sprites");
   if (!offscreen_) {
+    sounds_ = std::make_unique<SoundBank>(options_.dataDir / "sounds");
+    times_.mark("sounds");
     try {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
       mixer_ = std::make_unique<MixerSink>(*sounds_);
@@ -102,7 +116,9 @@ void PlaySession::open() {
       std::fprintf(stderr, "horde: playing without sound: %s\n", e.what());
     }
   }
+  times_.mark("mixer");
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
+  hints_ = std::make_unique<ControlHints>(sdlRenderer_, *fonts_);
 
   try {
     // A screenshot run leaves the player's progress alone unless told otherwise.
@@ -129,7 +145,10 @@ void PlaySession::open() {
   if (mixer_) world_->setAudioSink(mixer_.get());
   if (!offscreen_)
     world_->app().openLinkHook = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  times_.mark("store and build order");
+  if (mixer_) mixer_->hold();  // the scene's sounds wait for its first frame
   world_->start(options_.scene);
+  times_.mark("scene started");
 }
 
 PlaySession::~PlaySession() {
@@ -150,6 +169,7 @@ void PlaySession::close() {
   world_.reset();
   order_.reset();
   prefs_.reset();
+  hints_.reset();
   renderer_.reset();
   mixer_.reset();
   sounds_.reset();
@@ -157,6 +177,8 @@ void PlaySession::close() {
   fonts_.reset();
   if (screen_) SDL_DestroyTexture(screen_);
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+  controllers_.clear();
   if (window_) SDL_DestroyWindow(window_);
   screen_ = nullptr;
   sdlRenderer_ = nullptr;
@@ -167,6 +189,7 @@ void PlaySession::close() {
 void PlaySession::emit(InputEvent e) {
   if (!options_.recordScript.empty()) recorder_.add(world_->frame() + 1, e);
   world_->input().queue(std::move(e));
+  inputWaiting_ = true;
 }
 
 Letterbox PlaySession::windowLetterbox() const {
@@ -204,10 +227,10 @@ void PlaySession::handle(const SDL_Event& e) {
       windowEvent(e.window);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      setPaused(true);
+      setHidden(true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      setPaused(false);
+      setHidden(false);
       break;
     case SDL_KEYDOWN: {
       std::string name = SDL_GetScancodeName(e.key.keysym.scancode);
@@ -220,7 +243,9 @@ void PlaySession::handle(const SDL_Event& e) {
         break;
       }
       if (text_.active() && text_.key(world, name)) break;
-      if (!e.key.repeat) keys_.down(name);
+      if (e.key.repeat) break;
+      if (name == "Escape" && pressBack()) break;  // back out of a panel or the shop
+      keys_.down(name);
       break;
     }
     case SDL_KEYUP:
@@ -230,6 +255,7 @@ void PlaySession::handle(const SDL_Event& e) {
       text_.text(world, e.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      pads_.clearFocus();
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
         pointer_.down(PointerInput::kMouse, mouseAt(e.button.x, e.button.y), world,
                       WorldView::of(world));
@@ -247,6 +273,7 @@ void PlaySession::handle(const SDL_Event& e) {
         pointer_.hover(mouseAt(e.motion.x, e.motion.y), world, WorldView::of(world));
       break;
     case SDL_FINGERDOWN:
+      pads_.clearFocus();
       pointer_.down(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y), world,
                     WorldView::of(world));
       break;
@@ -256,6 +283,26 @@ void PlaySession::handle(const SDL_Event& e) {
       break;
     case SDL_FINGERUP:
       pointer_.up(finger(e.tfinger.fingerId), world);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      pads_.removed(e.cdevice.which, world);
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      pads_.button(e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                   e.type == SDL_CONTROLLERBUTTONDOWN, world, WorldView::of(world));
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      pads_.axis(e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value,
+                 world, WorldView::of(world));
       break;
     default:
       break;
@@ -268,9 +315,7 @@ void PlaySession::windowEvent(const SDL_WindowEvent& w) {
   focus.type = InputEvent::Type::Focus;
   switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Nothing stays held while the player is elsewhere.
-      pointer_.releaseAll(world);
-      keys_.releaseAll();
+      letGoOfEverything();  // nothing stays held while the player is elsewhere
       focus.value = 0;
       emit(focus);
       break;
@@ -279,11 +324,13 @@ void PlaySession::windowEvent(const SDL_WindowEvent& w) {
       emit(focus);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      setPaused(true);
+    case SDL_WINDOWEVENT_HIDDEN:
+      setHidden(true);
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      setPaused(false);
+    case SDL_WINDOWEVENT_SHOWN:
+      setHidden(false);
       break;
     case SDL_WINDOWEVENT_LEAVE:
       pointer_.hover({{-1, -1}, false}, world, WorldView::of(world));
@@ -300,6 +347,41 @@ void PlaySession::setPaused(bool paused) {
   e.type = InputEvent::Type::Pause;
   e.value = paused ? 1 : 0;
   emit(e);
+}
+
+void PlaySession::setHidden(bool hidden) {
+  hidden_ = hidden;
+  if (hidden) letGoOfEverything();  // nor while the player cannot see the game
+  setPaused(hidden);
+}
+
+void PlaySession::letGoOfEverything() {
+  pointer_.releaseAll(*world_);
+  pads_.releaseAll(*world_);
+  keys_.releaseAll();
+}
+
+bool PlaySession::pressBack() {
+  World& world = *world_;
+  SceneObject* back = backButton(world, uiElements(world, WorldView::of(world)));
+  if (!back) return false;
+  pads_.clearFocus();
+  for (InputEvent::Type type : {InputEvent::Type::Press, InputEvent::Type::Release}) {
+    InputEvent e;
+    e.type = type;
+    e.target = back->path();
+    e.targetId = back->id();
+    emit(std::move(e));
+  }
+  return true;
+}
+
+void PlaySession::openControllers() {
+  // After the first frame is shown: finding the pads is not on the way to it.
+  // Pads already plugged in arrive as device-added events.
+  controllersOpen_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "horde: playing without game pads: %s\n", SDL_GetError());
 }
 
 void PlaySession::toggleFullscreen() {
@@ -328,7 +410,30 @@ void PlaySession::step() {
     script_->queueFrame(world.frame() + 1, scratch);
     for (InputEvent& e : scratch.takeQueued()) emit(std::move(e));
   }
+  inputWaiting_ = false;
+  if (mixer_) mixer_->hold();
   world.runFrame(kFrameTime);
+  if (mixer_) mixer_->release();
+  // A broken recipe ends the run as a closed window does (progress kept), with its error.
+  if (sounds_ && failure_.empty()) failure_ = sounds_->error();
+  if (world.frame() == 1) times_.mark("first world frame");
+}
+
+int PlaySession::advance(double seconds) {
+  if (suspended()) {
+    owed_ = 0;  // the time away is not made up afterwards
+    return 0;
+  }
+  owed_ += std::min(seconds, 0.25);
+  int ran = 0;
+  while (owed_ >= kFrameTime && ran < 5 && !finished()) {
+    step();
+    owed_ -= kFrameTime;
+    ++ran;
+    if (suspended()) owed_ = 0;
+  }
+  if (ran == 5) owed_ = 0;
+  return ran;
 }
 
 void PlaySession::noteFrameTime(double ms) {
@@ -360,6 +465,8 @@ std::vector<std::string> PlaySession::debugLines() {
 void PlaySession::render() {
   SDL_SetRenderTarget(sdlRenderer_, screen_);
   renderer_->draw(*world_);
+  hints_->draw(*world_, WorldView::of(*world_), pads_.focused(*world_, WorldView::of(*world_)),
+               options_.keyHints);
   if (debug_) renderer_->drawDebug(*world_, debugLines());
   SDL_SetRenderTarget(sdlRenderer_, nullptr);
   if (!offscreen_) {
@@ -373,6 +480,11 @@ void PlaySession::render() {
     SDL_RenderPresent(sdlRenderer_);
   }
   renderer_->endFrame();
+  if (times_.enabled() && !shownOnce_) {
+    shownOnce_ = true;
+    times_.mark("first frame shown");
+  }
+  if (!offscreen_ && !controllersOpen_) openControllers();
 }
 
 SDL_Surface* PlaySession::capture() {

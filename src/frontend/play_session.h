@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,7 +17,9 @@
 #include "content/input_script.h"
 #include "engine/pref_store.h"
 #include "engine/world.h"
+#include "frontend/control_hints.h"
 #include "frontend/fonts.h"
+#include "frontend/gamepad_input.h"
 #include "frontend/keyboard_input.h"
 #include "frontend/letterbox.h"
 #include "frontend/mixer_sink.h"
@@ -25,6 +28,7 @@
 #include "frontend/recorder.h"
 #include "frontend/renderer.h"
 #include "frontend/sprite_bank.h"
+#include "frontend/startup_times.h"
 #include "frontend/text_editing.h"
 
 namespace horde::frontend {
@@ -55,13 +59,24 @@ class PlaySession {
   void handle(const SDL_Event& event);
   // One world frame of kFrameTime, with the script's input for it.
   void step();
+  // `seconds` of real time have passed: runs the world frames they owe (at
+  // most 5, so a slow machine slows the game rather than falling behind),
+  // none while suspended. Returns the frames run.
+  int advance(double seconds);
+  double owedTime() const { return owed_; }
+  // Minimised or hidden, with nothing left for the world to hear: the world
+  // stands still and nothing is drawn. The frame that delivers the focus
+  // and pause notices still runs, so behaviours mute the sound.
+  bool suspended() const { return hidden_ && !options_.runInBackground && !inputWaiting_; }
   // Draws the world into the logical screen and shows it in the window.
   void render();
   // The last rendered logical screen as a 1280x720 ARGB surface (caller frees).
   SDL_Surface* capture();
   bool savePng(const std::string& path, std::string& error);
-  // Closed by the player, or the game quit.
-  bool finished() const { return closing_ || world_->app().quitRequested; }
+  // Closed by the player, the game quit, or a data error ended the run.
+  bool finished() const { return closing_ || world_->app().quitRequested || !failure_.empty(); }
+  // The data error that ended the run (a broken sound recipe); empty if none.
+  const std::string& failure() const { return failure_; }
   // The window was closed: one more frame takes the quit, then finish().
   bool closing() const { return closing_; }
   // Normal shutdown (behaviours disabled, totals stored), recording written.
@@ -82,8 +97,15 @@ class PlaySession {
   void setTextInput(bool on, const LogicalRect& where);
   void windowEvent(const SDL_WindowEvent& w);
   void setPaused(bool paused);
+  void setHidden(bool hidden);
+  // Presses the back button of what is shown (Escape, the pad's B); false when there is none.
+  bool pressBack();
+  void openControllers();
+  void letGoOfEverything();
   std::vector<std::string> debugLines();
 
+  StartupTimes times_;
+  bool shownOnce_ = false;
   PlayOptions options_;
   bool offscreen_;
   SDL_Window* window_ = nullptr;
@@ -94,18 +116,26 @@ class PlaySession {
   std::unique_ptr<SoundBank> sounds_;
   std::unique_ptr<MixerSink> mixer_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<ControlHints> hints_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<BuildOrder> order_;
   std::unique_ptr<World> world_;
   TextEditing text_;
   PointerInput pointer_;
   KeyboardInput keys_;
+  GamepadInput pads_;
+  std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+  bool controllersOpen_ = false;
   Recorder recorder_;
   std::optional<ScriptPlayer> script_;
   bool debug_ = false;
   bool closing_ = false;
   bool paused_ = false;
+  bool hidden_ = false;        // minimised, hidden, or the app in the background
+  bool inputWaiting_ = false;  // events emitted since the last world frame
+  double owed_ = 0;            // real time not yet run as world frames
   bool finished_ = false;
+  std::string failure_;
   double frameMs_ = 0;
 };
 

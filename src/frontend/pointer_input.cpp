@@ -49,7 +49,21 @@ void PointerInput::move(int64_t pointer, const Letterbox::Mapped& at, World& wor
                         const WorldView& view) {
   auto it = held_.find(pointer);
   if (it == held_.end()) return;
-  if (it->second.kind == UiHit::Kind::Slider) slide(it->second, at.point, world, view);
+  Held& held = it->second;
+  if (held.kind == UiHit::Kind::Slider) slide(held, at.point, world, view);
+  // A finger sliding onto another button lets go of the one it held and
+  // presses the new one, as on a game pad drawn on glass; off the buttons it
+  // keeps what it holds. The mouse holds what it pressed until released.
+  bool free = held.kind == UiHit::Kind::Button || held.kind == UiHit::Kind::None;
+  if (pointer == kMouse || !free || !at.inside) return;
+  UiHit hit = pick(uiElements(world, view), at.point);
+  if (hit.kind != UiHit::Kind::Button || hit.object->id() == held.id) return;
+  if (held.kind == UiHit::Kind::Button)
+    if (SceneObject* o = world.resolve(held.id)) send(InputEvent::Type::Release, *o);
+  held.kind = UiHit::Kind::Button;
+  held.id = hit.object->id();
+  setHover(pointer, hit.object, world);
+  send(InputEvent::Type::Press, *hit.object);
 }
 
 void PointerInput::slide(Held& held, Vec2 at, World& world, const WorldView& view) {

@@ -1,7 +1,9 @@
 // Mouse and fingers -> input events. Each pointer (the mouse is one finger)
 // presses the control it lands on and holds it until lifted, so a movement
 // button and the fire button can be held together. Buttons get Press and,
-// on lift, Release; sliders follow their finger; a text field takes focus.
+// on lift, Release; a finger that slides onto another button releases the
+// first and presses the second; sliders follow their finger; a text field
+// takes focus.
 // With the world's multi-touch off, only one finger is followed at a time.
 #pragma once
 

@@ -3,40 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
+#include "app_fixture.h"
 #include "content/scene_reader.h"
 
 namespace horde::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct DataDir {
-  fs::path root;
-  DataDir() {
-    root = fs::temp_directory_path() /
-           ("horde-sim-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "scenes");
-  }
-  ~DataDir() { fs::remove_all(root); }
-  void write(const std::string& file, const std::string& text) {
-    std::ofstream(root / file) << text;
-  }
-};
-
+// Exit code and standard output, as one text.
 std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  return std::to_string(WEXITSTATUS(status)) + "\n" + out;
+  Outcome r = shell(cmd);
+  return std::to_string(r.code) + "\n" + r.out;
 }
 
 TEST(Sim, SameArgumentsGiveTheSameDumpByteForByte) {
@@ -98,7 +74,16 @@ TEST(Check, ReportsABrokenSceneWithFileAndPath) {
           R"({"objects":[{"name":"A","components":[{"class":"Label","text":3}]}]})");
   std::string out = run(std::string(HORDE_BINARY) + " check --data " + d.root.string() + " 2>&1");
   EXPECT_EQ(out.substr(0, 2), "2\n") << out;
-  EXPECT_NE(out.find("scenes/bad.json: /objects/0/components/0/text: expected a string"),
+  EXPECT_NE(out.find("scenes/bad.json: /objects/0 (\"A\")/components/0/text: expected a string"),
+            std::string::npos)
+      << out;
+  // Loading this aborted inside Box2D; the check refuses it with the range.
+  d.write("scenes/bad.json",
+          R"({"objects":[{"name":"Z","components":[{"class":"Body","linearDrag":-1}]}]})");
+  out = run(std::string(HORDE_BINARY) + " check --data " + d.root.string() + " 2>&1");
+  EXPECT_EQ(out.substr(0, 2), "2\n") << out;
+  EXPECT_NE(out.find("scenes/bad.json: /objects/0 (\"Z\")/components/0/linearDrag: expected a "
+                     "number from 0 to 1e+06, got -1"),
             std::string::npos)
       << out;
   d.write("scenes/bad.json", R"({"objects":[]})");
@@ -129,9 +114,11 @@ TEST(Check, TheBrokenSampleIsReportedWithFileAndPath) {
   std::string out = run(std::string(HORDE_BINARY) + " check --data " HORDE_SOURCE_DATA
                                                     " --order samples/broken.order.json 2>&1");
   EXPECT_EQ(out.substr(0, 2), "2\n") << out;
-  EXPECT_NE(out.find("scenes/samples/broken.json: /objects/0/components/0/class: unknown class "
-                     "\"BoxColider\"; nearest known: BoxCollider"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find(
+          "scenes/samples/broken.json: /objects/0 (\"Ground\")/components/0/class: unknown class "
+          "\"BoxColider\"; nearest known: BoxCollider"),
+      std::string::npos)
       << out;
 }
 

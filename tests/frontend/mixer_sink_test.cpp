@@ -5,9 +5,12 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "support/test_world.h"
 
@@ -113,6 +116,77 @@ TEST_F(Mixer, AGoneSourceStopsItsOwnClipOneShotsRingOut) {
   // An unknown clip plays nothing and breaks nothing.
   source("Menu").playOnce(SoundClip{"no_such_sound"});
   EXPECT_TRUE(sink->channelsOf(source("Menu")).empty());
+}
+
+}  // namespace
+}  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+// A launch as the window runs it: the scene starts and its first frame
+// runs with the mixer held, so the stored music volume (0, muted) set by
+// SoundManager in that frame is the first one the music plays at.
+TEST(MixerLaunch, StoredVolumesApplyBeforeTheMusicIsHeard) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << SDL_GetError();
+  test::TestWorld t{{R"({"objects":[
+    {"name":"Music","components":[{"class":"AudioSource","clip":"music","music":true,"loop":true,"playOnCreate":true}]},
+    {"name":"Audio","components":[{"class":"SoundManager","musicSlider":"Slider","musicAudio":"Music"}]},
+    {"name":"Slider","components":[{"class":"Slider","value":0.5,
+      "onChange":[{"target":"Audio","call":"SoundManager.UpdateSound"}]}]}
+  ]})"}};
+  t.prefs().WriteInt("FirstPlay", -1);
+  t.prefs().WriteFloat("MusicPref", 0);
+  SoundBank bank{std::filesystem::path(HORDE_SOURCE_DATA) / "sounds"};
+  {
+    MixerSink sink(bank);
+    t.world().setAudioSink(&sink);
+    sink.hold();
+    t.start();
+    EXPECT_FALSE(Mix_PlayingMusic());  // created at volume 1, but not heard
+    sink.hold();
+    t.frame();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    sink.release();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    // A restart and a stop while held: only what stands at the release sounds.
+    AudioSource& music = t.get<AudioSource>("Music");
+    sink.hold();
+    music.stop();
+    music.play();
+    music.play();
+    music.stop();
+    EXPECT_EQ(sink.waiting(), 0u);
+    sink.release();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    t.world().setAudioSink(nullptr);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// A broken recipe is reported with its file and place once rendering gets
+// to it, in the background or on demand; the good ones still play.
+TEST(SoundBankRendering, RendersOnDemandOrInTheBackgroundAndReportsABrokenRecipe) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("horde-sounds-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "good.json") << R"({"notes": [{"freq": 440, "duration": 0.05}]})";
+  std::ofstream(dir / "bad.json") << R"({"notes": [{"freq": "H9"}]})";
+  for (bool background : {false, true}) {
+    SoundBank bank(dir, background);
+    if (!background) {
+      EXPECT_EQ(bank.error(), "");  // nothing rendered yet
+    }
+    ASSERT_NE(bank.wav("good"), nullptr);
+    EXPECT_GT(bank.wav("good")->size(), 44u);
+    EXPECT_EQ(bank.wav("bad"), nullptr);
+    EXPECT_EQ(bank.wav("none"), nullptr);
+    EXPECT_NE(bank.error().find("sounds/bad.json"), std::string::npos) << bank.error();
+    EXPECT_NE(bank.error().find("/notes/0/freq"), std::string::npos) << bank.error();
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

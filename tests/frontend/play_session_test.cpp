@@ -34,7 +34,7 @@ class Session : public ::testing::Test {
   }
   void open(bool record = false) {
     options.dataDir = HORDE_SOURCE_DATA;
-    options.orderFile = "samples/frontend.order.json";
+    if (!game) options.orderFile = "samples/frontend.order.json";
     options.prefsPath = (dir / "prefs.sqlite").string();
     options.screenshot = (dir / "shot.png").string();
     if (record) options.recordScript = (dir / "recording.json").string();
@@ -43,7 +43,8 @@ class Session : public ::testing::Test {
   }
   World& w() { return s->world(); }
   SceneObject& object(const char* name) {
-    SceneObject* o = w().findByName(name);
+    SceneObject* o = w().findByPath(name);
+    if (!o) o = w().findByName(name);
     if (!o) throw std::runtime_error(std::string("no object ") + name);
     return *o;
   }
@@ -54,7 +55,42 @@ class Session : public ::testing::Test {
                                             : o.get<TextField>()->rect;
     return controlRect(r, o, WorldView::of(w()));
   }
+  // The game itself, from scene `index` of the build order.
+  void openGame(int index) {
+    game = true;
+    options.scene = index;
+    open();
+  }
   bool pressed(const char* name) { return object(name).get<Button>()->pressed(); }
+  bool shown(const char* path) {
+    SceneObject* o = w().findByPath(path, false);
+    return o && o->activeInHierarchy();
+  }
+  void tap(const char* path) {
+    Vec2 at = rectOf(path).centre();
+    finger(SDL_FINGERDOWN, 1, at);
+    finger(SDL_FINGERUP, 1, at);
+    frames(2);
+  }
+  void padButton(SDL_GameControllerButton b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = 3;
+    e.cbutton.button = static_cast<Uint8>(b);
+    SDL_PushEvent(&e);
+  }
+  // Pixels of the last frame in a logical rectangle that `test` accepts.
+  template <class Test>
+  int pixels(const LogicalRect& r, Test test) {
+    s->render();
+    SDL_Surface* shot = s->capture();
+    int n = 0;
+    for (int y = static_cast<int>(kLogicalHeight - r.y - r.h); y < kLogicalHeight - r.y; ++y)
+      for (int x = static_cast<int>(r.x); x < r.x + r.w; ++x)
+        n += test(static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x]) ? 1 : 0;
+    SDL_FreeSurface(shot);
+    return n;
+  }
   float playerSpeed() { return object("Player").get<Body>()->velocity().x; }
 
   // SDL events at logical points, through the window's letterbox.
@@ -125,6 +161,7 @@ class Session : public ::testing::Test {
 
   fs::path dir;
   PlayOptions options;
+  bool game = false;  // the game's own build order instead of the sample scene's
   std::unique_ptr<PlaySession> s;
 };
 
@@ -353,6 +390,146 @@ TEST_F(Session, FocusMinimisingAndHoverReachTheBehaviours) {
   for (const WorldLog::Sound& sound : w().log().sounds)
     if (sound.object == "Jump") clips.push_back(sound.clip);
   EXPECT_EQ(clips, (std::vector<std::string>{"hover", "click"}));
+}
+
+}  // namespace
+}  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+// A minimised window is a suspended app: the frame that tells the
+// behaviours (sound muted) runs, then the world stands still until the
+// window is back. --run-in-background keeps it running.
+TEST_F(Session, AMinimisedWindowStopsTheWorldAfterTellingIt) {
+  for (bool background : {false, true}) {
+    options.runInBackground = background;
+    open();
+    s->advance(0.05);
+    uint64_t before = w().frame();
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    s->pump();
+    s->advance(0.25);
+    EXPECT_TRUE(w().listener().paused);  // the notice reached the behaviours
+    uint64_t hidden = w().frame();
+    s->advance(0.25);
+    s->advance(0.25);
+    if (background) {
+      EXPECT_FALSE(s->suspended());
+      EXPECT_GE(w().frame(), hidden + 10);
+    } else {
+      EXPECT_TRUE(s->suspended());
+      EXPECT_EQ(hidden, before + 1);
+      EXPECT_EQ(w().frame(), hidden);
+    }
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    s->pump();
+    EXPECT_FALSE(s->suspended());
+    uint64_t back = w().frame();
+    EXPECT_EQ(s->advance(3 * kFrameTime + 0.001), 3);  // no time away made up
+    EXPECT_EQ(w().frame(), back + 3);
+    EXPECT_FALSE(w().listener().paused);
+    s.reset();
+  }
+}
+
+}  // namespace
+}  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+// Escape goes back: out of the menu's settings panel, out of a shop panel,
+// then from the shop to the menu.
+TEST_F(Session, EscapePressesTheBackButtonOfWhatIsShown) {
+  openGame(0);
+  tap("Main/Settings");
+  ASSERT_TRUE(shown("Settings"));
+  key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+  frames(2);
+  EXPECT_FALSE(shown("Settings"));           // closed by its Close button
+  EXPECT_EQ(w().scenes().ActiveIndex(), 0);  // the menu has no way further back
+  s.reset();
+
+  openGame(3);
+  tap("ShopUI/PromoOpen");
+  ASSERT_TRUE(shown("PromoPanel"));
+  key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+  frames(2);
+  EXPECT_FALSE(shown("PromoPanel"));
+  EXPECT_TRUE(shown("ShopUI"));
+  EXPECT_EQ(w().scenes().ActiveIndex(), 3);
+  key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  frames(2);
+  EXPECT_EQ(w().scenes().ActiveIndex(), 0);
+}
+
+// In a level Escape stays the pause key, and the pad's Start is Escape; a
+// pad unplugged while running lets go.
+TEST_F(Session, InALevelEscapeAndStartPause) {
+  openGame(1);
+  padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  frames(2);
+  EXPECT_TRUE(pressed("Controls/Right"));
+  SDL_Event unplugged{};
+  unplugged.type = SDL_CONTROLLERDEVICEREMOVED;
+  unplugged.cdevice.which = 3;
+  SDL_PushEvent(&unplugged);
+  frames(2);
+  EXPECT_FALSE(pressed("Controls/Right"));
+  key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+  frames(2);
+  EXPECT_TRUE(shown("PausePanel"));
+  padButton(SDL_CONTROLLER_BUTTON_START, true);
+  padButton(SDL_CONTROLLER_BUTTON_START, false);
+  frames(2);
+  EXPECT_FALSE(shown("PausePanel"));
+}
+
+// The pad in the menu: a yellow ring shows the focus, A presses.
+TEST_F(Session, ThePadsFocusIsDrawnAndAPressesIt) {
+  openGame(0);
+  auto yellow = [](Uint32 p) { return p == 0xFFFFD60Au; };
+  LogicalRect all{0, 0, kLogicalWidth, kLogicalHeight};
+  EXPECT_EQ(pixels(all, yellow), 0);
+  padButton(SDL_CONTROLLER_BUTTON_A, true);  // shows the focus: the button in the middle
+  padButton(SDL_CONTROLLER_BUTTON_A, false);
+  frames(1);
+  LogicalRect settings = rectOf("Main/Settings");
+  LogicalRect ring{settings.x - 6, settings.y - 6, settings.w + 12, settings.h + 12};
+  EXPECT_GT(pixels(ring, yellow), 2 * static_cast<int>(settings.w + settings.h));
+  EXPECT_EQ(pixels(all, yellow), pixels(ring, yellow));
+  padButton(SDL_CONTROLLER_BUTTON_A, true);
+  frames(1);
+  padButton(SDL_CONTROLLER_BUTTON_A, false);
+  frames(1);
+  EXPECT_TRUE(shown("Settings"));  // the settings panel opened
+  // A click takes the focus ring away.
+  mouse(SDL_MOUSEBUTTONDOWN, {5, 5});
+  mouse(SDL_MOUSEBUTTONUP, {5, 5});
+  frames(1);
+  EXPECT_EQ(pixels(all, yellow), 0);
+}
+
+// Key hints: a level's fire button shows its key in its corner, unless
+// they are turned off (a touch screen).
+TEST_F(Session, ButtonsShowTheirKeys) {
+  std::vector<std::vector<Uint32>> corners;
+  for (bool hints : {true, false}) {
+    options.keyHints = hints;
+    openGame(1);
+    LogicalRect fire = rectOf("Guns/Fire");
+    LogicalRect corner{fire.x + fire.w - 30, fire.y + fire.h - 26, 28, 24};
+    corners.emplace_back();
+    pixels(corner, [&](Uint32 p) { return corners.back().push_back(p), true; });
+    s.reset();
+  }
+  int differ = 0;
+  for (size_t i = 0; i < corners[0].size(); ++i) differ += corners[0][i] != corners[1][i];
+  EXPECT_GT(differ, 150);  // the badge with the key's letter
 }
 
 }  // namespace

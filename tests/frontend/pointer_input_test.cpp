@@ -69,6 +69,44 @@ TEST_F(Pointers, EachFingerHoldsItsOwnButton) {
   EXPECT_FALSE(pressed("Jump"));
 }
 
+TEST_F(Pointers, AFingerSlidingOntoAnotherButtonSwapsWhatItHolds) {
+  w().input().setMultiTouch(true);
+  pointer.down(1, at(kLeft), w(), view());
+  pointer.down(2, at(kJump), w(), view());
+  frame();
+  events.clear();
+  pointer.move(1, at(kNothing), w(), view());  // between buttons: Left still held
+  pointer.move(1, at(kIcon), w(), view());     // onto Jump, which finger 2 holds too
+  frame();
+  EXPECT_FALSE(pressed("Left"));
+  EXPECT_TRUE(pressed("Jump"));
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0].type, InputEvent::Type::Release);
+  EXPECT_EQ(events[0].target, "Left");
+  EXPECT_EQ(events.back().type, InputEvent::Type::Press);
+  EXPECT_EQ(events.back().target, "Jump");
+  pointer.up(2, w());
+  frame();
+  EXPECT_TRUE(pressed("Jump"));  // finger 1 still on it
+  // Back onto Left; a panel or the slider on the way takes nothing.
+  pointer.move(1, at(kBehind), w(), view());
+  pointer.move(1, at(kSlider), w(), view());
+  pointer.move(1, at(kLeft), w(), view());
+  frame();
+  EXPECT_TRUE(pressed("Left"));
+  EXPECT_FALSE(pressed("Jump"));
+  EXPECT_FLOAT_EQ(t.get<Slider>("Volume").value, 0.5f);
+  pointer.up(1, w());
+  frame();
+  EXPECT_FALSE(pressed("Left"));
+  // The mouse, dragged across, keeps the button it pressed.
+  pointer.down(PointerInput::kMouse, at(kLeft), w(), view());
+  pointer.move(PointerInput::kMouse, at(kJump), w(), view());
+  frame();
+  EXPECT_TRUE(pressed("Left"));
+  EXPECT_FALSE(pressed("Jump"));
+}
+
 TEST_F(Pointers, WithoutMultiTouchOnlyTheFirstFingerCounts) {
   pointer.down(1, at(kLeft), w(), view());
   pointer.down(2, at(kJump), w(), view());

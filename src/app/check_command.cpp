@@ -1,0 +1,47 @@
+// `horde check`: every scene of a build order built once, errors listed.
+#include <memory>
+
+#include "app/command_options.h"
+#include "app/commands.h"
+
+namespace horde {
+
+namespace {
+
+int check(const WorldOptions& o, const CliContext& context) {
+  RunScenes scenes(o);
+  const BuildOrder& order = scenes.order();
+  int errors = 0;
+  for (int i = 0; i < order.sceneCount(); ++i) {
+    auto prefs = makeMemoryPrefStore();
+    auto world = scenes.makeWorld(*prefs, o.seed);
+    try {
+      order.buildScene(i, *world);
+      world->discardStaged();
+    } catch (const SceneError& e) {
+      world->discardStaged();
+      context.err << "error: scene " << i << " (" << order.sceneName(i) << "): " << e.what()
+                  << "\n";
+      ++errors;
+    }
+  }
+  if (errors) {
+    context.err << errors << " of " << order.sceneCount() << " scenes have errors\n";
+    return 2;
+  }
+  context.out << "ok: " << order.sceneCount() << " scenes of "
+              << (order.dataDir() / o.orderFile).string() << " are valid\n";
+  return 0;
+}
+
+}  // namespace
+
+Command addCheckCommand(CLI::App& cli, const CliContext& context) {
+  CLI::App* cmd =
+      cli.add_subcommand("check", "validates every scene of the build order; exit 0 when clean");
+  auto o = std::make_shared<WorldOptions>();
+  addDataOptions(*cmd, *o);
+  return {cmd, [o, &context] { return check(*o, context); }};
+}
+
+}  // namespace horde

@@ -1,0 +1,117 @@
+// `horde prefs`: the progress store read and written from the command line.
+// The store file is opened only once the whole line has been checked, so a
+// mistyped command leaves no file behind.
+#include <cstdint>
+#include <memory>
+
+#include "app/commands.h"
+#include "app/usage_error.h"
+#include "app/world_setup.h"
+#include "content/state_dump.h"
+
+namespace horde {
+
+namespace {
+
+struct PrefsLine {
+  std::string store = defaultPrefStorePath();
+  std::string key;
+  std::string value;
+};
+
+void printValue(std::ostream& out, const PrefEntry& e) {
+  if (auto* i = std::get_if<int32_t>(&e.value))
+    out << *i;
+  else
+    out << floatJson(std::get<float>(e.value)).dump();
+}
+
+int32_t wholeValue(const std::string& v) {
+  size_t used = 0;
+  long long n = 0;
+  try {
+    n = std::stoll(v, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != v.size() || n < INT32_MIN || n > INT32_MAX)
+    throw UsageError("\"" + v + "\" is not a 32-bit whole number (use set-float for floats)");
+  return static_cast<int32_t>(n);
+}
+
+float floatValue(const std::string& v) {
+  size_t used = 0;
+  float f = 0;
+  try {
+    f = std::stof(v, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != v.size()) throw UsageError("\"" + v + "\" is not a number");
+  return f;
+}
+
+}  // namespace
+
+Command addPrefsCommand(CLI::App& cli, const CliContext& context) {
+  CLI::App* cmd = cli.add_subcommand("prefs", "reads and writes the progress store");
+  auto line = std::make_shared<PrefsLine>();
+  cmd->add_option("--prefs", line->store, "the store file, or :memory:")
+      ->type_name("PATH")
+      ->capture_default_str();
+  std::ostream& out = context.out;
+  std::ostream& err = context.err;
+
+  CLI::App* list = cmd->add_subcommand("list", "every key with its type and value")->fallthrough();
+  CLI::App* get = cmd->add_subcommand("get", "the value of one key")->fallthrough();
+  get->add_option("KEY", line->key, "the key")->required();
+  CLI::App* set = cmd->add_subcommand("set", "stores a 32-bit whole number")->fallthrough();
+  CLI::App* setFloat = cmd->add_subcommand("set-float", "stores a number")->fallthrough();
+  for (CLI::App* writer : {set, setFloat}) {
+    writer->add_option("KEY", line->key, "the key")->required();
+    writer->add_option("VALUE", line->value, "the value")->required();
+  }
+  CLI::App* clear = cmd->add_subcommand("clear", "removes every key")->fallthrough();
+  // Anything else is refused in `run`, with the commands it could have been.
+  cmd->require_subcommand(0, 1)->allow_extras();
+
+  return {cmd, [=, &out, &err]() -> int {
+            bool chosen = *list || *get || *set || *setFloat || *clear;
+            if (!cmd->remaining().empty() || !chosen) {
+              std::string what = cmd->remaining().empty() ? "a command is needed"
+                                 : chosen ? "\"" + cmd->remaining().front() + "\" was not expected"
+                                          : "unknown command \"" + cmd->remaining().front() + "\"";
+              throw UsageError(what +
+                               "; prefs takes list, get KEY, set KEY VALUE, set-float KEY VALUE "
+                               "or clear");
+            }
+            if (*set) {
+              int32_t v = wholeValue(line->value);
+              openPrefStore(line->store)->WriteInt(line->key, v);
+            } else if (*setFloat) {
+              float v = floatValue(line->value);
+              openPrefStore(line->store)->WriteFloat(line->key, v);
+            } else if (*clear) {
+              openPrefStore(line->store)->ClearAll();
+            } else if (*list) {
+              for (const PrefEntry& e : openPrefStore(line->store)->Entries()) {
+                out << e.key
+                    << (std::holds_alternative<int32_t>(e.value) ? "\tint\t" : "\tfloat\t");
+                printValue(out, e);
+                out << "\n";
+              }
+            } else if (*get) {
+              for (const PrefEntry& e : openPrefStore(line->store)->Entries())
+                if (e.key == line->key) {
+                  printValue(out, e);
+                  out << "\n";
+                  return 0;
+                }
+              err << "horde: no key \"" << line->key << "\"\n";
+              return 1;
+            }
+            return 0;
+          }};
+}
+
+}  // namespace horde

@@ -1,0 +1,77 @@
+#include "app/world_setup.h"
+
+#include "app/usage_error.h"
+#include "game/classes.h"
+
+namespace horde {
+
+// The build order with one scene replaced by a file of the designer's (or,
+// at the index just past the last, added after them).
+class RunScenes::Replaced : public SceneSource {
+ public:
+  Replaced(const BuildOrder& order, int index, SceneDocument doc)
+      : order_(order), index_(index), doc_(std::move(doc)) {
+    const auto& j = doc_.json;
+    name_ = j.is_object() && j.contains("name") && j["name"].is_string()
+                ? j["name"].get<std::string>()
+                : (index < order.sceneCount() ? order.sceneName(index) : "Scene");
+  }
+  int sceneCount() const override { return std::max(order_.sceneCount(), index_ + 1); }
+  std::string sceneName(int i) const override { return i == index_ ? name_ : order_.sceneName(i); }
+  void buildScene(int i, World& world) const override {
+    if (i == index_)
+      horde::buildScene(doc_, world, &order_.assets());
+    else
+      order_.buildScene(i, world);
+  }
+
+ private:
+  const BuildOrder& order_;
+  int index_;
+  SceneDocument doc_;
+  std::string name_;
+};
+
+RunScenes::RunScenes(const WorldOptions& o) {
+  std::filesystem::path data = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  order_ = std::make_unique<BuildOrder>(data, o.orderFile);
+  if (o.sceneFile.empty()) {
+    checkSceneIndex(o.scene, order_->sceneCount(), o.orderFile);
+    return;
+  }
+  if (o.scene != order_->sceneCount()) checkSceneIndex(o.scene, order_->sceneCount(), o.orderFile);
+  // Includes are named relative to the data folder, as in every scene.
+  replaced_ = std::make_unique<Replaced>(*order_, o.scene,
+                                         readSceneDocument(data, o.sceneFile, o.sceneFile));
+}
+
+RunScenes::~RunScenes() = default;
+
+const SceneSource& RunScenes::source() const {
+  if (replaced_) return *replaced_;
+  return *order_;
+}
+
+std::unique_ptr<World> RunScenes::makeWorld(PrefStore& prefs, uint64_t seed) const {
+  auto world = std::make_unique<World>(prefs, gameClasses());
+  world->random().reseed(seed);
+  order_->configure(*world);
+  if (replaced_) world->scenes().setSource(replaced_.get());
+  return world;
+}
+
+void checkSceneIndex(int scene, int count, const std::string& orderFile) {
+  if (scene >= 0 && scene < count) return;
+  std::string has = count == 0 ? "no scenes"
+                    : count == 1
+                        ? "1 scene (0)"
+                        : std::to_string(count) + " scenes (0-" + std::to_string(count - 1) + ")";
+  throw UsageError("no scene " + std::to_string(scene) + ": the build order " + orderFile +
+                   " has " + has);
+}
+
+std::unique_ptr<PrefStore> openPrefStore(const std::string& path) {
+  return path == ":memory:" ? makeMemoryPrefStore() : openSqlitePrefStore(path);
+}
+
+}  // namespace horde

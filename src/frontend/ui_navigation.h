@@ -1,0 +1,27 @@
+// Reaching on-screen buttons without a pointer: the buttons a finger could
+// press now, moving a focus between them by direction (a game pad's d-pad),
+// and the back button of what is shown (Escape, the pad's B).
+#pragma once
+
+#include <vector>
+
+#include "frontend/ui_elements.h"
+
+namespace horde::frontend {
+
+// Interactable buttons that a finger at their centre would press (not
+// hidden under a panel), in drawing order.
+std::vector<UiHit> reachableButtons(const std::vector<UiElement>& elements);
+
+// From the button `from` (none: the middle of the screen) the nearest one
+// in `direction` (x right, y up), favouring those straight ahead; nullptr
+// when there is none that way.
+SceneObject* nextFocus(const std::vector<UiHit>& buttons, const SceneObject* from, Vec2 direction);
+
+// The button that goes back from what is shown: among the reachable buttons
+// named "Back", "Close", "Cancel", "Done" or "Menu", the first name of that
+// list, topmost when several share it. nullptr where the scene's own pause
+// menu takes Escape (a level), or no such button is shown.
+SceneObject* backButton(const World& world, const std::vector<UiElement>& elements);
+
+}  // namespace horde::frontend

@@ -1,0 +1,222 @@
+// The command line as a person types it: what it refuses and how, --help on
+// every command, and what reaches the window program.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app_fixture.h"
+#include "frontend/play.h"
+
+namespace horde::test {
+namespace {
+
+struct Refused {
+  const char* name;
+  std::vector<std::string> args;  // after `horde`; the data folder is the game's
+  const char* says;               // part of the message on the error output
+};
+
+void PrintTo(const Refused& row, std::ostream* os) { *os << row.name; }
+
+// Every line here is refused with exit code 2 and a message, prints nothing
+// on the standard output and leaves no store file behind.
+class RefusedLine : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedLine, SaysWhyAndTouchesNothing) {
+  DataDir d;
+  const std::string store = (d.root / "p.sqlite").string();
+  std::vector<std::string> args;
+  for (const std::string& a : GetParam().args)
+    args.push_back(a == "DATA" ? HORDE_SOURCE_DATA : a == "STORE" ? store : a);
+  Outcome r = cli(args);
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(store));
+}
+
+const Refused kRefused[] = {
+    {"SceneBeyondTheOrder",
+     {"sim", "--data", "DATA", "--scene", "99"},
+     "horde sim: no scene 99: the build order build.json has 17 scenes (0-16)"},
+    {"PlaySceneBeyondTheOrder",
+     {"play", "--data", "DATA", "--prefs", "STORE", "--scene", "17"},
+     "no scene 17: the build order build.json has 17 scenes (0-16)"},
+    {"NegativeFrames",
+     {"sim", "--data", "DATA", "--frames", "-5"},
+     "--frames: expects a whole number 0 or more, got \"-5\""},
+    {"WordForFrames", {"sim", "--frames", "abc"}, "got \"abc\""},
+    {"FractionForFrames", {"sim", "--frames", "1.5"}, "got \"1.5\""},
+    {"NegativeScreenshotFrames", {"play", "--frames", "-1"}, "got \"-1\""},
+    {"NegativeScene", {"sim", "--scene", "-1"}, "got \"-1\""},
+    {"NegativeSeed", {"sim", "--seed", "-1"}, "got \"-1\""},
+    {"ZeroFps", {"sim", "--fps", "0"}, "--fps: expects a number above 0 and at most 10000"},
+    {"NanFps", {"sim", "--fps", "nan"}, "got \"nan\""},
+    {"ExtraArgument", {"sim", "--data", "DATA", "extra"}, "extra"},
+    {"UnknownOption", {"check", "--bogus"}, "--bogus"},
+    {"ValueMissing", {"sim", "--scene"}, "--scene"},
+    {"UnknownCommand", {"frob"}, "unknown command \"frob\""},
+    {"UnknownPrefsCommand", {"prefs", "--prefs", "STORE", "frob"}, "unknown command \"frob\""},
+    {"PrefsWithoutCommand", {"prefs", "--prefs", "STORE"}, "a command is needed"},
+    {"ExtraAfterPrefsList", {"prefs", "--prefs", "STORE", "list", "frob"}, "\"frob\""},
+    {"FractionForAWholeNumber",
+     {"prefs", "--prefs", "STORE", "set", "coins", "1.5"},
+     "\"1.5\" is not a 32-bit whole number (use set-float for floats)"},
+    {"WordForAFloat", {"prefs", "--prefs", "STORE", "set-float", "m", "loud"}, "\"loud\""},
+    {"TwoClasses", {"classes", "Body", "Shot"}, "Shot"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, RefusedLine, ::testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, NoCommandPrintsTheCommandsAndFails) {
+  Outcome r = cli({});
+  EXPECT_EQ(r.code, 2);
+  for (const char* command : {"play", "sim", "check", "prefs", "classes"})
+    EXPECT_NE(r.err.find(std::string("\n  ") + command), std::string::npos) << r.err;
+}
+
+struct HelpCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* usage;  // the first words of its usage line
+};
+
+void PrintTo(const HelpCase& row, std::ostream* os) { *os << row.name; }
+
+class Help : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(Help, AnswersWithItsUsageAndSucceeds) {
+  Outcome r = cli(GetParam().args);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find(GetParam().usage), std::string::npos) << r.out;
+}
+
+const HelpCase kHelp[] = {
+    {"Horde", {"--help"}, "Usage: horde [OPTIONS] SUBCOMMAND"},
+    {"HelpCommand", {"help"}, "Usage: horde [OPTIONS] SUBCOMMAND"},
+    {"Play", {"play", "--help"}, "Usage: horde play [OPTIONS]"},
+    {"Sim", {"sim", "--help"}, "Usage: horde sim [OPTIONS]"},
+    {"Check", {"check", "-h"}, "Usage: horde check [OPTIONS]"},
+    {"Prefs", {"prefs", "--help"}, "Usage: horde prefs [OPTIONS] [SUBCOMMAND]"},
+    {"PrefsList", {"prefs", "list", "--help"}, "Usage: horde prefs list"},
+    {"PrefsGet", {"prefs", "get", "--help"}, "Usage: horde prefs get [OPTIONS] KEY"},
+    {"PrefsSet", {"prefs", "set", "--help"}, "Usage: horde prefs set [OPTIONS] KEY VALUE"},
+    {"PrefsSetFloat", {"prefs", "set-float", "--help"}, "Usage: horde prefs set-float"},
+    {"PrefsClear", {"prefs", "clear", "--help"}, "Usage: horde prefs clear"},
+    {"Classes", {"classes", "--help"}, "Usage: horde classes [OPTIONS] [NAME]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, Help, ::testing::ValuesIn(kHelp),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::optional<PlayOptions> played;
+int recordPlay(const PlayOptions& options) {
+  played = options;
+  return 0;
+}
+
+TEST(Cli, PlayHandsEveryOptionToTheWindow) {
+  played.reset();
+  Outcome r = cli({"play",
+                   "--data",
+                   HORDE_SOURCE_DATA,
+                   "--order",
+                   "samples/frontend.order.json",
+                   "--scene",
+                   "0",
+                   "--prefs",
+                   ":memory:",
+                   "--screenshot",
+                   "shot.png",
+                   "--frames",
+                   "010",
+                   "--input",
+                   "in.json",
+                   "--record",
+                   "out.json",
+                   "--seed",
+                   "7",
+                   "--fullscreen",
+                   "--run-in-background",
+                   "--no-key-hints"},
+                  &recordPlay);
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_TRUE(played);
+  EXPECT_EQ(played->dataDir, HORDE_SOURCE_DATA);
+  EXPECT_EQ(played->orderFile, "samples/frontend.order.json");
+  EXPECT_EQ(played->prefsPath, ":memory:");
+  EXPECT_EQ(played->screenshot, "shot.png");
+  EXPECT_EQ(played->frames, 10) << "decimal, not octal";
+  EXPECT_EQ(played->inputScript, "in.json");
+  EXPECT_EQ(played->recordScript, "out.json");
+  EXPECT_EQ(played->seed, 7u);
+  EXPECT_TRUE(played->fullscreen);
+  EXPECT_TRUE(played->runInBackground);
+  EXPECT_FALSE(played->keyHints);
+
+  played.reset();
+  ASSERT_EQ(cli({"play", "--data", HORDE_SOURCE_DATA}, &recordPlay).code, 0);
+  EXPECT_EQ(played->prefsPath, "") << "the player's own store";
+  EXPECT_EQ(played->frames, 120);
+  EXPECT_EQ(played->scene, 0);
+  EXPECT_FALSE(played->fullscreen);
+  EXPECT_FALSE(played->runInBackground) << "a minimised window stands still";
+  EXPECT_TRUE(played->keyHints);
+}
+
+TEST(Cli, TheHeadlessProgramLoadsNoWindowLibrary) {
+  Outcome r = shell("ldd " HORDE_BINARY);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("libbox2d"), std::string::npos) << r.out;
+  for (const char* library : {"libSDL2", "libX11", "libasound", "libfreetype", "libGL"})
+    EXPECT_EQ(r.out.find(library), std::string::npos) << library << " in\n" << r.out;
+}
+
+TEST(Cli, PlayWithoutTheWindowProgramSaysWhatToUseInstead) {
+  DataDir d;
+  fs::copy_file(HORDE_BINARY, d.root / "horde");
+  Outcome r = shell((d.root / "horde").string() + " play --data " HORDE_SOURCE_DATA " 2>&1");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("this build has no window program"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("horde sim"), std::string::npos) << r.out;
+}
+
+struct BrokenJson {
+  const char* name;
+  const char* text;
+  const char* says;  // after the file's name
+};
+
+void PrintTo(const BrokenJson& row, std::ostream* os) { *os << row.name; }
+
+class JsonSyntax : public ::testing::TestWithParam<BrokenJson> {};
+
+// A syntax error names one place, line:column in characters as an editor
+// counts them, and what was found there.
+TEST_P(JsonSyntax, NamesOnePlace) {
+  DataDir d;
+  d.write("build.json", R"({"scenes":[{"name":"A","file":"scenes/a.json"}]})");
+  d.write("scenes/a.json", GetParam().text);
+  Outcome r = cli({"check", "--data", d.root.string()});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find(std::string("scenes/a.json:") + GetParam().says), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("line"), std::string::npos) << r.err;
+}
+
+const BrokenJson kBrokenJson[] = {
+    {"CommaBeforeBrace", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+     "2:16: not valid JSON (syntax error while parsing object key - unexpected '}'; expected "
+     "string literal)"},
+    {"AfterCyrillic", "{\"objects\": [\n  {\"name\": \"Щит\",}\n]}", "2:18: not valid JSON"},
+    {"FirstCharacter", "x", "1:1: not valid JSON"},
+    {"EndOfFile", "{\"objects\": [\n", "2:1: not valid JSON"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Check, JsonSyntax, ::testing::ValuesIn(kBrokenJson),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace horde::test
