@@ -33,7 +33,7 @@ TEST_P(BindingArguments, OutOfRangeIsASceneErrorAtTheArgument) {
     FAIL() << "accepted " << GetParam().arg;
   } catch (const SceneError& e) {
     EXPECT_EQ(e.file(), "level.json");
-    EXPECT_EQ(e.path(), "/objects/0/components/1/onPress/0/arg") << e.what();
+    EXPECT_EQ(e.path(), "/objects/0 (\"A\")/components/1/onPress/0/arg") << e.what();
     EXPECT_NE(std::string(e.what()).find(GetParam().phrase), std::string::npos) << e.what();
   }
 }
