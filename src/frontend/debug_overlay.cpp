@@ -20,6 +20,7 @@ Rgba colliderColor(const b2Fixture& f) {
 }  // namespace
 
 void Renderer::drawDebug(World& world, const std::vector<std::string>& lines) {
+  batch_.flush();  // the lines are drawn straight away
   b2World& physics = world.physics().native();
   auto point = [&](b2Vec2 p) {
     Vec2 l = view_.toLogical({p.x, p.y});
@@ -66,6 +67,7 @@ void Renderer::drawDebug(World& world, const std::vector<std::string>& lines) {
          {0, 0, 0, 170});
     copy(t.texture, nullptr,
          toSdl({10, y, static_cast<float>(t.width), static_cast<float>(t.height)}));
+    batch_.flush();  // before its texture goes
     SDL_DestroyTexture(t.texture);
     y -= 4;
   }

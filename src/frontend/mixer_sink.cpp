@@ -46,9 +46,10 @@ void SoundBank::render(Entry& e) {
 }
 
 void SoundBank::renderAll() {
-  for (auto& [name, e] : entries_) {
+  for (auto& entry : entries_) {
     if (stop_) return;
-    std::call_once(e->once, [&] { render(*e); });
+    Entry& e = *entry.second;
+    std::call_once(e.once, [&] { render(e); });
   }
 }
 
@@ -169,6 +170,16 @@ void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, 
   channels_[static_cast<size_t>(channel)] = {source, !layered, volume};
   applyVolume(channel);
   Mix_PlayChannel(channel, c, !layered && source && source->loop ? -1 : 0);
+  if (paused_) Mix_Pause(channel);
+}
+
+void MixerSink::playFeedback(const std::string& clip, float volume) {
+  Mix_Chunk* c = chunk(clip);
+  int channel = c ? freeChannel() : -1;
+  if (channel < 0) return;
+  channels_[static_cast<size_t>(channel)] = {nullptr, false, volume};
+  applyVolume(channel);
+  Mix_PlayChannel(channel, c, 0);
   if (paused_) Mix_Pause(channel);
 }
 

@@ -81,6 +81,10 @@ class MixerSink : public AudioSink {
   void release();
   size_t waiting() const { return waiting_.size(); }
 
+  // A clip the window plays by itself (feedback the world does not sound,
+  // such as a zombie's death), once, at `volume` times the listener's.
+  void playFeedback(const std::string& clip, float volume);
+
   // The mixer channels sounding for `source` now (its own and its one-shots).
   std::vector<int> channelsOf(const AudioSource& source) const;
   bool playingMusicOf(const AudioSource& source) const;

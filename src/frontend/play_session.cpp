@@ -1,6 +1,5 @@
 #include "frontend/play_session.h"
 
-#include <SDL2/SDL_image.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "engine/process_state.h"
+#include "frontend/png_file.h"
 #include "frontend/render_choice.h"
 #include "frontend/ui_navigation.h"
 #include "game/classes.h"
@@ -42,6 +42,9 @@ PlaySession::PlaySession(const PlayOptions& options)
   // Each finger is its own pointer; touches must not also click, nor clicks touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A picture is drawn by the software renderer: SDL's dummy driver serves
+  // it without setting up a display's GL stack (unless a driver is asked for).
+  if (offscreen_ && !SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   times_.mark("session");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string why = SDL_GetError();
@@ -119,6 +122,10 @@ void PlaySession::open() {
   times_.mark("mixer");
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
   hints_ = std::make_unique<ControlHints>(sdlRenderer_, *fonts_);
+  // Feedback sounds of the effects (deaths, hits, pickups) at the effects volume.
+  renderer_->effects().playSound = [this](const std::string& clip, float volume) {
+    if (mixer_) mixer_->playFeedback(clip, volume);
+  };
 
   try {
     // A screenshot run leaves the player's progress alone unless told otherwise.
@@ -414,6 +421,7 @@ void PlaySession::step() {
   if (mixer_) mixer_->hold();
   world.runFrame(kFrameTime);
   if (mixer_) mixer_->release();
+  renderer_->observe(world);  // effects and animations follow every world frame
   // A broken recipe ends the run as a closed window does (progress kept), with its error.
   if (sounds_ && failure_.empty()) failure_ = sounds_->error();
   if (world.frame() == 1) times_.mark("first world frame");
@@ -508,8 +516,7 @@ bool PlaySession::savePng(const std::string& path, std::string& error) {
     error = std::string("cannot read the frame: ") + SDL_GetError();
     return false;
   }
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+  bool ok = writePng(s, path, error);
   SDL_FreeSurface(s);
   return ok;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/animator.h"
+#include "game/combat/health_bars.h"
+
 namespace horde::frontend {
 namespace {
 
@@ -17,14 +20,21 @@ constexpr Rgba kPlaceholder{138, 147, 156, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr float kUiPixel = 3;  // logical pixels per picture pixel in control borders
 
-void setColor(SDL_Renderer* r, Rgba c) { SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a); }
+int alignOf(const std::string& align) { return align == "left" ? 0 : align == "right" ? 2 : 1; }
 
-void tint(SDL_Texture* t, Rgba c) {
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
+// A health bar: a slider that follows a health pool, shown as a bar.
+bool isHealthBar(const Slider& s) {
+  for (const auto& c : s.object().components())
+    if (dynamic_cast<const HealthBar*>(c.get())) return true;
+  return false;
 }
 
-int alignOf(const std::string& align) { return align == "left" ? 0 : align == "right" ? 2 : 1; }
+Rgba mix(Rgba a, Rgba b, float t) {
+  auto m = [t](uint8_t x, uint8_t y) {
+    return static_cast<uint8_t>(std::lround(x + (static_cast<float>(y) - x) * t));
+  };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
 
 }  // namespace
 
@@ -39,11 +49,23 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts)
             [](TextTexture& t) {
               if (t.texture) SDL_DestroyTexture(t.texture);
               t = {};
-            }) {}
+            }),
+      watch_(sprites.dressing()),
+      effects_(sprites),
+      batch_(renderer),
+      white_(sprites.lookup("fx_dot")) {
+  for (const auto& [texture, pixels] : sprites.pagePixels()) batch_.addPage(texture, pixels);
+}
 
 void Renderer::fill(const LogicalRect& r, Rgba c) {
+  // A plain rectangle is the white picture tinted, so it joins the batch.
+  if (white_) {
+    batch_.quad(white_->texture, c.a < 255, white_->frames[0].rect, toSdl(r), c);
+    return;
+  }
+  batch_.flush();
   SDL_FRect d = toSdl(r);
-  setColor(r_, c);
+  SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(r_, &d);
 }
 
@@ -55,81 +77,155 @@ void Renderer::outline(const LogicalRect& r, Rgba c, float t) {
 }
 
 void Renderer::copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst) {
-  // Edges on whole pixels, so slices and tiles that meet leave no seam.
-  float left = std::round(dst.x), top = std::round(dst.y);
-  SDL_FRect snapped{left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
-  SDL_RenderCopyF(r_, t, src, &snapped);
+  SDL_Rect whole{0, 0, 0, 0};
+  if (!src) {
+    SDL_QueryTexture(t, nullptr, nullptr, &whole.w, &whole.h);
+    src = &whole;
+  }
+  batch_.quad(t, true, *src, dst, kWhite);
+}
+
+void Renderer::observe(World& world) {
+  int scenes = watch_.scenesSeen();
+  watch_.observe(world, [&](const WatchEvent& e) { effects_.take(e, watch_.now()); });
+  if (watch_.scenesSeen() != scenes) effects_.clear();  // nothing flies on into a new scene
+  effects_.advance(watch_.now());
+  if (SceneObject* fx = world.findByName("Effects"))
+    if (auto* source = fx->get<AudioSource>()) effects_.volume = source->volume;
 }
 
 void Renderer::draw(World& world) {
-  view_ = WorldView::of(world);
-  Rgba background{30, 36, 48, 255};
-  for (SceneObject* o : world.objects())
-    if (o->activeInHierarchy())
-      if (const Camera* c = o->get<Camera>()) {
-        background = colorOr(c->background, background);
-        break;
-      }
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  setColor(r_, background);
-  SDL_RenderClear(r_);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  observe(world);
+  WorldView base = WorldView::of(world);
+  Vec2 push = effects_.shake(watch_.now());
+  view_ = WorldView({base.centre().x + push.x, base.centre().y + push.y},
+                    kLogicalHeight / 2.0f / base.pixelsPerUnit());
+  batch_.resetCounts();
+  drawSky(world);
   drawSprites(world);
+  effects_.drawWorld(batch_, view_, watch_.now());
+  if (sprites_.dressing().sceneOf(watch_.sceneName()).weather == "snow")
+    effects_.drawSnow(batch_, watch_.now());
+  batch_.flush();
+  batchCalls_ = batch_.calls();
+  batchQuads_ = batch_.quads();
+  effects_.drawHurt(r_, watch_.now());
   for (const UiElement& e : uiElements(world, view_)) drawElement(e, world);
+  batch_.flush();
+}
+
+void Renderer::drawSky(World& world) {
+  const SceneDressing& scene = sprites_.dressing().sceneOf(watch_.sceneName());
+  const SpriteTexture* sky = scene.sky.empty() ? nullptr : sprites_.lookup(scene.sky);
+  if (!sky) {
+    Rgba background{30, 36, 48, 255};
+    for (SceneObject* o : world.objects())
+      if (o->activeInHierarchy())
+        if (const Camera* c = o->get<Camera>()) {
+          background = colorOr(c->background, background);
+          break;
+        }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, background.r, background.g, background.b, background.a);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  // Opaque, so nothing is blended; it drifts slowly as the camera moves and
+  // repeats sideways.
+  const SpriteFrame& f = sky->frames[0];
+  float w = kLogicalWidth;
+  float shift = std::fmod(view_.centre().x * view_.pixelsPerUnit() * 0.15f, w);
+  if (shift < 0) shift += w;
+  batch_.quad(sky->texture, !f.opaque, f.rect, {-shift, 0, w, kLogicalHeight}, kWhite);
+  if (shift > 0)
+    batch_.quad(sky->texture, !f.opaque, f.rect, {w - shift, 0, w, kLogicalHeight}, kWhite);
 }
 
 void Renderer::drawSprites(World& world) {
   struct Item {
-    SpriteRenderer* sprite;
-    SceneObject* object;
+    const SpriteRenderer* sprite;
+    const SceneObject* object;
+    const Watched* watched;
   };
   std::vector<Item> items;
-  for (SceneObject* o : world.objects())
-    if (o->activeInHierarchy())
-      if (auto* s = o->get<SpriteRenderer>(); s && !s->picture.empty()) items.push_back({s, o});
+  for (SceneObject* o : world.objects()) {
+    const Watched* w = watch_.find(*o);
+    if (w && w->sprite && !w->sprite->picture.empty() && o->activeInHierarchy())
+      items.push_back({w->sprite, o, w});
+  }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.sprite->sortingOrder < b.sprite->sortingOrder;
   });
-  float ppu = view_.pixelsPerUnit();
   for (const Item& item : items) {
-    const SpriteTexture* tex = sprites_.find(item.sprite->picture.name);
+    const Look* look = item.watched->look;
+    const std::string& name =
+        look && !look->picture.empty() ? look->picture : item.sprite->picture.name;
+    const SpriteTexture* tex = sprites_.find(name);
     if (!tex) continue;
-    Vec3 scale = item.object->scale();
-    float w = std::fabs(item.sprite->size.x * scale.x) * ppu;
-    float h = std::fabs(item.sprite->size.y * scale.y) * ppu;
-    Vec2 c = view_.toLogical(item.object->position().xy());
-    float reach = (w + h) / 2;
-    if (c.x + reach < 0 || c.x - reach > kLogicalWidth || c.y + reach < 0 ||
-        c.y - reach > kLogicalHeight)
-      continue;  // off screen
-    tint(tex->texture, colorOr(item.sprite->color, kWhite));
-    if (tex->tile.x > 0 && tex->tile.y > 0) {
-      // Repeated over the renderer's area from its bottom-left corner.
-      float tw = tex->tile.x * ppu, th = tex->tile.y * ppu;
-      float left = c.x - w / 2, bottom = c.y - h / 2;
-      for (float y = 0; y < h - 0.01f; y += th)
-        for (float x = 0; x < w - 0.01f; x += tw) {
-          float cw = std::min(tw, w - x), ch = std::min(th, h - y);
-          SDL_Rect src{0, tex->height - static_cast<int>(std::ceil(tex->height * ch / th)),
-                       static_cast<int>(std::ceil(tex->width * cw / tw)),
-                       static_cast<int>(std::ceil(tex->height * ch / th))};
-          copy(tex->texture, &src, toSdl({left + x, bottom + y, cw, ch}));
-        }
-      continue;
-    }
-    SDL_FRect dst = toSdl({c.x - w / 2, c.y - h / 2, w, h});
-    int flip = SDL_FLIP_NONE;
-    if (item.sprite->flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
-    if (scale.y < 0) flip |= SDL_FLIP_VERTICAL;
-    SDL_RenderCopyExF(r_, tex->texture, nullptr, &dst, -item.object->rotation(), nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    Rgba tint = look && !look->picture.empty() ? look->color.value_or(kWhite)
+                                               : colorOr(item.sprite->color, kWhite);
+    float flash = effects_.hitFlash(*item.watched, watch_.now());
+    if (flash > 0) tint = mix(tint, {255, 140, 140, tint.a}, flash);
+    drawSprite(*tex, *item.object, *item.sprite, item.watched, tint);
   }
 }
 
+void Renderer::drawSprite(const SpriteTexture& tex, const SceneObject& o, const SpriteRenderer& s,
+                          const Watched* w, Rgba tint) {
+  float ppu = view_.pixelsPerUnit();
+  Vec3 scale = o.scale();
+  float ww = std::fabs(s.size.x * scale.x), wh = std::fabs(s.size.y * scale.y);
+  float pw = ww * ppu, ph = wh * ppu;
+  Vec2 c = view_.toLogical(o.position().xy());
+  float reach = std::max(pw, ph) * 0.75f;  // covers any turn of the sprite
+  if (c.x + reach < 0 || c.x - reach > kLogicalWidth || c.y + reach < 0 ||
+      c.y - reach > kLogicalHeight)
+    return;  // off screen
+  if (tex.tile.x > 0 && tex.tile.y > 0) {
+    // Repeated over the renderer's area from its bottom-left corner.
+    const SDL_Rect& frame = tex.frames[0].rect;
+    bool blend = !tex.frames[0].opaque || tint.a < 255;
+    float tw = tex.tile.x * ppu, th = tex.tile.y * ppu;
+    float left = c.x - pw / 2, bottom = c.y - ph / 2;
+    // Only the tiles on screen.
+    float x0 = std::max(0.0f, std::floor((0 - left) / tw) * tw);
+    float y0 = std::max(0.0f, std::floor((0 - bottom) / th) * th);
+    for (float y = y0; y < ph - 0.01f && bottom + y < kLogicalHeight; y += th)
+      for (float x = x0; x < pw - 0.01f && left + x < kLogicalWidth; x += tw) {
+        float cw = std::min(tw, pw - x), ch = std::min(th, ph - y);
+        int sh = static_cast<int>(std::ceil(tex.height * ch / th));
+        SDL_Rect src{frame.x, frame.y + tex.height - sh,
+                     static_cast<int>(std::ceil(tex.width * cw / tw)), sh};
+        batch_.quad(tex.texture, blend, src, toSdl({left + x, bottom + y, cw, ch}), tint);
+      }
+    return;
+  }
+  Pose pose;
+  if (w) {
+    pose = poseOf(tex, *w, watch_.now());
+  } else {
+    pose.frame = &tex.frames[0];
+  }
+  bool mirror = pose.mirrored != (s.flipX != (scale.x < 0));
+  const SDL_Rect& src = mirror ? pose.frame->mirrored : pose.frame->rect;
+  SDL_FRect dst = toSdl({c.x - pw / 2, c.y - ph / 2 + pose.lift * ppu, pw, ph});
+  if (scale.y < 0) {  // upside down: the rows read bottom first
+    SDL_Rect flipped = src;
+    flipped.y += flipped.h;
+    flipped.h = -flipped.h;
+    batch_.quad(tex.texture, true, flipped, dst, tint, -o.rotation());
+    return;
+  }
+  bool blend = !pose.frame->opaque || tint.a < 255;
+  batch_.quad(tex.texture, blend, src, dst, tint, -o.rotation());
+}
+
 void Renderer::drawPicture(const SpriteTexture& s, const LogicalRect& r, Rgba t) {
-  tint(s.texture, t);
+  const SpriteFrame& frame = s.frames[0];
+  bool blend = !frame.opaque || t.a < 255;
   if (s.border <= 0) {
-    copy(s.texture, nullptr, toSdl(r));
+    batch_.quad(s.texture, blend, frame.rect, toSdl(r), t);
     return;
   }
   // Nine slices: corners keep their shape, edges and middle stretch. Every
@@ -143,9 +239,11 @@ void Renderer::drawPicture(const SpriteTexture& s, const LogicalRect& r, Rgba t)
   int sy[4] = {0, pb, s.height - pb, s.height};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      SDL_Rect src{frame.rect.x + sx[i], frame.rect.y + sy[j], sx[i + 1] - sx[i],
+                   sy[j + 1] - sy[j]};
       LogicalRect d{xs[i], ys[j + 1], xs[i + 1] - xs[i], ys[j] - ys[j + 1]};
-      if (src.w > 0 && src.h > 0 && d.w > 0 && d.h > 0) copy(s.texture, &src, toSdl(d));
+      if (src.w > 0 && src.h > 0 && d.w > 0 && d.h > 0)
+        batch_.quad(s.texture, blend, src, toSdl(d), t);
     }
 }
 
@@ -171,6 +269,12 @@ void Renderer::drawElement(const UiElement& e, World& world) {
 
 void Renderer::drawImage(const Image& image, const LogicalRect& r) {
   Rgba c = colorOr(image.color, kWhite);
+  const Look* look = image.picture.empty() ? nullptr : watch_.lookFor(image.object());
+  if (look && !look->picture.empty())
+    if (const SpriteTexture* s = sprites_.find(look->picture)) {
+      drawPicture(*s, r, look->color.value_or(kWhite));
+      return;
+    }
   if (!image.picture.empty())
     if (const SpriteTexture* s = sprites_.find(image.picture.name)) {
       drawPicture(*s, r, c);
@@ -196,7 +300,27 @@ void Renderer::drawButton(const Button& b, const LogicalRect& r) {
   outline(r, edge, std::max(2.0f, std::min(r.w, r.h) * 0.05f));
 }
 
+void Renderer::drawHealthBar(const Slider& s, const LogicalRect& r) {
+  // A frame, a dark track and a fill that turns from green to red as it empties.
+  float f = std::clamp(s.fill(), 0.0f, 1.0f);
+  fill(r, {16, 18, 24, 255});
+  LogicalRect in{r.x + 3, r.y + 3, std::max(0.0f, r.w - 6), std::max(0.0f, r.h - 6)};
+  fill(in, {58, 26, 30, 255});
+  Rgba red{214, 48, 40, 255}, yellow{236, 200, 52, 255}, green{86, 200, 72, 255};
+  Rgba c = f < 0.5f ? mix(red, yellow, f * 2) : mix(yellow, green, (f - 0.5f) * 2);
+  float w = in.w * f;
+  if (w > 0) {
+    fill({in.x, in.y, w, in.h}, c);
+    fill({in.x, in.y + in.h * 0.6f, w, in.h * 0.25f}, shade(c, 1.25f));  // a shine
+    fill({in.x, in.y, w, std::max(1.0f, in.h * 0.15f)}, shade(c, 0.7f));
+  }
+}
+
 void Renderer::drawSlider(const Slider& s, const LogicalRect& r) {
+  if (isHealthBar(s)) {
+    drawHealthBar(s, r);
+    return;
+  }
   float th = std::max(6.0f, r.h * 0.25f);
   LogicalRect track{r.x, r.y + (r.h - th) / 2, r.w, th};
   fill(track, kTrack);

@@ -1,16 +1,21 @@
-// Draws what the world holds onto the 1280x720 logical screen: the camera's
-// background, sprites by sorting order, then the controls (world-space ones,
+// Draws what the world holds onto the 1280x720 logical screen: the scene's
+// sky (or the camera's background), sprites by sorting order with their
+// animations and the effects over them, then the controls (world-space ones,
 // then screen-space ones, in the order of ui_elements.h), and on request the
-// debug overlay.
+// debug overlay. Sprites sharing an atlas page are drawn in one batch; what
+// lies off screen is skipped.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <string>
 
+#include "frontend/effects.h"
 #include "frontend/fonts.h"
+#include "frontend/object_watch.h"
 #include "frontend/screen_layout.h"
 #include "frontend/sprite_bank.h"
+#include "frontend/sprite_batch.h"
 #include "frontend/text_cache.h"
 #include "frontend/ui_elements.h"
 
@@ -22,14 +27,28 @@ class Renderer {
 
   // Draws one frame into the current render target.
   void draw(World& world);
+  // Notes what changed in the world since the last frame (the effects and
+  // animations follow world frames); draw does it too when it was not called.
+  void observe(World& world);
+  Effects& effects() { return effects_; }
+  // Draw calls and sprites of the last frame's world batches.
+  int lastBatchCalls() const { return batchCalls_; }
+  int lastSprites() const { return batchQuads_; }
   // Colliders of the physics world and `lines` of text at the top left.
   void drawDebug(World& world, const std::vector<std::string>& lines);
   // After the frame: text textures no longer shown are freed.
-  void endFrame() { text_.sweep(); }
+  void endFrame() {
+    text_.sweep();
+    batch_.endFrame();
+  }
   const TextCache<TextTexture>& textCache() const { return text_; }
 
  private:
+  void drawSky(World& world);
   void drawSprites(World& world);
+  void drawSprite(const SpriteTexture& tex, const SceneObject& o, const SpriteRenderer& s,
+                  const Watched* w, Rgba tint);
+  void drawHealthBar(const Slider& s, const LogicalRect& r);
   void drawElement(const UiElement& e, World& world);
   void drawButton(const Button& b, const LogicalRect& r);
   void drawSlider(const Slider& s, const LogicalRect& r);
@@ -47,6 +66,11 @@ class Renderer {
   Fonts& fonts_;
   TextCache<TextTexture> text_;
   WorldView view_;
+  ObjectWatch watch_;
+  Effects effects_;
+  SpriteBatch batch_;
+  const SpriteTexture* white_;  // a plain white picture: rectangles join the batch
+  int batchCalls_ = 0, batchQuads_ = 0;
 };
 
 // A logical rectangle (y up) as an SDL rectangle on the logical screen (y down).

@@ -32,14 +32,32 @@ bool number(const std::string& s, float& out) {
 
 }  // namespace
 
+const SpriteAnimation* SpriteImage::animation(const std::string& name) const {
+  for (const SpriteAnimation& a : animations)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
 SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
   enum class Section { Header, Palette, Pixels } section = Section::Header;
   std::map<char, Rgba> palette;
-  std::vector<std::string> rows;
+  std::vector<std::vector<std::string>> frames;  // rows of each frame
   SpriteImage image;
   int lineNo = 0;
   auto fail = [&](const std::string& what) -> SpriteError {
     return SpriteError(fileName + ":" + std::to_string(lineNo) + ": " + what);
+  };
+  // A frame is complete when the next one starts, an animation starts or the file ends.
+  auto closeFrame = [&] {
+    if (frames.empty()) return;
+    const std::vector<std::string>& rows = frames.back();
+    if (rows.empty()) throw fail("a \"pixels\" line with no rows after it");
+    if (frames.size() > 1 && rows.size() != frames.front().size())
+      throw fail("frame " + std::to_string(frames.size()) + " has " + std::to_string(rows.size()) +
+                 " rows, the first frame " + std::to_string(frames.front().size()));
+  };
+  auto animationWithoutFrames = [&] {
+    return !image.animations.empty() && image.animations.back().count == 0;
   };
   std::istringstream in(text);
   for (std::string raw; std::getline(in, raw);) {
@@ -53,11 +71,30 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
     }
     if (line == "pixels") {
       if (palette.empty()) throw fail("\"pixels\" needs a palette before it");
+      closeFrame();
+      if (static_cast<int>(frames.size()) >= kMaxSpriteFrames)
+        throw fail("a picture has at most " + std::to_string(kMaxSpriteFrames) + " frames");
+      frames.emplace_back();
+      if (!image.animations.empty()) ++image.animations.back().count;
+      section = Section::Pixels;
+      continue;
+    }
+    std::vector<std::string> w = words(line);
+    if (w[0] == "animation" && section != Section::Header) {
+      // animation NAME FPS [once]: the frames that follow belong to it.
+      float fps = 0;
+      if (w.size() < 3 || w.size() > 4 || !number(w[2], fps) || fps <= 0 || fps > 60 ||
+          (w.size() == 4 && w[3] != "once"))
+        throw fail("expected \"animation NAME FRAMES-PER-SECOND [once]\", 0 < fps <= 60");
+      if (image.animation(w[1])) throw fail("animation \"" + w[1] + "\" given twice");
+      if (animationWithoutFrames())
+        throw fail("animation \"" + image.animations.back().name + "\" has no frames");
+      closeFrame();
+      image.animations.push_back({w[1], fps, w.size() == 4, static_cast<int>(frames.size()), 0});
       section = Section::Pixels;
       continue;
     }
     if (section == Section::Header) {
-      std::vector<std::string> w = words(line);
       float a = 0, b = 0;
       if (w[0] == "tile") {
         if (w.size() != 3 || !number(w[1], a) || !number(w[2], b) || a <= 0 || b <= 0)
@@ -67,11 +104,15 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
         if (w.size() != 2 || !number(w[1], a) || a < 0 || a != static_cast<int>(a))
           throw fail("expected \"border PIXELS\", a whole number of 0 or more");
         image.border = static_cast<int>(a);
+      } else if (w[0] == "bob") {
+        if (w.size() != 3 || !number(w[1], a) || !number(w[2], b) || a < 0 || a > 1 || b <= 0)
+          throw fail("expected \"bob HEIGHT SECONDS\", a share of the height 0..1 and a period");
+        image.bobHeight = a;
+        image.bobPeriod = b;
       } else {
-        throw fail("unknown line \"" + line + "\"; expected tile, border, palette or pixels");
+        throw fail("unknown line \"" + line + "\"; expected tile, border, bob, palette or pixels");
       }
     } else if (section == Section::Palette) {
-      std::vector<std::string> w = words(line);
       if (w.size() != 2 || w[0].size() != 1)
         throw fail(
             "expected a palette entry \"KEY COLOUR\", e.g. \"k #1b1b1b\" or \". transparent\"");
@@ -85,12 +126,15 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
         throw fail("colour \"" + w[1] + "\" is not #rrggbb, #rrggbbaa or transparent");
       }
     } else {
+      if (frames.empty()) throw fail("an animation's rows need a \"pixels\" line before them");
+      std::vector<std::string>& rows = frames.back();
       if (line.find_first_of(" \t") != std::string::npos)
         throw fail("a pixel row has no spaces inside");
-      if (!rows.empty() && line.size() != rows[0].size())
+      const std::string& first = frames.front().empty() ? line : frames.front()[0];
+      if ((!rows.empty() && line.size() != rows[0].size()) || line.size() != first.size())
         throw fail("row " + std::to_string(rows.size() + 1) + " has " +
                    std::to_string(line.size()) + " pixels, the first row " +
-                   std::to_string(rows[0].size()));
+                   std::to_string(rows.empty() ? first.size() : rows[0].size()));
       for (char c : line)
         if (!palette.count(c)) throw fail(std::string("pixel '") + c + "' is not in the palette");
       rows.push_back(line);
@@ -100,15 +144,20 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
                    " pixels on each side");
     }
   }
-  if (rows.empty()) throw fail("no pixels; expected a \"pixels\" line followed by rows");
-  image.width = static_cast<int>(rows[0].size());
-  image.height = static_cast<int>(rows.size());
+  if (frames.empty()) throw fail("no pixels; expected a \"pixels\" line followed by rows");
+  if (animationWithoutFrames())
+    throw fail("animation \"" + image.animations.back().name + "\" has no frames");
+  closeFrame();
+  image.width = static_cast<int>(frames[0][0].size());
+  image.height = static_cast<int>(frames[0].size());
+  image.frames = static_cast<int>(frames.size());
   if (image.border * 2 > image.width || image.border * 2 > image.height)
     throw SpriteError(fileName + ": border " + std::to_string(image.border) +
                       " is more than half the picture");
-  image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
-  for (const std::string& row : rows)
-    for (char c : row) image.pixels.push_back(palette[c]);
+  image.pixels.reserve(static_cast<size_t>(image.width) * image.height * image.frames);
+  for (const std::vector<std::string>& rows : frames)
+    for (const std::string& row : rows)
+      for (char c : row) image.pixels.push_back(palette[c]);
   return image;
 }
 

@@ -1,13 +1,39 @@
 #include "frontend/sprite_bank.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace horde::frontend {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPageSide = 2048;
+constexpr int kGap = 1;  // empty pixels between blocks, so no frame bleeds into another
+
+SpriteImage readImage(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return parseSprite(text.str(), "sprites/" + file.filename().string());
+}
+
+uint32_t argb(Rgba p) {
+  return static_cast<uint32_t>(p.a) << 24 | static_cast<uint32_t>(p.r) << 16 |
+         static_cast<uint32_t>(p.g) << 8 | p.b;
+}
+
+}  // namespace
+
+const SpriteAnimation* SpriteTexture::animation(const std::string& name) const {
+  for (const SpriteAnimation& a : animations)
+    if (a.name == name) return &a;
+  return nullptr;
+}
 
 SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder) {
   std::error_code ec;
@@ -15,39 +41,143 @@ SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder) {
   std::vector<fs::path> files;
   for (auto& entry : fs::directory_iterator(folder, ec))
     if (entry.path().extension() == ".txt") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::pair<std::string, SpriteImage>> images;
+  for (const fs::path& file : files) {
+    images.emplace_back(file.stem().string(), readImage(file));
+    const SpriteImage& image = images.back().second;
+    if (2 * (image.width + kGap) > kPageSide || (image.height + kGap) * image.frames > kPageSide)
+      throw SpriteError("sprites/" + file.filename().string() + ": " +
+                        std::to_string(image.frames) + " frames of " + std::to_string(image.width) +
+                        "x" + std::to_string(image.height) + " do not fit one atlas page of " +
+                        std::to_string(kPageSide) + " pixels");
+  }
+  dressing_ = Dressing::read(folder / "dressing.json");
+  auto known = [&](const std::string& name) {
+    for (const auto& [n, i] : images)
+      if (n == name) return true;
+    return false;
+  };
+  for (const Look& look : dressing_.looks())
+    if (!look.picture.empty() && !known(look.picture))
+      throw DressingError("sprites/dressing.json: the look for \"" +
+                          (look.name.empty() ? look.tag : look.name) + "\" names picture \"" +
+                          look.picture + "\", which data/sprites/ does not have");
+  for (const auto& [scene, d] : dressing_.scenes())
+    if (!d.sky.empty() && !known(d.sky))
+      throw DressingError("sprites/dressing.json: scene \"" + scene + "\" names sky \"" + d.sky +
+                          "\", which data/sprites/ does not have");
   try {
-    for (const fs::path& file : files) load(renderer, file);
+    pack(renderer, images);
   } catch (...) {
-    for (auto& [name, sprite] : sprites_) SDL_DestroyTexture(sprite.texture);
+    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+    for (auto& [t, s] : pixels_) SDL_FreeSurface(s);
+    pages_.clear();
+    pixels_.clear();
     throw;
   }
 }
 
-void SpriteBank::load(SDL_Renderer* renderer, const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string shown = "sprites/" + file.filename().string();
-  SpriteImage image = parseSprite(text.str(), shown);
-  std::vector<uint8_t> bytes;
-  bytes.reserve(image.pixels.size() * 4);
-  for (Rgba p : image.pixels) bytes.insert(bytes.end(), {p.r, p.g, p.b, p.a});
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     image.width, image.height);
-  if (!t) throw SpriteError(shown + ": no texture: " + SDL_GetError());
-  SDL_UpdateTexture(t, nullptr, bytes.data(), image.width * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // crisp pixel art
-  sprites_[file.stem().string()] = {t, image.width, image.height, image.tile, image.border};
+// Shelves of blocks, tallest first: a block is a picture's frames stacked
+// top to bottom, with their mirror images in a column beside them. Frames
+// stand a pixel apart, so sampling at a frame's edge never picks up a
+// neighbour's pixels.
+void SpriteBank::pack(SDL_Renderer* renderer,
+                      std::vector<std::pair<std::string, SpriteImage>>& images) {
+  struct Place {
+    size_t image;
+    int page, x, y;
+  };
+  std::vector<size_t> order(images.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto blockH = [&](size_t i) {
+    return (images[i].second.height + kGap) * images[i].second.frames;
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return blockH(a) > blockH(b); });
+  std::vector<Place> places;
+  std::vector<int> pageHeights;
+  int page = 0, x = 0, y = 0, shelf = 0;
+  pageHeights.push_back(0);
+  for (size_t i : order) {
+    int w = 2 * (images[i].second.width + kGap), h = blockH(i);
+    if (x + w > kPageSide) {
+      x = 0;
+      y += shelf;
+      shelf = 0;
+    }
+    if (y + h > kPageSide) {
+      ++page;
+      pageHeights.push_back(0);
+      x = y = shelf = 0;
+    }
+    places.push_back({i, page, x, y});
+    x += w;
+    shelf = std::max(shelf, h);
+    pageHeights[page] = std::max(pageHeights[page], y + h);
+  }
+  std::vector<std::vector<uint32_t>> pixels(pageHeights.size());
+  for (size_t p = 0; p < pageHeights.size(); ++p)
+    pixels[p].assign(static_cast<size_t>(kPageSide) * pageHeights[p], 0);
+  for (const Place& at : places) {
+    const auto& [name, image] = images[at.image];
+    SpriteTexture& s = sprites_[name];
+    s.width = image.width;
+    s.height = image.height;
+    s.tile = image.tile;
+    s.border = image.border;
+    s.bobHeight = image.bobHeight;
+    s.bobPeriod = image.bobPeriod;
+    s.animations = image.animations;
+    std::vector<uint32_t>& page = pixels[at.page];
+    for (int f = 0; f < image.frames; ++f) {
+      int top = at.y + f * (image.height + kGap);
+      int mirror = at.x + image.width + kGap;
+      bool opaque = true;
+      for (int row = 0; row < image.height; ++row)
+        for (int col = 0; col < image.width; ++col) {
+          Rgba p = image.at(col, row, f);
+          opaque = opaque && p.a == 255;
+          size_t line = static_cast<size_t>(top + row) * kPageSide;
+          page[line + at.x + col] = argb(p);
+          page[line + mirror + image.width - 1 - col] = argb(p);
+        }
+      s.frames.push_back({{at.x, top, image.width, image.height},
+                          {mirror, top, image.width, image.height},
+                          opaque});
+    }
+  }
+  for (size_t p = 0; p < pixels.size(); ++p) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       kPageSide, std::max(1, pageHeights[p]));
+    if (!t) throw SpriteError(std::string("sprites: no atlas texture: ") + SDL_GetError());
+    pages_.push_back(t);
+    SDL_UpdateTexture(t, nullptr, pixels[p].data(), kPageSide * 4);
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, kPageSide, std::max(1, pageHeights[p]),
+                                                       32, SDL_PIXELFORMAT_ARGB8888);
+    if (!copy) throw SpriteError(std::string("sprites: no atlas copy: ") + SDL_GetError());
+    for (int row = 0; row < pageHeights[p]; ++row)
+      std::memcpy(static_cast<uint8_t*>(copy->pixels) + static_cast<size_t>(row) * copy->pitch,
+                  pixels[p].data() + static_cast<size_t>(row) * kPageSide, kPageSide * 4);
+    pixels_.emplace_back(t, copy);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // crisp pixel art
+  }
+  for (const Place& at : places) sprites_[images[at.image].first].texture = pages_[at.page];
 }
 
 SpriteBank::~SpriteBank() {
-  for (auto& [name, s] : sprites_) SDL_DestroyTexture(s.texture);
+  for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+  for (auto& [t, s] : pixels_) SDL_FreeSurface(s);
+}
+
+const SpriteTexture* SpriteBank::lookup(const std::string& name) const {
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : &it->second;
 }
 
 const SpriteTexture* SpriteBank::find(const std::string& name) {
-  auto it = sprites_.find(name);
-  if (it != sprites_.end()) return &it->second;
+  if (const SpriteTexture* s = lookup(name)) return s;
   if (!reported_[name])
     std::fprintf(stderr, "horde: warning: no picture \"%s\" in data/sprites/\n", name.c_str());
   reported_[name] = true;

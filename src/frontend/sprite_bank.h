@@ -1,26 +1,43 @@
-// Every picture of data/sprites/, turned into a texture once at start-up.
+// Every picture of data/sprites/, packed once at start-up into a few atlas
+// textures: each frame beside its mirror image, so that sprites facing either
+// way share one texture and are drawn in one batch.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "frontend/dressing.h"
 #include "frontend/sprite.h"
 
 namespace horde::frontend {
 
+struct SpriteFrame {
+  SDL_Rect rect;      // in the atlas
+  SDL_Rect mirrored;  // the same frame flipped left to right
+  bool opaque;        // no pixel lets anything show through
+};
+
 struct SpriteTexture {
-  SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;
+  SDL_Texture* texture = nullptr;  // the atlas page holding every frame
+  int width = 0, height = 0;       // of one frame
   Vec2 tile;
   int border = 0;
+  float bobHeight = 0, bobPeriod = 0;
+  std::vector<SpriteFrame> frames;
+  std::vector<SpriteAnimation> animations;
+  const SpriteAnimation* animation(const std::string& name) const;
 };
 
 class SpriteBank {
  public:
-  // Reads every .txt file of `folder`; throws SpriteError on a broken one.
+  // Reads every .txt file of `folder` and its dressing.json; throws
+  // SpriteError on a broken picture, DressingError on a broken dressing or
+  // one that names a picture the folder does not have.
   SpriteBank(SDL_Renderer* renderer, const std::filesystem::path& folder);
   ~SpriteBank();
   SpriteBank(const SpriteBank&) = delete;
@@ -28,12 +45,21 @@ class SpriteBank {
 
   // nullptr for an unknown name (reported once).
   const SpriteTexture* find(const std::string& name);
+  // nullptr for an unknown name, without a report (optional pictures).
+  const SpriteTexture* lookup(const std::string& name) const;
   size_t size() const { return sprites_.size(); }
+  size_t pages() const { return pages_.size(); }
+  // Each atlas page with a copy of its pixels.
+  const std::vector<std::pair<SDL_Texture*, SDL_Surface*>>& pagePixels() const { return pixels_; }
+  const Dressing& dressing() const { return dressing_; }
 
  private:
-  void load(SDL_Renderer* renderer, const std::filesystem::path& file);
+  void pack(SDL_Renderer* renderer, std::vector<std::pair<std::string, SpriteImage>>& images);
   std::map<std::string, SpriteTexture> sprites_;
   std::map<std::string, bool> reported_;
+  std::vector<SDL_Texture*> pages_;
+  std::vector<std::pair<SDL_Texture*, SDL_Surface*>> pixels_;
+  Dressing dressing_;
 };
 
 }  // namespace horde::frontend

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "content/build_order.h"
@@ -185,6 +187,21 @@ TEST_F(Screenshot, UnderXvfbTheSamePicture) {
     return !(c == pb.at(x, y));
   });
   EXPECT_EQ(differ, 0);
+}
+
+TEST_F(Screenshot, WithNoDriverAskedForTheSameFileAsOffscreen) {
+  // No driver named: the dummy one, with no GL stack to set up, draws it.
+  fs::path a = dir / "offscreen.png", b = dir / "dummy.png";
+  ASSERT_EQ(
+      run(play("SDL_VIDEODRIVER=offscreen", "--screenshot " + a.string() + " --frames 5")).status,
+      0);
+  Outcome r = run(play("env -u SDL_VIDEODRIVER", "--screenshot " + b.string() + " --frames 5"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  std::string ba((std::istreambuf_iterator<char>(fa)), {}),
+      bb((std::istreambuf_iterator<char>(fb)), {});
+  EXPECT_GT(ba.size(), 1000u);
+  EXPECT_TRUE(ba == bb) << "the two PNG files differ";
 }
 
 TEST_F(Screenshot, ABrokenSceneMidGameStopsWithItsNameAndKeepsTheRecording) {

@@ -1,0 +1,153 @@
+#include "frontend/dressing.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace horde::frontend {
+
+using nlohmann::json;
+
+namespace {
+
+bool nameMatches(const std::string& pattern, const std::string& name) {
+  if (!pattern.empty() && pattern.back() == '*')
+    return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+  return pattern == name;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string file) : file_(std::move(file)) {}
+
+  [[noreturn]] void fail(const std::string& path, const std::string& what) const {
+    throw DressingError(file_ + ": " + path + ": " + what);
+  }
+  std::string text(const json& o, const char* key, const std::string& path) const {
+    if (!o.contains(key)) return "";
+    if (!o[key].is_string()) fail(path + "." + key, "expected a string");
+    return o[key].get<std::string>();
+  }
+  std::optional<Rgba> color(const json& o, const char* key, const std::string& path) const {
+    std::string s = text(o, key, path);
+    if (s.empty()) return std::nullopt;
+    auto c = parseColor(s);
+    if (!c) fail(path + "." + key, "\"" + s + "\" is not #rrggbb or #rrggbbaa");
+    return c;
+  }
+  void only(const json& o, std::initializer_list<const char*> keys, const std::string& path) const {
+    if (!o.is_object()) fail(path, "expected an object");
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      bool known = false;
+      for (const char* k : keys) known = known || it.key() == k;
+      if (!known) fail(path + "." + it.key(), "unknown key");
+    }
+  }
+
+ private:
+  std::string file_;
+};
+
+}  // namespace
+
+bool Look::matches(const SceneObject& object, const std::string& sceneName) const {
+  if (!name.empty() && !nameMatches(name, object.name())) return false;
+  if (!tag.empty() && object.tag() != tag) return false;
+  if (!scene.empty() && scene != sceneName) return false;
+  if (!parent.empty() && (!object.parent() || object.parent()->name() != parent)) return false;
+  if (!component.empty()) {
+    bool found = false;
+    for (const auto& c : object.components()) found = found || c->className() == component;
+    if (!found) return false;
+  }
+  return true;
+}
+
+Dressing Dressing::read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};  // an undressed world is still drawn
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), "sprites/" + file.filename().string());
+}
+
+Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
+  json doc;
+  try {
+    doc = json::parse(text, nullptr, true, true);
+  } catch (const json::parse_error& e) {
+    throw DressingError(fileName + ": " + e.what());
+  }
+  Reader r(fileName);
+  r.only(doc, {"looks", "scenes"}, "$");
+  Dressing d;
+  if (doc.contains("looks")) {
+    if (!doc["looks"].is_array()) r.fail("$.looks", "expected a list of rules");
+    for (size_t i = 0; i < doc["looks"].size(); ++i) {
+      const json& o = doc["looks"][i];
+      std::string path = "$.looks[" + std::to_string(i) + "]";
+      r.only(
+          o,
+          {"name", "tag", "scene", "parent", "component", "picture", "color", "hitSound", "vanish"},
+          path);
+      Look look;
+      look.name = r.text(o, "name", path);
+      look.tag = r.text(o, "tag", path);
+      look.scene = r.text(o, "scene", path);
+      look.parent = r.text(o, "parent", path);
+      look.component = r.text(o, "component", path);
+      if (look.name.empty() && look.tag.empty() && look.component.empty())
+        r.fail(path, "a rule needs a name, tag or component to say which objects it dresses");
+      look.picture = r.text(o, "picture", path);
+      look.color = r.color(o, "color", path);
+      look.hitSound = r.text(o, "hitSound", path);
+      if (o.contains("vanish")) {
+        const json& v = o["vanish"];
+        std::string vp = path + ".vanish";
+        r.only(v, {"burst", "sparkle", "animation", "sound", "shake"}, vp);
+        look.vanish.burst = r.color(v, "burst", vp);
+        if (v.contains("sparkle")) {
+          if (!v["sparkle"].is_boolean()) r.fail(vp + ".sparkle", "expected true or false");
+          look.vanish.sparkle = v["sparkle"].get<bool>();
+        }
+        look.vanish.animation = r.text(v, "animation", vp);
+        look.vanish.sound = r.text(v, "sound", vp);
+        if (v.contains("shake")) {
+          if (!v["shake"].is_number() || v["shake"].get<double>() < 0 ||
+              v["shake"].get<double>() > 2)
+            r.fail(vp + ".shake", "expected world units from 0 to 2");
+          look.vanish.shake = v["shake"].get<float>();
+        }
+      }
+      d.looks_.push_back(std::move(look));
+    }
+  }
+  if (doc.contains("scenes")) {
+    const json& scenes = doc["scenes"];
+    if (!scenes.is_object()) r.fail("$.scenes", "expected an object of scene names");
+    for (auto it = scenes.begin(); it != scenes.end(); ++it) {
+      std::string path = "$.scenes." + it.key();
+      r.only(it.value(), {"sky", "weather"}, path);
+      SceneDressing s{r.text(it.value(), "sky", path), r.text(it.value(), "weather", path)};
+      if (!s.weather.empty() && s.weather != "snow")
+        r.fail(path + ".weather", "\"" + s.weather + "\" is not a weather; expected \"snow\"");
+      d.scenes_.emplace_back(it.key(), s);
+    }
+  }
+  return d;
+}
+
+const Look* Dressing::lookOf(const SceneObject& object, const std::string& sceneName) const {
+  for (const Look& l : looks_)
+    if (l.matches(object, sceneName)) return &l;
+  return nullptr;
+}
+
+const SceneDressing& Dressing::sceneOf(const std::string& sceneName) const {
+  static const SceneDressing kBare;
+  for (const auto& [name, s] : scenes_)
+    if (name == sceneName) return s;
+  return kBare;
+}
+
+}  // namespace horde::frontend

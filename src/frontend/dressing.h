@@ -1,0 +1,71 @@
+// How the window dresses a world it draws, read from data/sprites/dressing.json:
+// pictures shown in place of the ones scene objects name (a cactus, not the
+// crate its collider borrowed), each scene's sky and weather, and what a
+// vanishing object leaves behind (a burst, a sparkle, a sound, a shake).
+// None of it changes the world: it is presentation only.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/scene_object.h"
+#include "frontend/color.h"
+
+namespace horde::frontend {
+
+class DressingError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What an object leaves behind when it goes, other than at a scene change.
+struct Vanish {
+  std::optional<Rgba> burst;  // particles of this colour fly apart
+  bool sparkle = false;       // a ring of gold stars (a pickup taken)
+  std::string animation;      // the picture's animation played where it stood
+  std::string sound;          // a clip played once
+  float shake = 0;            // camera shake, in world units
+};
+
+// A rule: which objects it dresses (every selector given must hold) and how.
+struct Look {
+  std::string name;           // the object's name; a trailing '*' matches any ending
+  std::string tag;            // the object's tag
+  std::string scene;          // the active scene's name
+  std::string parent;         // its parent's name
+  std::string component;      // a component of this registered class
+  std::string picture;        // shown instead of the object's own
+  std::optional<Rgba> color;  // tint instead of the object's (default: white)
+  std::string hitSound;       // played when its health drops
+  Vanish vanish;
+  bool matches(const SceneObject& object, const std::string& sceneName) const;
+};
+
+struct SceneDressing {
+  std::string sky;      // a picture filling the screen behind everything
+  std::string weather;  // "snow" or empty
+};
+
+class Dressing {
+ public:
+  Dressing() = default;
+  // Throws DressingError naming the file and the place in it.
+  static Dressing read(const std::filesystem::path& file);
+  static Dressing parse(const std::string& text, const std::string& fileName);
+
+  // The first rule that holds for the object, or nullptr.
+  const Look* lookOf(const SceneObject& object, const std::string& sceneName) const;
+  // The scene's sky and weather (none for a scene not listed).
+  const SceneDressing& sceneOf(const std::string& sceneName) const;
+  const std::vector<Look>& looks() const { return looks_; }
+  const std::vector<std::pair<std::string, SceneDressing>>& scenes() const { return scenes_; }
+
+ private:
+  std::vector<Look> looks_;
+  std::vector<std::pair<std::string, SceneDressing>> scenes_;
+};
+
+}  // namespace horde::frontend

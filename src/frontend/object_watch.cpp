@@ -1,0 +1,119 @@
+#include "frontend/object_watch.h"
+
+#include <cmath>
+
+#include "engine/ui.h"
+#include "game/combat/player_health.h"
+#include "game/combat/zombie_health.h"
+#include "game/control/shooting.h"
+
+namespace horde::frontend {
+namespace {
+
+constexpr float kFacingSpeed = 0.4f;  // units a second before an object turns
+
+}  // namespace
+
+Watched& ObjectWatch::slot(ObjectId id) {
+  if (id.index >= slots_.size()) slots_.resize(id.index + 1);
+  return slots_[id.index];
+}
+
+const Watched* ObjectWatch::find(const SceneObject& object) const {
+  ObjectId id = object.id();
+  if (id.index >= slots_.size()) return nullptr;
+  const Watched& w = slots_[id.index];
+  return w.used && w.generation == id.generation ? &w : nullptr;
+}
+
+const Look* ObjectWatch::lookFor(const SceneObject& object) {
+  ObjectId id = object.id();
+  if (id.index >= looks_.size()) looks_.resize(id.index + 1);
+  KnownLook& k = looks_[id.index];
+  if (k.generation != id.generation) k = {id.generation, dressing_.lookOf(object, scene_)};
+  return k.look;
+}
+
+void ObjectWatch::observe(World& world, const std::function<void(const WatchEvent&)>& onEvent) {
+  if (world.frame() == frame_) return;
+  frame_ = world.frame();
+  // Game time: what the window shows stands still while the game is paused.
+  float dt = static_cast<float>(world.gameTime() - now_);
+  bool running = dt > 0;
+  now_ = world.gameTime();
+  ++stamp_;
+  const WorldLog& log = world.log();
+  if (log.loads.size() != loads_ || scene_ != world.scenes().ActiveName()) {
+    // A new scene: what went with the old one did not vanish.
+    loads_ = log.loads.size();
+    scene_ = world.scenes().ActiveName();
+    slots_.clear();
+    looks_.clear();
+    ++scenes_;
+  }
+  for (SceneObject* o : world.objects()) {
+    ObjectId id = o->id();
+    Watched& w = slot(id);
+    if (!w.used || w.generation != id.generation) {
+      // Components are looked up once per object, not every frame.
+      w = Watched{};
+      w.used = true;
+      w.generation = id.generation;
+      w.sprite = o->get<SpriteRenderer>();
+      w.look = dressing_.lookOf(*o, scene_);
+      for (const auto& c : o->components()) {
+        if (!w.zombieHealth) w.zombieHealth = dynamic_cast<ZombieHealthKind*>(c.get());
+        if (!w.pool) w.pool = dynamic_cast<HealthPool*>(c.get());
+      }
+      w.health = w.zombieHealth ? w.zombieHealth->health
+                 : w.pool       ? static_cast<float>(w.pool->health)
+                                : 0;
+      w.position = o->position().xy();
+      // Neighbours do not spin and bob in step.
+      w.born = now_ - 0.137 * (id.index % 11);
+    }
+    w.stamp = stamp_;
+    if (!w.sprite && !w.look) continue;  // nothing drawn, nothing to leave behind
+    Vec2 p = o->position().xy();
+    if (running) w.velocity = {(p.x - w.position.x) / dt, (p.y - w.position.y) / dt};
+    w.position = p;
+    Vec3 scale = o->scale();
+    if (w.sprite) {
+      w.size = {std::fabs(w.sprite->size.x * scale.x), std::fabs(w.sprite->size.y * scale.y)};
+      w.picture = w.sprite->picture.name;
+    }
+    if (w.velocity.x > kFacingSpeed) w.facing = 1;
+    if (w.velocity.x < -kFacingSpeed) w.facing = -1;
+    float health = w.zombieHealth ? w.zombieHealth->health
+                   : w.pool       ? static_cast<float>(w.pool->health)
+                                  : 0;
+    if (health < w.health) {
+      if (w.zombieHealth) w.hitAt = now_;  // a zombie flashes; a melting block does not
+      bool player = o->tag() == "Player";
+      onEvent({player ? WatchEvent::Kind::Hurt : WatchEvent::Kind::Hit, &w, p});
+    }
+    w.health = health;
+  }
+  if (log.sounds.size() < sounds_) sounds_ = 0;
+  // Shots: a shooter's own sound starting is the moment it fired.
+  for (; sounds_ < log.sounds.size(); ++sounds_) {
+    const WorldLog::Sound& s = log.sounds[sounds_];
+    if (s.layered) continue;
+    SceneObject* shooter = world.findByPath(s.object);
+    if (!shooter) continue;
+    Shooting* gun = shooter->get<Shooting>();
+    if (!gun) continue;
+    Vec2 muzzle = gun->startPos ? gun->startPos->position().xy() : shooter->position().xy();
+    const Watched* drawn = find(*shooter);
+    if (drawn) const_cast<Watched*>(drawn)->shotAt = now_;
+    Watched none;
+    onEvent({WatchEvent::Kind::Shot, drawn ? drawn : &none, muzzle});
+  }
+  for (Watched& w : slots_)
+    if (w.used && w.stamp != stamp_) {
+      if (w.sprite || w.look) onEvent({WatchEvent::Kind::Vanished, &w, w.position});
+      w.used = false;
+    }
+}
+
+}  // namespace horde::frontend

@@ -1,0 +1,134 @@
+#include "frontend/sprite_batch.h"
+
+#include <cmath>
+
+namespace horde::frontend {
+namespace {
+
+constexpr uint64_t kKeepFrames = 180;            // a ready copy unused this long is freed
+constexpr int kMaxReadyPixels = 2 * 1280 * 720;  // larger ones are scaled as drawn
+
+}  // namespace
+
+size_t SpriteBatch::KeyHash::operator()(const Key& k) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(k.page);
+  for (int v : {k.src.x, k.src.y, k.src.w, k.src.h, k.w, k.h, static_cast<int>(k.tint),
+                static_cast<int>(k.blend)})
+    h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+  return static_cast<size_t>(h);
+}
+
+SpriteBatch::SpriteBatch(SDL_Renderer* renderer) : r_(renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SpriteBatch::~SpriteBatch() {
+  for (auto& [key, r] : ready_) SDL_DestroyTexture(r.texture);
+}
+
+SDL_Texture* SpriteBatch::ready(const Key& key) {
+  auto it = ready_.find(key);
+  if (it != ready_.end()) {
+    it->second.used = frame_;
+    return it->second.texture;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_Surface* page = key.page;
+  SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceColorMod(page, key.tint >> 24, (key.tint >> 16) & 255, (key.tint >> 8) & 255);
+  SDL_SetSurfaceAlphaMod(page, key.tint & 255);
+  SDL_Rect src = key.src, whole{0, 0, key.w, key.h};
+  SDL_BlitScaled(page, &src, out, &whole);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, out);
+  SDL_FreeSurface(out);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, key.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  ready_[key] = {t, frame_};
+  return t;
+}
+
+void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src, const SDL_FRect& dst,
+                       Rgba tint, float angle) {
+  ++quads_;
+  if (software_ && angle == 0 && src.h > 0) {
+    auto page = pages_.find(texture);
+    if (page != pages_.end()) {
+      int l = static_cast<int>(std::lround(dst.x)), t = static_cast<int>(std::lround(dst.y));
+      int w = static_cast<int>(std::lround(dst.x + dst.w)) - l;
+      int h = static_cast<int>(std::lround(dst.y + dst.h)) - t;
+      if (w <= 0 || h <= 0) return;
+      if (w * h <= kMaxReadyPixels) {
+        uint32_t packed = static_cast<uint32_t>(tint.r) << 24 |
+                          static_cast<uint32_t>(tint.g) << 16 | static_cast<uint32_t>(tint.b) << 8 |
+                          tint.a;
+        if (SDL_Texture* copy = ready({page->second, src, w, h, packed, blend})) {
+          flush();
+          SDL_Rect at{l, t, w, h};
+          SDL_RenderCopy(r_, copy, nullptr, &at);
+          ++calls_;
+          return;
+        }
+      }
+    }
+  }
+  if (texture != texture_ || blend != blend_) {
+    flush();
+    texture_ = texture;
+    blend_ = blend;
+    int w = 1, h = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    invW_ = 1.0f / static_cast<float>(w);
+    invH_ = 1.0f / static_cast<float>(h);
+  }
+  SDL_Color c{tint.r, tint.g, tint.b, tint.a};
+  float u0 = static_cast<float>(src.x) * invW_, u1 = static_cast<float>(src.x + src.w) * invW_;
+  float v0 = static_cast<float>(src.y) * invH_, v1 = static_cast<float>(src.y + src.h) * invH_;
+  int base = static_cast<int>(vertices_.size());
+  if (angle == 0) {
+    // Edges on whole pixels, so tiles and slices that meet leave no seam.
+    float l = std::round(dst.x), t = std::round(dst.y);
+    float r = std::round(dst.x + dst.w), b = std::round(dst.y + dst.h);
+    vertices_.push_back({{l, t}, c, {u0, v0}});
+    vertices_.push_back({{r, t}, c, {u1, v0}});
+    vertices_.push_back({{r, b}, c, {u1, v1}});
+    vertices_.push_back({{l, b}, c, {u0, v1}});
+  } else {
+    float a = angle * 0.017453292f, cs = std::cos(a), sn = std::sin(a);
+    float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2, hw = dst.w / 2, hh = dst.h / 2;
+    auto at = [&](float x, float y) {
+      return SDL_FPoint{cx + x * cs - y * sn, cy + x * sn + y * cs};
+    };
+    vertices_.push_back({at(-hw, -hh), c, {u0, v0}});
+    vertices_.push_back({at(hw, -hh), c, {u1, v0}});
+    vertices_.push_back({at(hw, hh), c, {u1, v1}});
+    vertices_.push_back({at(-hw, hh), c, {u0, v1}});
+  }
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SpriteBatch::flush() {
+  if (indices_.empty()) return;
+  SDL_BlendMode mode = blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  SDL_BlendMode now;
+  if (SDL_GetTextureBlendMode(texture_, &now) == 0 && now != mode)
+    SDL_SetTextureBlendMode(texture_, mode);
+  SDL_RenderGeometry(r_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  ++calls_;
+  vertices_.clear();
+  indices_.clear();
+}
+
+void SpriteBatch::endFrame() {
+  ++frame_;
+  std::erase_if(ready_, [&](auto& entry) {
+    if (frame_ - entry.second.used <= kKeepFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+}
+
+}  // namespace horde::frontend

@@ -1,0 +1,379 @@
+// The window's presentation of a world: pictures with animations, the
+// dressing that picks them, the watch that notices what happened to each
+// object between world frames, and the effects it starts. A real world is
+// stepped; only what the window shows is looked at (the world is only read).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/process_state.h"
+#include "frontend/animator.h"
+#include "frontend/dressing.h"
+#include "frontend/effects.h"
+#include "frontend/object_watch.h"
+#include "frontend/sprite.h"
+#include "frontend/sprite_bank.h"
+#include "support/test_world.h"
+
+namespace horde::frontend {
+namespace {
+
+TEST(SpriteAnimations, FramesFollowTheirAnimationLines) {
+  SpriteImage s = parseSprite(R"(bob 0.1 2
+palette
+  . transparent
+  a #ff0000
+  b #00ff00
+pixels
+  a.
+  .a
+animation run 10
+pixels
+  b.
+  .b
+pixels
+  .b
+  b.
+animation death 4 once
+pixels
+  aa
+  aa
+)",
+                              "sprites/walker.txt");
+  EXPECT_EQ(s.frames, 4);
+  EXPECT_EQ(s.width, 2);
+  EXPECT_EQ(s.height, 2);
+  EXPECT_EQ(s.at(0, 0, 1), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(s.at(1, 0, 2), (Rgba{0, 255, 0, 255}));
+  ASSERT_EQ(s.animations.size(), 2u);
+  const SpriteAnimation& run = *s.animation("run");
+  EXPECT_EQ(run.first, 1);
+  EXPECT_EQ(run.count, 2);
+  EXPECT_FLOAT_EQ(run.fps, 10);
+  EXPECT_FALSE(run.once);
+  EXPECT_TRUE(s.animation("death")->once);
+  EXPECT_FLOAT_EQ(s.bobHeight, 0.1f);
+  EXPECT_FLOAT_EQ(s.bobPeriod, 2);
+  // A loop wraps; a run-once animation stays on its last frame.
+  EXPECT_EQ(frameAt(run, 0.05), 1);
+  EXPECT_EQ(frameAt(run, 0.15), 2);
+  EXPECT_EQ(frameAt(run, 0.25), 1);
+  EXPECT_EQ(frameAt(*s.animation("death"), 9.0), 3);
+}
+
+TEST(SpriteAnimations, NameEveryMistakeWithItsLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"palette\nk #000000\nanimation run 8\nanimation idle 2\npixels\nk\n",
+       "sprites/bad.txt:4: animation \"run\" has no frames"},
+      {"palette\nk #000000\npixels\nk\nanimation run 8\n", "animation \"run\" has no frames"},
+      {"palette\nk #000000\nanimation run 0\n", "sprites/bad.txt:3: expected \"animation NAME"},
+      {"palette\nk #000000\nanimation run 8 twice\n", "sprites/bad.txt:3: expected \"animation"},
+      {"palette\nk #000000\nanimation run 8\npixels\nk\nanimation run 8\n",
+       "sprites/bad.txt:6: animation \"run\" given twice"},
+      {"palette\nk #000000\npixels\nkk\nkk\npixels\nkk\n",
+       "sprites/bad.txt:7: frame 2 has 1 rows, the first frame 2"},
+      {"palette\nk #000000\npixels\nkk\npixels\nk\n", "sprites/bad.txt:6: row 1 has 1 pixels"},
+      {"palette\nk #000000\nanimation run 8\nk\n", "sprites/bad.txt:4: an animation's rows need"},
+      {"palette\nk #000000\npixels\npixels\nk\n",
+       "sprites/bad.txt:4: a \"pixels\" line with no rows"},
+      {"bob 2 1\n", "sprites/bad.txt:1: expected \"bob HEIGHT SECONDS\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      parseSprite(c.text, "sprites/bad.txt");
+      ADD_FAILURE() << "no error";
+    } catch (const SpriteError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(DressingFile, NamesTheRuleAndKeyOfEveryMistake) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"({"looks": [{"name": "A", "picture": "a", "colour": "#fff"}]})",
+       "sprites/dressing.json: $.looks[0].colour: unknown key"},
+      {R"({"looks": [{"picture": "a"}]})", "$.looks[0]: a rule needs a name, tag or component"},
+      {R"({"looks": [{"tag": "Zombie", "color": "red"}]})",
+       "$.looks[0].color: \"red\" is not #rrggbb"},
+      {R"({"looks": [{"tag": "Z", "vanish": {"shake": 5}}]})",
+       "$.looks[0].vanish.shake: expected world units from 0 to 2"},
+      {R"({"scenes": {"Winter": {"weather": "rain"}}})",
+       "$.scenes.Winter.weather: \"rain\" is not a weather"},
+      {R"({"looks": [})", "sprites/dressing.json: [json.exception.parse_error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Dressing::parse(c.text, "sprites/dressing.json");
+      ADD_FAILURE() << "no error";
+    } catch (const DressingError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A player who can be hurt and fire, a zombie that can be hit, a coin and a crate.
+const char* kScene = R"({
+  "objects": [
+    {"name": "Player", "tag": "Player", "position": [0, 1], "components": [
+      {"class": "SpriteRenderer", "picture": "player", "size": [0.8, 1.6]},
+      {"class": "Health", "health": 100, "maxHealth": 100},
+      {"class": "AudioSource", "clip": "shot"},
+      {"class": "Shooting", "startPos": "Player/Muzzle"}],
+     "children": [{"name": "Muzzle", "position": [0.6, 0.2]}]},
+    {"name": "Zombie", "tag": "Zombie", "position": [5, 1], "components": [
+      {"class": "SpriteRenderer", "picture": "crate"},
+      {"class": "ZombieHealth", "health": 1}]},
+    {"name": "Coin", "position": [2, 0.5], "components": [
+      {"class": "SpriteRenderer", "picture": "coin"}]},
+    {"name": "Crate", "position": [3, 0.5], "components": [
+      {"class": "SpriteRenderer", "picture": "crate"}]}
+  ]
+})";
+
+const char* kDressing = R"({
+  "looks": [
+    {"tag": "Zombie", "picture": "zombie", "hitSound": "hit",
+     "vanish": {"burst": "#00ff00", "animation": "death", "sound": "death_walker"}},
+    {"name": "Co*", "vanish": {"sparkle": true, "sound": "pickup"}},
+    {"name": "Muzzle", "parent": "Player", "picture": "fx_muzzle"}
+  ]
+})";
+
+class Watching : public ::testing::Test {
+ protected:
+  Watching() : dressing(Dressing::parse(kDressing, "dressing.json")), watch(dressing) { t.start(); }
+  // A world frame, then what the window noticed in it.
+  std::vector<WatchEvent::Kind> step() {
+    t.frame();
+    std::vector<WatchEvent::Kind> seen;
+    watch.observe(t.world(), [&](const WatchEvent& e) {
+      seen.push_back(e.kind);
+      events.push_back({e.kind, e.object->look ? e.object->look->vanish.sound : "", e.at});
+    });
+    return seen;
+  }
+  struct Seen {
+    WatchEvent::Kind kind;
+    std::string sound;
+    Vec2 at;
+  };
+  test::TestWorld t{{kScene, R"({"objects": [{"name": "Other"}]})"}};
+  Dressing dressing;
+  ObjectWatch watch;
+  std::vector<Seen> events;
+};
+
+using K = WatchEvent::Kind;
+
+TEST_F(Watching, HitsHurtsShotsAndWhatVanishedEachOnce) {
+  EXPECT_TRUE(step().empty());
+  t.callNow("Zombie", "ZombieHealth.TakeDamage", 0.25);
+  EXPECT_EQ(step(), std::vector<K>{K::Hit});
+  EXPECT_TRUE(step().empty());  // health unchanged: no second hit
+  t.callNow("Player", "Health.TakeHit", 10);
+  EXPECT_EQ(step(), std::vector<K>{K::Hurt});
+  t.call("Player", "Shooting.Shot");
+  EXPECT_EQ(step(), std::vector<K>{K::Shot});
+  EXPECT_NEAR(events.back().at.x, 0.6f, 1e-5);  // at the muzzle
+  EXPECT_NEAR(events.back().at.y, 1.2f, 1e-5);
+  t.world().destroy(t.object("Coin"));
+  t.world().destroy(t.object("Crate"));
+  EXPECT_EQ(step(), (std::vector<K>{K::Vanished, K::Vanished}));
+  EXPECT_EQ(events[events.size() - 2].sound, "pickup");
+  EXPECT_EQ(events.back().sound, "");  // undressed: vanishes with nothing
+  t.callNow("Zombie", "ZombieHealth.TakeDamage", 5);
+  step();
+  EXPECT_EQ(events.back().kind, K::Vanished);
+  EXPECT_EQ(events.back().sound, "death_walker");
+  EXPECT_NEAR(events.back().at.x, 5, 1e-5);
+}
+
+TEST_F(Watching, ASceneChangeIsNotADeath) {
+  step();
+  t.world().scenes().LoadIndex(1);
+  EXPECT_TRUE(step().empty());
+  EXPECT_EQ(watch.sceneName(), t.world().scenes().ActiveName());
+}
+
+TEST_F(Watching, LooksMatchByTagNameGlobAndParent) {
+  step();
+  EXPECT_EQ(watch.find(t.object("Zombie"))->look->picture, "zombie");
+  EXPECT_EQ(watch.find(t.object("Coin"))->look, &dressing.looks()[1]);
+  EXPECT_EQ(watch.find(t.object("Crate"))->look, nullptr);
+  EXPECT_EQ(watch.lookFor(t.object("Player/Muzzle")), &dressing.looks()[2]);
+}
+
+TEST_F(Watching, ThePlayerFacesTheWayItLastMoved) {
+  step();
+  SceneObject& player = t.object("Player");
+  player.setPosition({-1, 1, 0});
+  step();
+  const Watched& w = *watch.find(player);
+  EXPECT_EQ(w.facing, -1);
+  step();  // standing still keeps the way it faces
+  EXPECT_EQ(w.facing, -1);
+  player.setPosition({0, 1, 0});
+  step();
+  EXPECT_EQ(w.facing, 1);
+}
+
+TEST_F(Watching, WhileTheGameIsPausedItsPicturesStandStill) {
+  step();
+  SceneObject& player = t.object("Player");
+  player.setPosition({2, 1, 0});
+  step();
+  double before = watch.now();
+  Vec2 running = watch.find(player)->velocity;
+  setTimeScale(0);
+  step();
+  step();
+  EXPECT_EQ(watch.now(), before);
+  EXPECT_EQ(watch.find(player)->velocity.x, running.x) << "a paused runner keeps running";
+  setTimeScale(1);
+  step();
+  EXPECT_GT(watch.now(), before);
+}
+
+TEST(Poses, RunShootAndBobFollowWhatTheObjectDid) {
+  SpriteTexture t;
+  t.frames.resize(6, SpriteFrame{{0, 0, 1, 1}, {1, 0, 1, 1}, false});
+  t.animations = {{"idle", 2, false, 0, 1}, {"run", 10, false, 1, 2}, {"shoot", 10, true, 3, 1}};
+  Watched w;
+  w.size = {1, 2};
+  w.velocity = {-3, 0};
+  w.facing = -1;
+  Pose p = poseOf(t, w, 0.12);
+  EXPECT_EQ(p.frame, &t.frames[2]);  // run, second frame
+  EXPECT_TRUE(p.mirrored);
+  w.shotAt = 0.1;
+  EXPECT_EQ(poseOf(t, w, 0.15).frame, &t.frames[3]);  // shooting wins over running
+  EXPECT_EQ(poseOf(t, w, 0.45).frame, &t.frames[1]);  // and is over
+  // A picture that only spins neither turns nor stops; a bob lifts it.
+  SpriteTexture coin;
+  coin.frames.resize(2, SpriteFrame{{0, 0, 1, 1}, {1, 0, 1, 1}, false});
+  coin.animations = {{"spin", 4, false, 0, 2}};
+  coin.bobHeight = 0.5f;
+  coin.bobPeriod = 1;
+  w = Watched{};
+  w.size = {1, 1};
+  w.facing = -1;
+  EXPECT_FALSE(poseOf(coin, w, 0).mirrored);
+  EXPECT_EQ(poseOf(coin, w, 0.3).frame, &coin.frames[1]);
+  EXPECT_NEAR(poseOf(coin, w, 0.25).lift, 0.5f, 1e-5);  // the top of the bob
+  EXPECT_NEAR(poseOf(coin, w, 0.75).lift, 0, 1e-5);
+}
+
+}  // namespace
+}  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+// The game's own pictures on a software renderer drawing into a surface.
+class EffectsOnTheGamesPictures : public ::testing::Test {
+ protected:
+  EffectsOnTheGamesPictures() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    bank = std::make_unique<SpriteBank>(renderer,
+                                        std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    effects = std::make_unique<Effects>(*bank);
+    effects->playSound = [this](const std::string& clip, float volume) {
+      played.push_back(clip);
+      volumes.push_back(volume);
+    };
+    effects->volume = 0.5f;
+  }
+  ~EffectsOnTheGamesPictures() override {
+    effects.reset();
+    bank.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  std::unique_ptr<SpriteBank> bank;
+  std::unique_ptr<Effects> effects;
+  std::vector<std::string> played;
+  std::vector<float> volumes;
+};
+
+TEST_F(EffectsOnTheGamesPictures, ADeathBurstsSoundsAndIsGoneSoon) {
+  const Dressing& d = bank->dressing();
+  Look zombie = *std::find_if(d.looks().begin(), d.looks().end(),
+                              [](const Look& l) { return l.tag == "Zombie" && l.name.empty(); });
+  Watched w;
+  w.look = &zombie;
+  w.size = {0.9f, 1.8f};
+  w.picture = "zombie";
+  effects->take({WatchEvent::Kind::Vanished, &w, {3, 1}}, 1.0);
+  EXPECT_GT(effects->particles(), 10u);
+  EXPECT_EQ(played, std::vector<std::string>{"death_walker"});
+  EXPECT_FLOAT_EQ(volumes[0], 0.5f);
+  effects->advance(1.3);
+  EXPECT_GT(effects->particles(), 0u);
+  effects->advance(3.0);
+  EXPECT_EQ(effects->particles(), 0u);
+  effects->take({WatchEvent::Kind::Hurt, &w, {0, 0}}, 3.0);
+  EXPECT_EQ(played.back(), "hit");
+}
+
+TEST_F(EffectsOnTheGamesPictures, AHurtEveryStepSoundsAFewTimesASecond) {
+  Watched w;
+  for (int frame = 0; frame < 60; ++frame)
+    effects->take({WatchEvent::Kind::Hurt, &w, {0, 0}}, frame / 60.0);
+  EXPECT_EQ(played.size(), 4u);  // at 0, 0.3, 0.6 and 0.9 s
+  Look coin;
+  coin.name = "Coin";
+  coin.vanish.sound = "pickup";
+  w.look = &coin;
+  for (int i = 0; i < 5; ++i) effects->take({WatchEvent::Kind::Vanished, &w, {0, 0}}, 2.0);
+  EXPECT_EQ(played.size(), 5u) << "five coins taken at once: one pickup sound";
+}
+
+TEST_F(EffectsOnTheGamesPictures, TheNukeShakesTheCameraBriefly) {
+  Look nuke;
+  nuke.component = "Yaderka";
+  nuke.vanish.shake = 0.35f;
+  Watched w;
+  w.look = &nuke;
+  effects->take({WatchEvent::Kind::Vanished, &w, {0, 0}}, 2.0);
+  Vec2 s = effects->shake(2.05);
+  EXPECT_GT(std::fabs(s.x) + std::fabs(s.y), 0.01f);
+  EXPECT_LE(std::fabs(s.x), 0.35f);
+  Vec2 after = effects->shake(2.6);
+  EXPECT_EQ(after.x, 0);
+  EXPECT_EQ(after.y, 0);
+}
+
+TEST_F(EffectsOnTheGamesPictures, EveryLookNamesPicturesAndSoundsTheGameHas) {
+  namespace fs = std::filesystem;
+  fs::path sounds = fs::path(HORDE_SOURCE_DATA) / "sounds";
+  for (const Look& l : bank->dressing().looks()) {
+    if (!l.picture.empty()) {
+      EXPECT_TRUE(bank->lookup(l.picture)) << l.picture;
+    }
+    for (const std::string& clip : {l.hitSound, l.vanish.sound}) {
+      if (!clip.empty()) {
+        EXPECT_TRUE(fs::exists(sounds / (clip + ".json"))) << clip;
+      }
+    }
+    if (!l.vanish.animation.empty() && !l.picture.empty()) {
+      EXPECT_TRUE(bank->lookup(l.picture)->animation(l.vanish.animation))
+          << l.picture << " has no " << l.vanish.animation;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace horde::frontend

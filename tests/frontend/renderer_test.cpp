@@ -1,0 +1,135 @@
+// What the renderer puts on the screen for a small world: dressed pictures
+// instead of the ones the level data names, health bars as green-to-red
+// bars, and nothing spent on what lies off screen. Drawn by SDL's software
+// renderer into a 1280x720 surface and read back pixel by pixel.
+#include "frontend/renderer.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "frontend/fonts.h"
+#include "frontend/sprite_bank.h"
+#include "support/test_world.h"
+
+namespace horde::frontend {
+namespace {
+
+// The camera at the origin, 72 pixels a unit; a crate named like a cactus,
+// a plain crate, two crates far off screen and the player's health bar.
+const char* kScene = R"({
+  "objects": [
+    {"name": "Camera", "components": [{"class": "Camera", "orthographicSize": 5}]},
+    {"name": "Cactus1", "position": [-3, 0], "components": [
+      {"class": "SpriteRenderer", "picture": "crate", "size": [2, 4]}]},
+    {"name": "Box", "position": [3, 0], "components": [
+      {"class": "SpriteRenderer", "picture": "crate", "size": [2, 2]}]},
+    {"name": "FarLeft", "position": [-60, 0], "components": [
+      {"class": "SpriteRenderer", "picture": "crate"}]},
+    {"name": "FarUp", "position": [0, 40], "components": [
+      {"class": "SpriteRenderer", "picture": "crate"}]},
+    {"name": "Player", "tag": "Player", "components": [
+      {"class": "Health", "health": 25, "maxHealth": 100}]},
+    {"name": "HP", "components": [
+      {"class": "Slider", "minValue": 0, "maxValue": 100, "value": 100, "anchor": "top-left",
+       "offset": [215, -36], "size": [300, 24]},
+      {"class": "HPbar", "slider": "HP", "playerHealth": "Player"}]}
+  ]
+})";
+
+class Drawn : public ::testing::Test {
+ protected:
+  Drawn() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    sprites =
+        std::make_unique<SpriteBank>(sdl, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    fonts = std::make_unique<Fonts>();
+    renderer = std::make_unique<Renderer>(sdl, *sprites, *fonts);
+    t.start();
+  }
+  ~Drawn() override {
+    renderer.reset();
+    fonts.reset();
+    sprites.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  void draw() {
+    t.frame();
+    renderer->draw(t.world());
+    SDL_RenderFlush(sdl);
+    renderer->endFrame();
+  }
+  // The pixel at a logical point (y up).
+  Rgba at(float x, float y) const {
+    Uint32 p = static_cast<const Uint32*>(
+        surface->pixels)[static_cast<int>(kLogicalHeight - 1 - y) * surface->pitch / 4 +
+                         static_cast<int>(x)];
+    return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+            255};
+  }
+  std::set<uint32_t> colours(const std::string& picture) const {
+    std::set<uint32_t> out;
+    const SpriteTexture* s = sprites->lookup(picture);
+    for (const auto& [texture, pixels] : sprites->pagePixels()) {
+      if (texture != s->texture) continue;
+      const SDL_Rect& r = s->frames[0].rect;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+          Uint32 p = static_cast<const Uint32*>(pixels->pixels)[y * pixels->pitch / 4 + x];
+          if (p >> 24 == 255) out.insert(p & 0xffffff);
+        }
+    }
+    return out;
+  }
+  static uint32_t rgb(Rgba c) { return static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b; }
+
+  test::TestWorld t{{kScene}};
+  SDL_Surface* surface;
+  SDL_Renderer* sdl;
+  std::unique_ptr<SpriteBank> sprites;
+  std::unique_ptr<Fonts> fonts;
+  std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(Drawn, ADressedObjectShowsItsOwnPictureAndTheRestTheirs) {
+  draw();
+  std::set<uint32_t> cactus = colours("cactus"), crate = colours("crate");
+  // A column through the middle of each object, screen centre (640, 360), 72 px a unit.
+  int cactusPixels = 0, cratePixels = 0;
+  for (float y = 360 - 100; y < 360 + 100; y += 4) {
+    cactusPixels += cactus.count(rgb(at(640 - 3 * 72, y)));
+    EXPECT_EQ(crate.count(rgb(at(640 - 3 * 72, y))), 0u) << y;
+  }
+  for (float y = 360 - 50; y < 360 + 50; y += 4)
+    cratePixels += crate.count(rgb(at(640 + 3 * 72, y)));
+  EXPECT_GT(cactusPixels, 20);
+  EXPECT_GT(cratePixels, 20);
+}
+
+TEST_F(Drawn, WhatLiesOffScreenIsNotDrawn) {
+  draw();
+  EXPECT_EQ(renderer->lastSprites(), 2);  // the cactus and the box, not the far crates
+}
+
+TEST_F(Drawn, TheHealthBarIsABarThatTurnsFromGreenToRed) {
+  // The bar: 300 x 24 centred at (215, 720 - 36); its fill starts at x = 65 + 3.
+  draw();
+  draw();  // the bar follows the health in its frame hook
+  Rgba quarter = at(90, 684);
+  EXPECT_GT(quarter.r, quarter.g + 60) << "a quarter full is red";
+  Rgba empty = at(300, 684);
+  EXPECT_LT(empty.r + empty.g + empty.b, 200) << "the empty part is dark, no knob";
+  t.callNow("Player", "Health.SetHealth", 75);
+  draw();
+  draw();
+  Rgba full = at(300, 684);
+  EXPECT_GT(full.g, full.r + 60) << "full is green";
+}
+
+}  // namespace
+}  // namespace horde::frontend
