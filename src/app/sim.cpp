@@ -15,7 +15,7 @@ nlohmann::ordered_json runSim(const SimOptions& o) {
   std::unique_ptr<World> world = scenes.makeWorld(*prefs, o.seed);
   std::vector<ScriptEntry> script;
   if (!o.inputScript.empty()) script = readInputScript(o.inputScript);
-  ScriptPlayer player(script);
+  ScriptPlayer player(std::move(script));
   long long frames = o.frames;
   if (frames < 0) frames = std::max<long long>(600, static_cast<long long>(player.lastFrame()) + 1);
   float dt = static_cast<float>(1.0 / o.fps);

@@ -13,6 +13,10 @@
 
 namespace horde {
 
+// The last frame an entry may name: a day of play at 60 frames a second. It bounds how long a
+// run without --frames plays a script, and keeps every frame, and the one after it, readable.
+constexpr uint64_t kLastScriptFrame = 24ull * 60 * 60 * 60;
+
 struct ScriptEntry {
   uint64_t frame = 1;
   InputEvent event;
@@ -20,6 +24,9 @@ struct ScriptEntry {
 
 // Throws SceneError (file, entry path, what was expected) on a bad script.
 std::vector<ScriptEntry> parseInputScript(const nlohmann::json& doc, const std::string& fileName);
+// The same from the text of a script file, reading each entry as soon as it is parsed so that a
+// long recording is never held as a JSON document.
+std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std::string& fileName);
 std::vector<ScriptEntry> readInputScript(const std::filesystem::path& path);
 // The same format, for recordings; events with only a targetId are written
 // with `targetPath` filled in by the caller.

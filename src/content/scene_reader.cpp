@@ -72,9 +72,10 @@ std::string readText(const std::filesystem::path& path) {
 
 }  // namespace
 
-json parseJsonFile(const std::string& text, const std::string& fileName) {
-  return withJsonErrors(text, fileName, [](const std::string& t) {
-    return json::parse(t, nullptr, true, /*ignore_comments=*/true);
+json parseJsonFile(const std::string& text, const std::string& fileName,
+                   const json::parser_callback_t& callback) {
+  return withJsonErrors(text, fileName, [&callback](const std::string& t) {
+    return json::parse(t, callback, true, /*ignore_comments=*/true);
   });
 }
 
@@ -325,6 +326,14 @@ class Builder final : public SceneValues {
     return it == names_.end() ? nullptr : &it->second;
   }
 
+  double argument(const JsonNode& v, const JsonPath& path, ArgKind kind) {
+    if (!v.is_number()) fail(path, "expected a number, got " + describeJson(v));
+    const double value = v.get<double>();
+    if (std::string problem = operationArgumentProblem(kind, value); !problem.empty())
+      fail(path, problem + ", got " + v.toJson().dump());
+    return value;
+  }
+
   Bindings bindings(const JsonNode& v, const JsonPath& path) override {
     if (!v.is_array()) fail(path, "expected a list of {\"target\", \"call\"} bindings");
     Bindings out;
@@ -346,7 +355,7 @@ class Builder final : public SceneValues {
         if (!World::isObjectOperation(binding.operation))
           fail(bp / "call", "SceneObject has no operation \"" + binding.operation +
                                 "\"; it has: Show, Hide, Toggle, SetActive");
-        if (k[kArg]) binding.argument = number(*k[kArg], bp / "arg");
+        if (k[kArg]) binding.argument = argument(*k[kArg], bp / "arg", ArgKind::Float);
         out.push_back(std::move(binding));
         continue;
       }
@@ -368,7 +377,7 @@ class Builder final : public SceneValues {
              "\"" + target->path() + "\" has no " + binding.behaviour + " component");
       if (k[kArg]) {
         if (op->arg == ArgKind::None) fail(bp / "arg", binding.operation + " takes no argument");
-        binding.argument = number(*k[kArg], bp / "arg");
+        binding.argument = argument(*k[kArg], bp / "arg", op->arg);
       } else if (op->arg != ArgKind::None) {
         binding.argument = 0;
       }

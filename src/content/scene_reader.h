@@ -32,7 +32,8 @@ class SceneError : public std::runtime_error {
 };
 
 // Parses JSON with comments; a syntax error is a SceneError with line:column.
-nlohmann::json parseJsonFile(const std::string& text, const std::string& fileName);
+nlohmann::json parseJsonFile(const std::string& text, const std::string& fileName,
+                             const nlohmann::json::parser_callback_t& callback = nullptr);
 nlohmann::json readJsonFile(const std::filesystem::path& path);
 // The same, read into the compact tree scenes are built from.
 JsonTree parseJsonTree(const std::string& text, const std::string& fileName);

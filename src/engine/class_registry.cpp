@@ -1,7 +1,11 @@
 #include "engine/class_registry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace horde {
 
@@ -31,7 +35,13 @@ const ClassInfo* ClassRegistry::find(const std::string& name) const {
 }
 
 namespace {
-size_t editDistance(const std::string& a, const std::string& b) {
+// Beyond this many characters two names are compared by their beginnings only, so a pasted
+// page of text costs no more than a long name.
+constexpr size_t kComparedLength = 64;
+
+size_t editDistance(std::string_view a, std::string_view b) {
+  a = a.substr(0, kComparedLength);
+  b = b.substr(0, kComparedLength);
   std::vector<size_t> row(b.size() + 1);
   for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
@@ -51,11 +61,42 @@ size_t editDistance(const std::string& a, const std::string& b) {
 
 std::vector<std::string> nearestNames(const std::string& name, std::vector<std::string> names,
                                       size_t count) {
-  std::stable_sort(names.begin(), names.end(), [&](const std::string& x, const std::string& y) {
-    return editDistance(name, x) < editDistance(name, y);
-  });
-  if (names.size() > count) names.resize(count);
-  return names;
+  // Each distance once, then a stable order by it (ties keep the order given).
+  std::vector<std::pair<size_t, size_t>> ranked;  // distance, index in names
+  ranked.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i) ranked.emplace_back(editDistance(name, names[i]), i);
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<std::string> out;
+  for (size_t i = 0; i < ranked.size() && i < count; ++i) {
+    out.push_back(std::move(names[ranked[i].second]));
+  }
+  return out;
+}
+
+std::string operationArgumentProblem(ArgKind kind, double value) {
+  constexpr double kIntMin = std::numeric_limits<int32_t>::min();
+  constexpr double kIntMax = std::numeric_limits<int32_t>::max();
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  switch (kind) {
+    case ArgKind::Int:
+      if (!(value >= kIntMin && value <= kIntMax) || value != std::trunc(value))
+        return "expected a whole number from -2147483648 to 2147483647";
+      return {};
+    case ArgKind::Float:
+      if (!(value >= -kFloatMax && value <= kFloatMax))
+        return "expected a finite number of at most 3.4e38";
+      return {};
+    case ArgKind::None:
+      break;
+  }
+  return "takes no argument";
+}
+
+int32_t toInt32Argument(double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
 }
 
 std::vector<std::string> ClassRegistry::nearest(const std::string& name, size_t count) const {

@@ -69,6 +69,14 @@ enum BehaviourHook : uint8_t {
   kHookPhysicsStep = 16,
 };
 
+// Empty when `value` can be given to an operation taking `kind`; otherwise what is expected
+// instead. An int argument is a whole number within 32 bits, a float one a finite float.
+std::string operationArgumentProblem(ArgKind kind, double value);
+
+// An operation argument as a 32-bit integer: truncated, saturated at the ends, NaN as 0, so no
+// argument from anywhere is undefined behaviour.
+int32_t toInt32Argument(double value);
+
 struct ClassInfo {
   std::string name;
   bool isBehaviour = false;
@@ -198,7 +206,7 @@ class ClassBuilder {
   }
   ClassBuilder& operation(const std::string& name, void (T::*fn)(int32_t)) {
     info_.operations.push_back({name, ArgKind::Int, [fn](Component& c, double a) {
-                                  (static_cast<T&>(c).*fn)(static_cast<int32_t>(a));
+                                  (static_cast<T&>(c).*fn)(toInt32Argument(a));
                                 }});
     return *this;
   }

@@ -92,6 +92,9 @@ RayHit Physics::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask m
   ray.physics = this;
   b2Vec2 p1 = toB2(origin);
   b2Vec2 p2 = {origin.x + dir.x * distance, origin.y + dir.y * distance};
+  // A ray of no length (a distance of 0, one lost in rounding, or not a number) hits nothing;
+  // Box2D would abort on it.
+  if (!((p2 - p1).LengthSquared() > 0)) return hit;
   world_->RayCast(&ray, p1, p2);
   if (ray.found) {
     hit.collider = ray.found;

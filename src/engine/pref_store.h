@@ -39,10 +39,16 @@ class PrefStore {
 std::unique_ptr<PrefStore> makeMemoryPrefStore();
 
 // SQLite file at `path`. Each write is its own transaction (WAL, full sync),
-// so a killed process keeps every value written before it. A corrupt or
-// unreadable file is renamed aside (kept), reported on stderr, and replaced
-// by an empty store. Never throws for a bad file; throws std::runtime_error
-// only when no store can be opened at all (e.g. the folder is not writable).
+// so a killed process keeps every value written before it. A write that
+// meets another process holding the file is retried for a while; one that
+// still fails is reported and kept in memory, and goes out with the next
+// write. A file that SQLite finds corrupt (or that is not a prefs store) is
+// renamed aside (kept), reported on stderr, and replaced by an empty store.
+// A file that cannot be opened for writing for any other reason (full disk,
+// permissions, read-only folder, no file handles) is left untouched: its
+// values are read if they can be, changes are kept in memory for this run,
+// and this is said once on stderr. Throws std::runtime_error only when no
+// store can be made at all (the path is a folder, its folder cannot be made).
 std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path);
 
 // The user's data folder file: $XDG_DATA_HOME/horde/prefs.sqlite, or

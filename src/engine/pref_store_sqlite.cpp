@@ -1,5 +1,6 @@
 // PrefStore kept in one SQLite table. Reads come from an in-memory copy loaded at open; every
-// write goes to the file at once, each in its own transaction.
+// write goes to the file at once, each in its own transaction. Writes that fail stay waiting in
+// memory and go out with the next write.
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -7,14 +8,18 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <variant>
 
 #include "engine/pref_store.h"
 
@@ -35,6 +40,9 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 constexpr int kBusyTimeoutMs = 2000;
 
@@ -57,6 +65,12 @@ class OpenError : public std::runtime_error {
  private:
   int code_;
 };
+
+// Only these say the bytes of the file are bad; any other failure (I/O, a full disk, too few
+// file handles, permissions) says nothing about the file and must never get it set aside.
+bool isCorruptionVerdict(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 [[noreturn]] void failWith(sqlite3* db, int rc, const char* doing) {
   throw OpenError(rc & 0xff,
@@ -160,6 +174,9 @@ OpenedFile openChecked(const std::string& path) {
   // Check before anything writes, so a file that is moved aside keeps its bytes.
   checkIntegrity(db);
   bool hasTable = checkSchema(db);
+  // SQLite opens a file it may not write read-only without saying so.
+  if (sqlite3_db_readonly(db, "main") == 1)
+    throw OpenError(SQLITE_READONLY, "the file is read-only");
   exec(db, "PRAGMA journal_mode = WAL");
   exec(db, "PRAGMA synchronous = FULL");
   if (!hasTable) exec(db, kCreateTable);
@@ -168,6 +185,25 @@ OpenedFile openChecked(const std::string& path) {
   file.upsert = prepare(db, kUpsert);
   file.deleteAll = prepare(db, kDeleteAll);
   return file;
+}
+
+// The values of a file that cannot be opened for writing, read without changing a byte of it;
+// empty when it cannot be read either (or does not exist).
+std::unique_ptr<PrefStore> readWhatCanBeRead(const std::string& path, std::string& why) {
+  auto values = makeMemoryPrefStore();
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  Db db(raw);
+  try {
+    if (rc != SQLITE_OK) failWith(raw, rc, "opening read-only");
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    checkIntegrity(raw);
+    if (checkSchema(raw)) loadRows(raw, *values);
+  } catch (const OpenError& error) {
+    why = error.what();
+    return makeMemoryPrefStore();
+  }
+  return values;
 }
 
 std::string timestamp() {
@@ -208,7 +244,11 @@ std::string moveAside(const std::string& path) {
 class SqlitePrefStore final : public PrefStore {
  public:
   SqlitePrefStore(std::string path, OpenedFile file)
-      : path_(std::move(path)), file_(std::move(file)) {}
+      : path_(std::move(path)), file_(std::move(file)) {
+    begin_ = prepare(file_.db.get(), kBegin);
+    commit_ = prepare(file_.db.get(), kCommit);
+    rollback_ = prepare(file_.db.get(), kRollback);
+  }
 
   using PrefStore::ReadInt;
 
@@ -218,49 +258,110 @@ class SqlitePrefStore final : public PrefStore {
 
   void WriteInt(const std::string& key, int32_t value) override {
     file_.values->WriteInt(key, value);
-    save(key, kIntType, value);
+    waiting_[key] = value;
+    flush("saving \"" + key + "\"");
   }
 
   float ReadFloat(const std::string& key) const override { return file_.values->ReadFloat(key); }
 
   void WriteFloat(const std::string& key, float value) override {
     file_.values->WriteFloat(key, value);
-    save(key, kFloatType, std::bit_cast<int32_t>(value));
+    waiting_[key] = value;
+    flush("saving \"" + key + "\"");
   }
 
   void ClearAll() override {
     file_.values->ClearAll();
-    sqlite3_stmt* statement = file_.deleteAll.get();
-    int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) reportWriteFailure("clearing the store");
-    sqlite3_reset(statement);
+    waiting_.clear();
+    clearWaiting_ = true;
+    flush("clearing the store");
   }
 
   std::vector<PrefEntry> Entries() const override { return file_.values->Entries(); }
 
  private:
-  // A failed write (disk full, file gone read-only) must not stop the game: the value stays in
-  // memory for this run and the failure is reported.
-  void save(const std::string& key, std::string_view type, int32_t value) {
+  // Writes everything waiting in one transaction. Another process holding the file is waited
+  // for up to the busy timeout; a write that still fails (locked, disk full, file gone
+  // read-only) must not stop the game: it is reported and stays waiting for the next write.
+  void flush(const std::string& doing) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    int rc;
+    while (isBusy(rc = writeWaiting()) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (rc == SQLITE_OK) {
+      waiting_.clear();
+      clearWaiting_ = false;
+      return;
+    }
+    std::cerr << "horde: prefs file \"" << path_ << "\": " << doing
+              << " failed: " << sqlite3_errstr(rc) << "; " << waiting_.size() + clearWaiting_
+              << " change(s) kept in memory and written with the next write\n";
+  }
+
+  // SQLITE_OK when every waiting change is in the file; otherwise nothing of it is.
+  int writeWaiting() {
+    int rc = step(begin_.get());
+    if (rc != SQLITE_OK) return rc;
+    if (clearWaiting_) rc = step(file_.deleteAll.get());
+    for (auto it = waiting_.begin(); rc == SQLITE_OK && it != waiting_.end(); ++it) {
+      rc = upsert(it->first, it->second);
+    }
+    if (rc == SQLITE_OK) rc = step(commit_.get());
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(file_.db.get())) step(rollback_.get());
+    return rc;
+  }
+
+  int upsert(const std::string& key, const std::variant<int32_t, float>& value) {
+    const bool isInt = std::holds_alternative<int32_t>(value);
+    const std::string_view type = isInt ? kIntType : kFloatType;
     sqlite3_stmt* statement = file_.upsert.get();
     sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     sqlite3_bind_text64(statement, 2, type.data(), type.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int64(statement, 3, value);
-    int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) reportWriteFailure("saving \"" + key + "\"");
-    sqlite3_reset(statement);
+    sqlite3_bind_int64(
+        statement, 3,
+        isInt ? std::get<int32_t>(value) : std::bit_cast<int32_t>(std::get<float>(value)));
+    int rc = step(statement);
     sqlite3_clear_bindings(statement);
+    return rc;
   }
 
-  void reportWriteFailure(const std::string& doing) const {
-    std::cerr << "horde: prefs file \"" << path_ << "\": " << doing
-              << " failed: " << sqlite3_errmsg(file_.db.get())
-              << "; the value is kept for this run only\n";
+  // Runs a statement that returns no rows; SQLITE_OK or the failure's code.
+  static int step(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
   std::string path_;
   OpenedFile file_;
+  Statement begin_, commit_, rollback_;
+  // Changes not yet in the file, by key; a clear goes out before them.
+  std::map<std::string, std::variant<int32_t, float>> waiting_;
+  bool clearWaiting_ = false;
 };
+
+// A file that is there but cannot be opened for writing (a full disk, missing permissions, a
+// read-only folder, too few file handles) is left exactly as it is: the game starts with what can
+// be read from it, kept in memory for this run.
+std::unique_ptr<PrefStore> openInMemory(const std::string& path, const OpenError& error) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    throw std::runtime_error("cannot open prefs file \"" + path + "\": it is a folder");
+  }
+  std::string unreadable;
+  std::unique_ptr<PrefStore> values = readWhatCanBeRead(path, unreadable);
+  std::cerr << "horde: prefs file \"" << path << "\" cannot be written (" << error.what() << "); ";
+  if (unreadable.empty()) {
+    std::cerr << "its " << values->Entries().size()
+              << " value(s) are read and changes are kept in memory for this run only\n";
+  } else {
+    std::cerr << "it cannot be read either (" << unreadable
+              << "); starting with an empty store kept in memory for this run only\n";
+  }
+  return values;
+}
 
 }  // namespace
 
@@ -277,12 +378,8 @@ std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path) {
   try {
     file = openChecked(path);
   } catch (const OpenError& error) {
-    // A busy or out-of-memory database is not a bad file: never move a good file aside for it.
-    bool badFile = error.code() != SQLITE_BUSY && error.code() != SQLITE_LOCKED &&
-                   error.code() != SQLITE_NOMEM && fs::exists(path, ec) &&
-                   !fs::is_directory(path, ec);
-    if (!badFile) {
-      throw std::runtime_error("cannot open prefs file \"" + path + "\": " + error.what());
+    if (!isCorruptionVerdict(error.code()) || !fs::is_regular_file(path, ec)) {
+      return openInMemory(path, error);
     }
     const std::string aside = moveAside(path);
     std::cerr << "horde: prefs file \"" << path << "\" could not be read as a store ("

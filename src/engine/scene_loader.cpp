@@ -9,7 +9,7 @@ void SceneLoader::LoadIndex(int index) {
   if (index < 0 || index >= count) {
     world_.warn("scene load of index " + std::to_string(index) + " ignored: the build order has " +
                 std::to_string(count) + " scenes");
-    world_.log().loads.push_back({world_.frame(), index, "", true});
+    world_.log().addLoad({world_.frame(), index, "", true});
     return;
   }
   pending_ = index;
@@ -25,7 +25,7 @@ void SceneLoader::LoadName(const std::string& name) {
       return;
     }
   world_.warn("scene load of \"" + name + "\" ignored: no scene of that name");
-  world_.log().loads.push_back({world_.frame(), -1, name, true});
+  world_.log().addLoad({world_.frame(), -1, name, true});
 }
 
 void SceneLoader::setActive(int index) {

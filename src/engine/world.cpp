@@ -23,7 +23,20 @@ World::~World() {
 
 void World::warn(const std::string& message) {
   std::fprintf(stderr, "horde: warning: %s\n", message.c_str());
-  log_.warnings.push_back(message);
+  log_.addWarning(message);
+}
+
+void WorldLog::addWarning(const std::string& message) {
+  if (recentLimit > 0) {
+    append(warnings, message);
+    return;
+  }
+  auto [it, first] = repeats.try_emplace(message, 0);
+  if (first) {
+    warnings.push_back(message);
+  } else {
+    ++it->second;
+  }
 }
 
 void World::setListener(float volume, bool paused) {
@@ -40,12 +53,12 @@ void World::openLink(const std::string& url) {
     warn("outside link refused (only plain http/https links open): \"" + url + "\"");
     return;
   }
-  log_.links.push_back({frame_, url});
+  log_.addLink({frame_, url});
   if (app_.openLinkHook) app_.openLinkHook(url);
 }
 
 void World::logSound(const AudioSource& source, const SoundClip& clip, bool layered) {
-  log_.sounds.push_back({frame_, source.object().path(), clip.name, layered});
+  log_.addSound({frame_, source.object().path(), clip.name, layered});
 }
 
 }  // namespace horde

@@ -10,6 +10,7 @@
 //   5. destruction that is due; then a requested scene load
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,7 +32,9 @@
 
 namespace horde {
 
-// What happened, for the state dump and for tests.
+// What happened, for the state dump and for tests. By default (horde sim, tests) everything is
+// kept for the dump, a warning given again only counted. A long session (horde play) sets
+// `recentLimit`: each list then keeps about its latest entries only, so memory stays flat.
 struct WorldLog {
   struct Load {
     uint64_t frame;
@@ -52,7 +55,24 @@ struct WorldLog {
   std::vector<Load> loads;
   std::vector<Sound> sounds;
   std::vector<Link> links;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings;  // without recentLimit: each message once, as first given
+  // Without recentLimit: every warning kept, with the times it was given again (often 0).
+  std::map<std::string, uint64_t> repeats;
+  size_t recentLimit = 0;  // 0: keep everything
+
+  void addLoad(Load load) { append(loads, std::move(load)); }
+  void addSound(Sound sound) { append(sounds, std::move(sound)); }
+  void addLink(Link link) { append(links, std::move(link)); }
+  void addWarning(const std::string& message);
+
+ private:
+  template <class T>
+  void append(std::vector<T>& list, T entry) {
+    list.push_back(std::move(entry));
+    // Trimmed in halves, so keeping the window costs O(1) per entry.
+    if (recentLimit > 0 && list.size() >= 2 * recentLimit)
+      list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(recentLimit));
+  }
 };
 
 // Services of the application around the world.

@@ -26,7 +26,7 @@ void World::buildScene(int index) {
     throw;
   }
   scenes_.setActive(index);
-  log_.loads.push_back({frame_, index, scenes_.ActiveName(), false});
+  log_.addLoad({frame_, index, scenes_.ActiveName(), false});
   startStaged();
 }
 

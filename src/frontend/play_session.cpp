@@ -145,6 +145,8 @@ void PlaySession::open() {
                     " (0 to " + std::to_string(order_->sceneCount() - 1) + ")");
   if (!options_.inputScript.empty()) script_.emplace(readInputScript(options_.inputScript));
   world_ = std::make_unique<World>(*prefs_, gameClasses());
+  // Hours of play keep no more of the log than the debug overlay and a crash report need.
+  world_->log().recentLimit = 256;
   order_->configure(*world_);
   world_->random().reseed(options_.seed);
   if (mixer_) world_->setAudioSink(mixer_.get());

@@ -6,6 +6,9 @@
 namespace horde::frontend {
 
 void Recorder::add(uint64_t frame, const InputEvent& event) {
+  // A script names no frame past the last one (a day of play); the recording stops there so
+  // that it stays readable.
+  if (frame > kLastScriptFrame) return;
   ScriptEntry entry{frame, event};
   entry.event.targetId = {};  // the script names objects by path
   entries_.push_back(std::move(entry));

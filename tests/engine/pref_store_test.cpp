@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <optional>
+#include <random>
 #include <sstream>
 
 namespace horde {
@@ -429,6 +431,207 @@ TEST_F(SqlitePrefStoreTest, FailedWriteIsReportedAndKeptInMemory) {
   EXPECT_NE(child.errors.find("saving \"MusicPref\" failed"), std::string::npos) << child.errors;
 
   EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 1);  // the file is still sound
+}
+
+// The sanitizers' runtime needs file handles of its own to check memory; with none left it
+// reports faults that are not there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A limit the child process sets on itself before opening a good store.
+struct StartUpFault {
+  const char* name;
+  std::function<void()> impose;
+  bool underSanitizers = true;
+};
+
+void lowerLimit(int resource, rlim_t value) {
+  rlimit limit{};
+  getrlimit(resource, &limit);
+  limit.rlim_cur = value;
+  setrlimit(resource, &limit);
+}
+
+const StartUpFault kStartUpFaults[] = {
+    {"full disk",
+     [] {
+       signal(SIGXFSZ, SIG_IGN);
+       lowerLimit(RLIMIT_FSIZE, 0);
+     }},
+    {"one file handle left",
+     [] {
+       int lowestFree = dup(STDIN_FILENO);
+       close(lowestFree);
+       lowerLimit(RLIMIT_NOFILE, static_cast<rlim_t>(lowestFree) + 1);
+     },
+     /*underSanitizers=*/false},
+};
+
+TEST_F(SqlitePrefStoreTest, GoodFileIsLeftAsItIsWhenItCannotBeOpened) {
+  for (const StartUpFault& fault : kStartUpFaults) {
+    if (kSanitized && !fault.underSanitizers) continue;
+    SCOPED_TRACE(fault.name);
+    TempDir dir;
+    const std::string path = dir.path() + "/prefs.sqlite";
+    {
+      auto store = openSqlitePrefStore(path);
+      store->WriteInt("coins", 300);
+      store->WriteFloat("MusicPref", 0.5f);
+    }
+    const std::string original = readFile(path);
+
+    ChildResult child = runInChild([&] {
+      fault.impose();
+      auto store = openSqlitePrefStore(path);
+      store->WriteInt("coins", 301);  // kept for this run, without a message per write
+      store->WriteInt("gems", 2);
+      _exit(store->ReadInt("coins") == 301 && store->ReadInt("gems") == 2 ? 0 : 3);
+    });
+    ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status << " " << child.errors;
+    EXPECT_EQ(WEXITSTATUS(child.status), 0) << child.errors;
+    EXPECT_NE(child.errors.find(path + "\" cannot be written"), std::string::npos) << child.errors;
+    EXPECT_EQ(std::count(child.errors.begin(), child.errors.end(), '\n'), 1) << child.errors;
+
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+    }
+    EXPECT_TRUE(readFile(path) == original) << "the file was changed";
+    auto store = openSqlitePrefStore(path);
+    EXPECT_EQ(store->ReadInt("coins"), 300);
+    EXPECT_EQ(store->ReadFloat("MusicPref"), 0.5f);
+  }
+}
+
+// Holds the file's write lock from another process for `holdMs`; returns once the lock is held.
+class LockHolder {
+ public:
+  LockHolder(const std::string& path, int holdMs) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      sqlite3* db = nullptr;
+      sqlite3_open(path.c_str(), &db);
+      int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      char byte = rc == SQLITE_OK ? 'y' : 'n';
+      (void)!write(ready[1], &byte, 1);
+      usleep(static_cast<useconds_t>(holdMs) * 1000);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      _exit(0);
+    }
+    close(ready[1]);
+    char byte = 'n';
+    locked_ = read(ready[0], &byte, 1) == 1 && byte == 'y';
+    close(ready[0]);
+  }
+  ~LockHolder() { release(); }
+  bool locked() const { return locked_; }
+  void release() {
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(SqlitePrefStoreTest, WriteWaitsForAnotherWriter) {
+  auto store = openSqlitePrefStore(path_);
+  LockHolder other(path_, 300);
+  ASSERT_TRUE(other.locked());
+  ::testing::internal::CaptureStderr();
+  store->WriteInt("coins", 5);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  other.release();
+  store.reset();
+  EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 5);
+}
+
+TEST_F(SqlitePrefStoreTest, WriteLockedPastTheTimeoutGoesOutWithTheNextWrite) {
+  auto store = openSqlitePrefStore(path_);
+  store->WriteInt("coins", 1);
+  {
+    LockHolder other(path_, 3000);  // longer than the store waits
+    ASSERT_TRUE(other.locked());
+    ::testing::internal::CaptureStderr();
+    store->WriteInt("coins", 2);
+    store->ClearAll();
+    store->WriteInt("gems", 7);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("saving \"coins\" failed"), std::string::npos) << message;
+    EXPECT_NE(message.find("kept in memory"), std::string::npos) << message;
+    EXPECT_EQ(store->ReadInt("gems"), 7);
+  }
+  store->WriteInt("kills", 3);
+  store.reset();
+  auto reopened = openSqlitePrefStore(path_);
+  EXPECT_EQ(keysOf(reopened->Entries()), (std::vector<std::string>{"gems", "kills"}));
+  EXPECT_EQ(reopened->ReadInt("gems"), 7);
+}
+
+// A child writes increasing values and reports each one the store has acknowledged; it is
+// killed at a random moment, and the next child goes on from what the file holds. Every round
+// the file must open without being set aside and hold at least the last acknowledged value.
+// HORDE_KILL_STORM sets the number of kills (`./run fuzz` asks for 1 000).
+TEST_F(SqlitePrefStoreTest, KillStormLosesNoAcknowledgedWrite) {
+  const char* asked = getenv("HORDE_KILL_STORM");
+  const int kills = asked ? std::atoi(asked) : 200;
+  std::mt19937 random(20261224);
+  int32_t acknowledged = 0;
+  int lost = 0;
+  for (int round = 0; round < kills; ++round) {
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(acks[0]);
+      auto store = openSqlitePrefStore(path_);
+      for (int32_t value = store->ReadInt("counter") + 1;; ++value) {
+        store->WriteInt("counter", value);
+        store->WriteFloat("slot" + std::to_string(value % 16), static_cast<float>(value));
+        if (write(acks[1], &value, sizeof value) != sizeof value) _exit(1);
+      }
+    }
+    close(acks[1]);
+    // Kill anywhere from during the open to a few dozen writes in.
+    usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(random));
+    kill(pid, SIGKILL);
+    int32_t value;
+    while (read(acks[0], &value, sizeof value) == sizeof value) acknowledged = value;
+    close(acks[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
+
+    ::testing::internal::CaptureStderr();
+    auto store = openSqlitePrefStore(path_);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(message, "") << "round " << round;
+    const int32_t stored = store->ReadInt("counter");
+    if (stored < acknowledged) ++lost;
+    EXPECT_GE(stored, acknowledged) << "round " << round;
+    if (acknowledged > 0) {
+      // Both writes of an acknowledged value are in (or later ones in the same slot).
+      EXPECT_GE(store->ReadFloat("slot" + std::to_string(acknowledged % 16)),
+                static_cast<float>(acknowledged))
+          << "round " << round;
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+  }
+  RecordProperty("kills", kills);
+  RecordProperty("lost", lost);
+  RecordProperty("acknowledged", acknowledged);
+  std::cout << "kill storm: " << kills << " kills, " << acknowledged << " acknowledged writes, "
+            << lost << " lost\n";
 }
 
 // ---- Where the file lives -------------------------------------------------------------------

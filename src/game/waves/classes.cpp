@@ -7,6 +7,7 @@ namespace horde {
 
 void registerWaves(ClassRegistry& r) {
   r.addRows<PeriodicSpawner>();
+  r.add<SpawnLimit>("SpawnLimit");
   r.add<Timer>("Timer");
   r.addRows<Countdown>();
 }
