@@ -18,8 +18,10 @@ TEST(Raycast, ARayOfNoLengthHitsNothing) {
     Vec2 origin, direction;
     float distance;
   } rays[] = {
-      {{0, 2}, {0, -1}, 0},  {{0, 2}, {0, -1}, 1e-45f},
-      {{0, 2}, {0, 0}, 10},  {{0, 2}, {0, -1}, std::numeric_limits<float>::quiet_NaN()},
+      {{0, 2}, {0, -1}, 0},
+      {{0, 2}, {0, -1}, 1e-45f},
+      {{0, 2}, {0, 0}, 10},
+      {{0, 2}, {0, -1}, std::numeric_limits<float>::quiet_NaN()},
   };
   for (const auto& ray : rays) {
     EXPECT_FALSE(p.raycast(ray.origin, ray.direction, ray.distance, ground)) << ray.distance;
