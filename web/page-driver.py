@@ -10,6 +10,7 @@ animation frames the game waits for, so a fixed budget sees too little.
     click:X,Y        a left click at page point X,Y (the page is 1280x720)
     tap:X,Y          a finger's touch and lift at X,Y
     key:CODE         a key press and release (KeyboardEvent.code: Enter, Escape, KeyA)
+    type:TEXT        TEXT typed on the keyboard, letter by letter
     reload           load the page again (same browser profile, same IndexedDB)
     go:URL           load URL (a path is taken from the first URL's address)
     shot:FILE.png    a picture of the page
@@ -142,6 +143,16 @@ def run(url, actions):
             elif name == "go":
                 browser.call("Page.navigate", {"url": urllib.parse.urljoin(url, arg)})
                 time.sleep(0.2)
+            elif name == "type":
+                for letter in arg:
+                    code = "Key" + letter.upper() if letter.isalpha() else ""
+                    browser.call("Input.dispatchKeyEvent", {
+                        "type": "keyDown", "code": code, "key": letter, "text": letter,
+                        "windowsVirtualKeyCode": ord(letter.upper())})
+                    browser.call("Input.dispatchKeyEvent", {
+                        "type": "keyUp", "code": code, "key": letter,
+                        "windowsVirtualKeyCode": ord(letter.upper())})
+                    time.sleep(0.05)
             elif name == "reload":
                 browser.call("Page.reload")
                 time.sleep(0.2)
