@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "frontend/play_page.h"
 #include "frontend/play_session.h"
 
 namespace horde {
@@ -67,6 +68,12 @@ int runPlay(const PlayOptions& options) {
   std::unique_ptr<PlaySession> session;
   try {
     session = std::make_unique<PlaySession>(options);
+#ifdef __EMSCRIPTEN__
+    if (options.screenshot.empty()) {  // the page runs the loop; this returns at once
+      frontend::runInPage(std::move(session));
+      return 0;
+    }
+#endif
     return options.screenshot.empty() ? interactive(*session) : screenshot(*session, options);
   } catch (const std::exception& e) {
     fail(e.what());

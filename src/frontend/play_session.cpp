@@ -110,7 +110,12 @@ void PlaySession::open() {
   sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.dataDir / "sprites");
   times_.mark("sprites");
   if (!offscreen_) {
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: each sound is rendered when first played.
+    sounds_ = std::make_unique<SoundBank>(options_.dataDir / "sounds", false);
+#else
     sounds_ = std::make_unique<SoundBank>(options_.dataDir / "sounds");
+#endif
     times_.mark("sounds");
     try {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());

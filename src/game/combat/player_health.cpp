@@ -48,7 +48,7 @@ void HealthPool::describe(ClassBuilder<T>& b, const HealthPoolRow& row) {
       .field("maxHealth", &HealthPool::maxHealth)
       .operation("TakeHit", &HealthPool::TakeHit)
       .operation("SetHealth", &HealthPool::SetHealth);
-  if (std::ranges::find(row.death, SpawnReplacement) != row.death.end())
+  if (std::find(row.death.begin(), row.death.end(), SpawnReplacement) != row.death.end())
     b.field("SpawnPos", &HealthPool::replacementPoint)
         .templateField("Zombie", &HealthPool::replacementTemplate);
 }

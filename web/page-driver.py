@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Drives the page in headless Chromium over the DevTools protocol (a pipe),
+in real time: headless Chromium's virtual time runs on past IndexedDB and the
+animation frames the game waits for, so a fixed budget sees too little.
+
+  page-driver.py URL ACTION...
+    wait:MS          let MS milliseconds of real time pass
+    ready            wait until the game has shown its first frame
+    done             wait until a command other than play has printed all
+    click:X,Y        a left click at page point X,Y (the page is 1280x720)
+    tap:X,Y          a finger's touch and lift at X,Y
+    key:CODE         a key press and release (KeyboardEvent.code: Enter, Escape, KeyA)
+    type:TEXT        TEXT typed on the keyboard, letter by letter
+    reload           load the page again (same browser profile, same IndexedDB)
+    go:URL           load URL (a path is taken from the first URL's address)
+    shot:FILE.png    a picture of the page
+    output           print what the command printed in the page
+
+Exit 0 when every action ran; 2 with a message when one failed or timed out.
+"""
+import base64
+import fcntl
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+TIMEOUT_S = 60
+KEYS = {"Enter": 13, "Escape": 27, "Space": 32}
+
+
+def high(fd):
+    moved = fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10)
+    os.close(fd)
+    return moved
+
+
+class Browser:
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="horde-page-")
+        # Chromium reads commands on fd 3 and answers on fd 4; the pipe's ends
+        # are moved above those first, so putting them there clobbers none.
+        to_chrome_r, self.to_chrome = (high(fd) for fd in os.pipe())
+        self.from_chrome, from_chrome_w = (high(fd) for fd in os.pipe())
+        self.proc = subprocess.Popen(
+            ["chromium", "--headless=new", "--no-sandbox",  # root: no sandbox can start
+             "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+             "--disable-sync", "--no-first-run", "--window-size=1280,720",
+             "--remote-debugging-pipe", "--user-data-dir=" + self.profile, "about:blank"],
+            pass_fds=(3, 4), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            preexec_fn=lambda: (os.dup2(to_chrome_r, 3), os.dup2(from_chrome_w, 4)))
+        os.close(to_chrome_r)
+        os.close(from_chrome_w)
+        self.buffer = b""
+        self.next_id = 0
+        self.session = None
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = self.call("Target.attachToTarget",
+                                 {"targetId": target, "flatten": True})["sessionId"]
+        self.call("Page.enable")
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+
+    def call(self, method, params=None):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if self.session and not method.startswith("Target."):
+            message["sessionId"] = self.session
+        os.write(self.to_chrome, json.dumps(message).encode() + b"\0")
+        while True:
+            reply = self.read()
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error'].get('message')}")
+                return reply.get("result", {})
+
+    def read(self):
+        while b"\0" not in self.buffer:
+            chunk = os.read(self.from_chrome, 1 << 20)
+            if not chunk:
+                raise RuntimeError("Chromium closed the pipe")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        return result.get("result", {}).get("value")
+
+    def until(self, expression, what):
+        end = time.monotonic() + TIMEOUT_S
+        while time.monotonic() < end:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.1)
+        raise RuntimeError(f"timed out after {TIMEOUT_S} s waiting for {what}")
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+        # Chromium's helpers may still be writing there as they exit.
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def run(url, actions):
+    browser = Browser()
+    try:
+        browser.call("Page.navigate", {"url": url})
+        for action in actions:
+            name, _, arg = action.partition(":")
+            if name == "wait":
+                time.sleep(int(arg) / 1000)
+            elif name == "ready":
+                browser.until("document.body && document.body.dataset.ready", "the first frame")
+            elif name == "done":
+                browser.until("document.body && document.body.dataset.done", "the command's end")
+            elif name == "click":
+                x, y = (float(v) for v in arg.split(","))
+                for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+                    browser.call("Input.dispatchMouseEvent", {
+                        "type": kind, "x": x, "y": y, "button": "left",
+                        "clickCount": 0 if kind == "mouseMoved" else 1})
+            elif name == "tap":
+                x, y = (float(v) for v in arg.split(","))
+                browser.call("Input.dispatchTouchEvent",
+                             {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+                time.sleep(0.1)
+                browser.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            elif name == "key":
+                code = KEYS.get(arg) or (ord(arg[-1]) if arg.startswith("Key") else None)
+                if code is None:
+                    raise RuntimeError(f"no key {arg!r}")
+                key = {"Enter": "Enter", "Escape": "Escape", "Space": " "}.get(arg, arg[-1].lower())
+                for kind in ("keyDown", "keyUp"):
+                    browser.call("Input.dispatchKeyEvent", {
+                        "type": kind, "code": arg, "key": key, "windowsVirtualKeyCode": code})
+                    time.sleep(0.1)
+            elif name == "go":
+                browser.call("Page.navigate", {"url": urllib.parse.urljoin(url, arg)})
+                time.sleep(0.2)
+            elif name == "type":
+                for letter in arg:
+                    code = "Key" + letter.upper() if letter.isalpha() else ""
+                    browser.call("Input.dispatchKeyEvent", {
+                        "type": "keyDown", "code": code, "key": letter, "text": letter,
+                        "windowsVirtualKeyCode": ord(letter.upper())})
+                    browser.call("Input.dispatchKeyEvent", {
+                        "type": "keyUp", "code": code, "key": letter,
+                        "windowsVirtualKeyCode": ord(letter.upper())})
+                    time.sleep(0.05)
+            elif name == "reload":
+                browser.call("Page.reload")
+                time.sleep(0.2)
+            elif name == "shot":
+                data = browser.call("Page.captureScreenshot", {"format": "png"})["data"]
+                with open(arg, "wb") as f:
+                    f.write(base64.b64decode(data))
+            elif name == "output":
+                sys.stdout.write(browser.evaluate("document.getElementById('output').textContent"))
+            else:
+                raise RuntimeError(f"no action {name!r}")
+    finally:
+        browser.close()
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.stderr.write(__doc__)
+        return 2
+    try:
+        run(sys.argv[1], sys.argv[2:])
+    except (RuntimeError, ValueError, OSError) as e:
+        sys.stderr.write(f"page-driver: {e}\n")
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
