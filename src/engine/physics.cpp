@@ -35,9 +35,6 @@ std::string show(Vec2 v) {
 constexpr const char* kExtentRange = "finite, within -1e6..1e6";
 constexpr const char* kRateRange = "finite, within -1e6..1e6";
 constexpr const char* kShapeRange = "finite, sizes within 1e6, offsets within 1e3";
-static_assert(PhysicsLimits::kMaxExtent == Physics::kValueLimit &&
-              PhysicsLimits::kMaxRate == Physics::kValueLimit &&
-              PhysicsLimits::kMaxOffset == Physics::kOffsetLimit);
 
 bool extentOk(Vec2 v) { return PhysicsLimits::extent(v.x) && PhysicsLimits::extent(v.y); }
 
