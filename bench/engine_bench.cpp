@@ -43,59 +43,6 @@ void BM_CrowdFrame(benchmark::State& state) {
 void BM_SceneRead(benchmark::State& state) {
   loadBenchmark(state, mixedSceneText(static_cast<int>(state.range(0))));
 }
-// The two halves of BM_SceneRead: the JSON text to a document, and the
-// document to a started world.
-void BM_SceneParse(benchmark::State& state) {
-  std::string text = mixedSceneText(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    nlohmann::json doc = parseJsonFile(text, "bench");
-    benchmark::DoNotOptimize(doc.size());
-    state.PauseTiming();
-    doc = nullptr;
-    state.ResumeTiming();
-  }
-}
-// The JSON library's tokenizer alone on the same text (a reader that keeps
-// nothing): the least any parse of it through nlohmann-json can cost.
-struct DiscardTokens : nlohmann::json_sax<nlohmann::json> {
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-};
-void BM_SceneTokens(benchmark::State& state) {
-  std::string text = mixedSceneText(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    DiscardTokens discard;
-    bool ok = nlohmann::json::sax_parse(text, &discard, nlohmann::json::input_format_t::json,
-                                        /*strict=*/true, /*ignore_comments=*/true);
-    benchmark::DoNotOptimize(ok);
-  }
-}
-void BM_SceneBuild(benchmark::State& state) {
-  SceneDocument doc{
-      "bench", parseJsonFile(mixedSceneText(static_cast<int>(state.range(0))), "bench"), {}};
-  for (auto _ : state) {
-    auto ours = std::make_unique<OurWorld>();
-    buildScene(doc, *ours->world);
-    ours->world->startStaged();
-    benchmark::DoNotOptimize(ours->world->objectCount());
-    state.PauseTiming();
-    ours.reset();
-    state.ResumeTiming();
-  }
-}
 void BM_SceneFrame(benchmark::State& state) {
   frameBenchmark(state, mixedSceneText(static_cast<int>(state.range(0))));
 }
@@ -140,21 +87,6 @@ BENCHMARK(BM_CrowdFrame)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneRead)
-    ->Arg(1000)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneParse)
-    ->Arg(1000)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneTokens)
-    ->Arg(1000)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneBuild)
     ->Arg(1000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

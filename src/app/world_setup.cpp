@@ -10,12 +10,10 @@ namespace horde {
 class RunScenes::Replaced : public SceneSource {
  public:
   Replaced(const BuildOrder& order, int index, SceneDocument doc)
-      : order_(order), index_(index), doc_(std::move(doc)) {
-    const auto& j = doc_.json;
-    name_ = j.is_object() && j.contains("name") && j["name"].is_string()
-                ? j["name"].get<std::string>()
-                : (index < order.sceneCount() ? order.sceneName(index) : "Scene");
-  }
+      : order_(order),
+        index_(index),
+        doc_(std::move(doc)),
+        name_(sceneNameOr(doc_, index < order.sceneCount() ? order.sceneName(index) : "Scene")) {}
   int sceneCount() const override { return std::max(order_.sceneCount(), index_ + 1); }
   std::string sceneName(int i) const override { return i == index_ ? name_ : order_.sceneName(i); }
   void buildScene(int i, World& world) const override {

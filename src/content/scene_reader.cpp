@@ -415,12 +415,15 @@ void loadSceneText(World& world, const std::string& jsonText, const std::string&
   world.startStaged();
 }
 
+std::string sceneNameOr(const SceneDocument& doc, std::string otherwise) {
+  if (const JsonNode* n = doc.json.find("name"); n && n->is_string()) return n->get<std::string>();
+  return otherwise;
+}
+
 void InlineScenes::add(const std::string& jsonText, const std::string& fileName) {
   SceneDocument doc = parseSceneDocument(jsonText, fileName);
-  std::string name = "Scene" + std::to_string(docs_.size());
-  if (const JsonNode* n = doc.json.find("name"); n && n->is_string()) name = n->get<std::string>();
+  names_.push_back(sceneNameOr(doc, "Scene" + std::to_string(docs_.size())));
   docs_.push_back(std::move(doc));
-  names_.push_back(name);
 }
 
 std::string InlineScenes::sceneName(int index) const { return names_.at(index); }

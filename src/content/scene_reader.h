@@ -53,6 +53,9 @@ struct SceneDocument {
   std::vector<std::pair<std::string, JsonTree>> includes;
 };
 
+// The scene's own "name", or `otherwise` when it gives none.
+std::string sceneNameOr(const SceneDocument& doc, std::string otherwise);
+
 // Reads a scene file's text (its includes are the caller's). Throws SceneError.
 SceneDocument parseSceneDocument(const std::string& text, const std::string& fileName);
 

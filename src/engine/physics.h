@@ -24,14 +24,22 @@ namespace horde {
 class Body;
 class Collider;
 
-// What Box2D is given at run time: finite values within the bounds level
-// data has (Physics::kValueLimit, kOffsetLimit). Positions and sizes in
-// world units; velocities, forces and impulses in their own. A value
-// outside is refused with a warning and the old one kept.
+// What Box2D is given, from level data and at run time: finite values
+// within these bounds. Positions and sizes in world units; velocities,
+// forces and impulses in their own. A value outside is refused (by the
+// reader with its file and path; at run time with a warning, the old one
+// kept).
 struct PhysicsLimits {
+  // Largest magnitude of a physics value (velocity, size, drag, mass,
+  // gravity ...). Box2D computes in float and aborts on an infinite result;
+  // within 1e6 a coordinate still resolves 0.06 and products of mass, size
+  // and speed stay far from float overflow.
   static constexpr float kMaxExtent = 1e6f;
-  static constexpr float kMaxRate = 1e6f;
-  static constexpr float kMaxOffset = 1e3f;  // of a shape from its body
+  static constexpr float kMaxRate = kMaxExtent;
+  // Largest collider offset from its body. A body's rotational inertia about
+  // its centre is the difference of two terms that grow with the offset
+  // squared; a unit collider 1e4 away loses it to rounding and Box2D aborts.
+  static constexpr float kMaxOffset = 1e3f;
   // Finite and within the bound (a NaN fails every comparison).
   static bool extent(float v) { return v >= -kMaxExtent && v <= kMaxExtent; }
   static bool rate(float v) { return v >= -kMaxRate && v <= kMaxRate; }
@@ -164,15 +172,9 @@ class Layers {
 class Physics {
  public:
   static constexpr float kStep = 0.02f;
-  // Largest magnitude of a physics value in level data (velocity, size,
-  // drag, mass, gravity ...). Box2D computes in float and aborts on an
-  // infinite result; within 1e6 a coordinate still resolves 0.06 and products
-  // of mass, size and speed stay far from float overflow.
-  static constexpr double kValueLimit = 1e6;
-  // Largest collider offset from its body. A body's rotational inertia about
-  // its centre is the difference of two terms that grow with the offset
-  // squared; a unit collider 1e4 away loses it to rounding and Box2D aborts.
-  static constexpr double kOffsetLimit = 1e3;
+  // The bounds of PhysicsLimits, as level data's ranges take them.
+  static constexpr double kValueLimit = PhysicsLimits::kMaxExtent;
+  static constexpr double kOffsetLimit = PhysicsLimits::kMaxOffset;
 
   explicit Physics(World& world);
   ~Physics();

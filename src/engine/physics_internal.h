@@ -36,9 +36,6 @@ inline std::string show(Vec2 v) {
 inline constexpr const char* kExtentRange = "finite, within -1e6..1e6";
 inline constexpr const char* kRateRange = "finite, within -1e6..1e6";
 inline constexpr const char* kShapeRange = "finite, sizes within 1e6, offsets within 1e3";
-static_assert(PhysicsLimits::kMaxExtent == Physics::kValueLimit &&
-              PhysicsLimits::kMaxRate == Physics::kValueLimit &&
-              PhysicsLimits::kMaxOffset == Physics::kOffsetLimit);
 
 inline bool extentOk(Vec2 v) { return PhysicsLimits::extent(v.x) && PhysicsLimits::extent(v.y); }
 

@@ -39,14 +39,7 @@ std::string keyHint(const std::vector<std::string>& keys) {
 }
 
 ControlHints::ControlHints(SDL_Renderer* renderer, Fonts& fonts)
-    : r_(renderer),
-      fonts_(fonts),
-      text_([this](const std::string& text,
-                   const TextStyle& style) { return fonts_.render(r_, text, style); },
-            [](TextTexture& t) {
-              if (t.texture) SDL_DestroyTexture(t.texture);
-              t = {};
-            }) {}
+    : r_(renderer), text_(textTextures(renderer, fonts)) {}
 
 void ControlHints::draw(World& world, const WorldView& view, const SceneObject* focus,
                         bool keyHints) {

@@ -28,7 +28,6 @@ class ControlHints {
 
  private:
   SDL_Renderer* r_;
-  Fonts& fonts_;
   TextCache<TextTexture> text_;
 };
 

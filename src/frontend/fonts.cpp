@@ -68,4 +68,14 @@ TextTexture Fonts::render(SDL_Renderer* renderer, const std::string& text, const
   return out;
 }
 
+TextCache<TextTexture> textTextures(SDL_Renderer* renderer, Fonts& fonts) {
+  return {[renderer, &fonts](const std::string& text, const TextStyle& style) {
+            return fonts.render(renderer, text, style);
+          },
+          [](TextTexture& t) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            t = {};
+          }};
+}
+
 }  // namespace horde::frontend

@@ -36,4 +36,8 @@ class Fonts {
   std::map<int, TTF_Font*> fonts_;
 };
 
+// A cache of text textures that `fonts` renders with `renderer`; each
+// texture is destroyed when its entry is re-made or dropped.
+TextCache<TextTexture> textTextures(SDL_Renderer* renderer, Fonts& fonts);
+
 }  // namespace horde::frontend

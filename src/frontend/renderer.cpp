@@ -44,12 +44,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts)
     : r_(renderer),
       sprites_(sprites),
       fonts_(fonts),
-      text_([this](const std::string& text,
-                   const TextStyle& style) { return fonts_.render(r_, text, style); },
-            [](TextTexture& t) {
-              if (t.texture) SDL_DestroyTexture(t.texture);
-              t = {};
-            }),
+      text_(textTextures(renderer, fonts)),
       watch_(sprites.dressing()),
       effects_(sprites),
       batch_(renderer),

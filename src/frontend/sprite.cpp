@@ -32,7 +32,7 @@ bool number(const std::string& s, float& out) {
 
 }  // namespace
 
-const SpriteAnimation* SpriteImage::animation(const std::string& name) const {
+const SpriteAnimation* SpriteFormat::animation(const std::string& name) const {
   for (const SpriteAnimation& a : animations)
     if (a.name == name) return &a;
   return nullptr;

@@ -27,11 +27,11 @@ struct SpriteAnimation {
   int count = 0;
 };
 
-struct SpriteImage {
+// What a picture's frames are and how they are drawn: kept from the text
+// into the packed texture.
+struct SpriteFormat {
   int width = 0;   // of one frame
   int height = 0;  // of one frame
-  int frames = 0;
-  std::vector<Rgba> pixels;  // frame after frame, each row by row, top row first
   std::vector<SpriteAnimation> animations;
   // World units one copy covers when a sprite renderer is larger than it
   // (0: the picture is stretched over the renderer instead).
@@ -42,10 +42,15 @@ struct SpriteImage {
   // every `bobPeriod` seconds (0: still).
   float bobHeight = 0;
   float bobPeriod = 0;
+  const SpriteAnimation* animation(const std::string& name) const;
+};
+
+struct SpriteImage : SpriteFormat {
+  int frames = 0;
+  std::vector<Rgba> pixels;  // frame after frame, each row by row, top row first
   Rgba at(int x, int y, int frame = 0) const {
     return pixels[(static_cast<size_t>(frame) * height + y) * width + x];
   }
-  const SpriteAnimation* animation(const std::string& name) const;
 };
 
 constexpr int kMaxSpriteSide = 512;

@@ -29,12 +29,6 @@ uint32_t argb(Rgba p) {
 
 }  // namespace
 
-const SpriteAnimation* SpriteTexture::animation(const std::string& name) const {
-  for (const SpriteAnimation& a : animations)
-    if (a.name == name) return &a;
-  return nullptr;
-}
-
 SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
@@ -122,13 +116,7 @@ void SpriteBank::pack(SDL_Renderer* renderer,
   for (const Place& at : places) {
     const auto& [name, image] = images[at.image];
     SpriteTexture& s = sprites_[name];
-    s.width = image.width;
-    s.height = image.height;
-    s.tile = image.tile;
-    s.border = image.border;
-    s.bobHeight = image.bobHeight;
-    s.bobPeriod = image.bobPeriod;
-    s.animations = image.animations;
+    static_cast<SpriteFormat&>(s) = image;
     std::vector<uint32_t>& page = pixels[at.page];
     for (int f = 0; f < image.frames; ++f) {
       int top = at.y + f * (image.height + kGap);

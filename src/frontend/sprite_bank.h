@@ -22,15 +22,9 @@ struct SpriteFrame {
   bool opaque;        // no pixel lets anything show through
 };
 
-struct SpriteTexture {
+struct SpriteTexture : SpriteFormat {
   SDL_Texture* texture = nullptr;  // the atlas page holding every frame
-  int width = 0, height = 0;       // of one frame
-  Vec2 tile;
-  int border = 0;
-  float bobHeight = 0, bobPeriod = 0;
   std::vector<SpriteFrame> frames;
-  std::vector<SpriteAnimation> animations;
-  const SpriteAnimation* animation(const std::string& name) const;
 };
 
 class SpriteBank {

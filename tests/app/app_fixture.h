@@ -3,10 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "support/shell.h"
 
 namespace horde::test {
 
@@ -52,20 +51,6 @@ inline Outcome cli(const std::vector<std::string>& args, PlayRunner play = nullp
   r.code = runCli(args, out, err, play);
   r.out = out.str();
   r.err = err.str();
-  return r;
-}
-
-// A shell command; its standard output (with the error output, when the
-// command says 2>&1) and exit code.
-inline Outcome shell(const std::string& command) {
-  Outcome r;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return r;
 }
 

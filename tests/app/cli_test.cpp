@@ -167,7 +167,7 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
 }
 
 TEST(Cli, TheHeadlessProgramLoadsNoWindowLibrary) {
-  Outcome r = shell("ldd " HORDE_BINARY);
+  ShellOutcome r = shell("ldd " HORDE_BINARY);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("libbox2d"), std::string::npos) << r.out;
   for (const char* library : {"libSDL2", "libX11", "libasound", "libfreetype", "libGL"})
@@ -177,7 +177,7 @@ TEST(Cli, TheHeadlessProgramLoadsNoWindowLibrary) {
 TEST(Cli, PlayWithoutTheWindowProgramSaysWhatToUseInstead) {
   DataDir d;
   fs::copy_file(HORDE_BINARY, d.root / "horde");
-  Outcome r = shell((d.root / "horde").string() + " play --data " HORDE_SOURCE_DATA " 2>&1");
+  ShellOutcome r = shell((d.root / "horde").string() + " play --data " HORDE_SOURCE_DATA " 2>&1");
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find("this build has no window program"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("horde sim"), std::string::npos) << r.out;

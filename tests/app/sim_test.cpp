@@ -11,7 +11,7 @@ namespace {
 
 // Exit code and standard output, as one text.
 std::string run(const std::string& cmd) {
-  Outcome r = shell(cmd);
+  ShellOutcome r = shell(cmd);
   return std::to_string(r.code) + "\n" + r.out;
 }
 

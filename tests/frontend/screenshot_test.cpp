@@ -17,28 +17,15 @@
 #include "frontend/color.h"
 #include "frontend/screen_layout.h"
 #include "game/classes.h"
+#include "support/shell.h"
 
 namespace horde::frontend {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-Outcome run(const std::string& command) {
-  Outcome r{-1, ""};
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
-}
+// The command's exit code and its output with the error output.
+test::ShellOutcome run(const std::string& command) { return test::shell(command + " 2>&1"); }
 
 class Screenshot : public ::testing::Test {
  protected:
@@ -108,9 +95,9 @@ bool close(Rgba a, Rgba b, int by) {
 
 TEST_F(Screenshot, TheSampleSceneIsDrawnLabelsButtonsAndAll) {
   fs::path png = dir / "frontend.png";
-  Outcome r = run(play("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
-                       "--screenshot " + png.string() + " --frames 30"));
-  ASSERT_EQ(r.status, 0) << r.output;
+  test::ShellOutcome r = run(play("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                                  "--screenshot " + png.string() + " --frames 30"));
+  ASSERT_EQ(r.code, 0) << r.out;
   Picture pic(png);
   ASSERT_NE(pic.s, nullptr) << IMG_GetError();
   ASSERT_EQ(pic.s->w, 1280);
@@ -154,9 +141,10 @@ TEST_F(Screenshot, AnInputScriptPlaysBeforeTheShot) {
     std::fclose(f);
   }
   fs::path png = dir / "held.png";
-  Outcome r = run(play("SDL_VIDEODRIVER=offscreen",
-                       "--screenshot " + png.string() + " --frames 10 --input " + script.string()));
-  ASSERT_EQ(r.status, 0) << r.output;
+  test::ShellOutcome r =
+      run(play("SDL_VIDEODRIVER=offscreen",
+               "--screenshot " + png.string() + " --frames 10 --input " + script.string()));
+  ASSERT_EQ(r.code, 0) << r.out;
   Picture pic(png);
   ASSERT_NE(pic.s, nullptr);
   auto rects = layout();
@@ -171,14 +159,13 @@ TEST_F(Screenshot, AnInputScriptPlaysBeforeTheShot) {
 }
 
 TEST_F(Screenshot, UnderXvfbTheSamePicture) {
-  if (run("command -v xvfb-run").status != 0) GTEST_SKIP() << "no xvfb-run";
+  if (run("command -v xvfb-run").code != 0) GTEST_SKIP() << "no xvfb-run";
   fs::path a = dir / "offscreen.png", b = dir / "xvfb.png";
   ASSERT_EQ(
-      run(play("SDL_VIDEODRIVER=offscreen", "--screenshot " + a.string() + " --frames 5")).status,
-      0);
-  Outcome r = run(
+      run(play("SDL_VIDEODRIVER=offscreen", "--screenshot " + a.string() + " --frames 5")).code, 0);
+  test::ShellOutcome r = run(
       play("xvfb-run -a env SDL_VIDEODRIVER=x11", "--screenshot " + b.string() + " --frames 5"));
-  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(r.code, 0) << r.out;
   Picture pa(a), pb(b);
   ASSERT_TRUE(pa.s && pb.s);
   int differ = pa.count({0, 0, 1280, 720}, [&, i = 0](Rgba c) mutable {
@@ -193,10 +180,10 @@ TEST_F(Screenshot, WithNoDriverAskedForTheSameFileAsOffscreen) {
   // No driver named: the dummy one, with no GL stack to set up, draws it.
   fs::path a = dir / "offscreen.png", b = dir / "dummy.png";
   ASSERT_EQ(
-      run(play("SDL_VIDEODRIVER=offscreen", "--screenshot " + a.string() + " --frames 5")).status,
-      0);
-  Outcome r = run(play("env -u SDL_VIDEODRIVER", "--screenshot " + b.string() + " --frames 5"));
-  ASSERT_EQ(r.status, 0) << r.output;
+      run(play("SDL_VIDEODRIVER=offscreen", "--screenshot " + a.string() + " --frames 5")).code, 0);
+  test::ShellOutcome r =
+      run(play("env -u SDL_VIDEODRIVER", "--screenshot " + b.string() + " --frames 5"));
+  ASSERT_EQ(r.code, 0) << r.out;
   std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
   std::string ba((std::istreambuf_iterator<char>(fa)), {}),
       bb((std::istreambuf_iterator<char>(fb)), {});
@@ -221,13 +208,13 @@ TEST_F(Screenshot, ABrokenSceneMidGameStopsWithItsNameAndKeepsTheRecording) {
         R"({"objects":[{"name":"X","components":[{"class":"NoSuchThing"}]}]})");
   write(dir / "go.json", R"([{"frame": 3, "press": "Go"}])");
   fs::path recording = dir / "recording.json";
-  Outcome r =
+  test::ShellOutcome r =
       run("SDL_VIDEODRIVER=offscreen " HORDE_BINARY " play --data " + data.string() + " --prefs " +
           (dir / "p.sqlite").string() + " --screenshot " + (dir / "x.png").string() +
           " --frames 10 --input " + (dir / "go.json").string() + " --record " + recording.string());
-  EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("scenes/bad.json"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("NoSuchThing"), std::string::npos) << r.output;
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("scenes/bad.json"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("NoSuchThing"), std::string::npos) << r.out;
   std::FILE* f = std::fopen(recording.c_str(), "r");
   ASSERT_NE(f, nullptr) << "no recording";
   char buf[512] = {};
@@ -244,12 +231,12 @@ TEST_F(Screenshot, WithoutADisplayPlayingSaysWhatToUseInstead) {
   };
   for (const char* env : environments) {
     SCOPED_TRACE(env);
-    Outcome r = run(play(env, ""));
-    EXPECT_NE(r.status, 0);
-    EXPECT_LT(r.status, 128) << "crashed";
-    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("horde sim"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("--screenshot"), std::string::npos) << r.output;
+    test::ShellOutcome r = run(play(env, ""));
+    EXPECT_NE(r.code, 0);
+    EXPECT_LT(r.code, 128) << "crashed";
+    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("horde sim"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--screenshot"), std::string::npos) << r.out;
   }
 }
 
