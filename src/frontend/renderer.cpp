@@ -18,6 +18,7 @@ constexpr Rgba kFieldFocus{61, 143, 224, 255};
 constexpr Rgba kFieldText{21, 24, 28, 255};
 constexpr Rgba kPlaceholder{138, 147, 156, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kTextShadow{0, 0, 0, 150};
 constexpr float kUiPixel = 3;  // logical pixels per picture pixel in control borders
 
 int alignOf(const std::string& align) { return align == "left" ? 0 : align == "right" ? 2 : 1; }
@@ -364,7 +365,11 @@ void Renderer::drawLabel(const Label& l, const LogicalRect& r) {
   if (!t.texture) return;
   float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
   float x = style.align == 0 ? r.x : style.align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
-  copy(t.texture, nullptr, toSdl({x, r.y + (r.h - h) / 2, w, h}));
+  float y = r.y + (r.h - h) / 2;
+  // A soft dark shadow keeps light text readable over a light sky or snow.
+  SDL_Rect whole{0, 0, t.width, t.height};
+  batch_.quad(t.texture, true, whole, toSdl({x + 2, y + 2, w, h}), kTextShadow);
+  copy(t.texture, nullptr, toSdl({x, y, w, h}));
 }
 
 }  // namespace horde::frontend
