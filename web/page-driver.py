@@ -15,6 +15,11 @@ animation frames the game waits for, so a fixed budget sees too little.
     go:URL           load URL (a path is taken from the first URL's address)
     shot:FILE.png    a picture of the page
     output           print what the command printed in the page
+    dump             print the dump a sim run from URL parameters wrote (#dump)
+    still            wait until a fixed-frame play run has drawn its last frame
+    put:NAME=FILE    store FILE's bytes as NAME in the page's progress store in
+                     IndexedDB (the page must be loaded; read on its next load)
+    stored           print the names of the files in that store, one a line
 
 Exit 0 when every action ran; 2 with a message when one failed or timed out.
 """
@@ -31,6 +36,42 @@ import urllib.parse
 
 TIMEOUT_S = 60
 KEYS = {"Enter": 13, "Escape": 27, "Space": 32}
+# The page's progress store as emscripten's IDBFS keeps it: a database named
+# after the mount point, one record per file, keyed by its path.
+STORE_JS = """
+(() => {
+  const dir = "/home/web_user/.local/share/horde";
+  const open = () => new Promise((resolve, reject) => {
+    const request = indexedDB.open(dir, 21);
+    request.onupgradeneeded = () => {
+      const files = request.result.createObjectStore('FILE_DATA');
+      files.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+  const done = (transaction, value) => new Promise((resolve, reject) => {
+    transaction.oncomplete = () => resolve(value());
+    transaction.onerror = () => reject(transaction.error);
+  });
+  return {
+    put: async (name, base64) => {
+      const db = await open();
+      const t = db.transaction('FILE_DATA', 'readwrite');
+      const files = t.objectStore('FILE_DATA');
+      const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
+      files.put({ timestamp: new Date(), mode: 0o100666, contents: bytes }, dir + '/' + name);
+      return done(t, () => true);
+    },
+    names: async () => {
+      const db = await open();
+      const t = db.transaction('FILE_DATA', 'readonly');
+      const request = t.objectStore('FILE_DATA').getAllKeys();
+      return done(t, () => request.result.filter(k => k.startsWith(dir + '/'))
+                                         .map(k => k.slice(dir.length + 1)).sort());
+    },
+  };
+})()."""
 
 
 def high(fd):
@@ -90,6 +131,14 @@ class Browser:
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        return result.get("result", {}).get("value")
+
+    def await_value(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": True})
+        if "exceptionDetails" in result:
+            raise RuntimeError(result["exceptionDetails"].get("exception", {}).get(
+                "description", result["exceptionDetails"].get("text")))
         return result.get("result", {}).get("value")
 
     def until(self, expression, what):
@@ -162,6 +211,18 @@ def run(url, actions):
                     f.write(base64.b64decode(data))
             elif name == "output":
                 sys.stdout.write(browser.evaluate("document.getElementById('output').textContent"))
+            elif name == "dump":
+                sys.stdout.write(browser.evaluate("document.getElementById('dump').textContent"))
+            elif name == "still":
+                browser.until("document.body && document.body.dataset.still", "the still frame")
+            elif name == "put":
+                stored, _, path = arg.partition("=")
+                with open(path, "rb") as f:
+                    data = base64.b64encode(f.read()).decode()
+                browser.await_value(STORE_JS + f"put({json.dumps(stored)}, {json.dumps(data)})")
+            elif name == "stored":
+                names = browser.await_value(STORE_JS + "names()")
+                sys.stdout.write("".join(n + "\n" for n in names))
             else:
                 raise RuntimeError(f"no action {name!r}")
     finally:
