@@ -22,6 +22,8 @@ struct PlayLine {
   bool fullscreen = false;
   bool runInBackground = false;
   bool noKeyHints = false;
+  bool still = false;
+  bool drawEveryFrame = false;
 };
 
 PlayOptions playOptions(const PlayLine& line) {
@@ -38,6 +40,8 @@ PlayOptions playOptions(const PlayLine& line) {
   p.fullscreen = line.fullscreen;
   p.runInBackground = line.runInBackground;
   p.keyHints = !line.noKeyHints;
+  p.still = line.still;
+  p.drawEveryFrame = line.drawEveryFrame;
   return p;
 }
 
@@ -64,6 +68,12 @@ Command addPlayCommand(CLI::App& cli, const CliContext& context) {
                 "keeps the world running while the window is minimised (tests, recording)");
   cmd->add_flag("--no-key-hints", line->noKeyHints,
                 "on-screen buttons show no keyboard keys (touch screens)");
+  CLI::Option* still =
+      cmd->add_flag("--still", line->still,
+                    "runs --frames frames at the fixed frame time, then stays on the last picture");
+  cmd->add_flag("--draw-every-frame", line->drawEveryFrame,
+                "with --still: draws each frame on the way, not only the last")
+      ->needs(still);
   return {cmd, [line, &context] {
             RunScenes scenes(line->world);  // a missing scene is told before any window opens
             if (!context.play) return handOverToWindow(context.args, context.err);

@@ -33,6 +33,24 @@ int screenshot(PlaySession& s, const PlayOptions& options) {
   return saved ? 0 : 1;
 }
 
+// `frames` world frames one after another, then the last picture stays until
+// the window is closed; the page runs the same in its own loop.
+int still(PlaySession& s, const PlayOptions& options) {
+  for (int i = 0; i < options.frames && !s.finished(); ++i) {
+    s.pump();
+    s.step();
+    if (options.drawEveryFrame) s.render();
+  }
+  s.render();
+  while (!s.closing()) {
+    SDL_WaitEventTimeout(nullptr, 250);
+    s.pump();
+  }
+  std::string error;
+  if (!s.finish(error)) return fail(error);
+  return s.failure().empty() ? 0 : fail(s.failure());
+}
+
 int interactive(PlaySession& s) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
@@ -70,11 +88,16 @@ int runPlay(const PlayOptions& options) {
     session = std::make_unique<PlaySession>(options);
 #ifdef __EMSCRIPTEN__
     if (options.screenshot.empty()) {  // the page runs the loop; this returns at once
-      frontend::runInPage(std::move(session));
+      if (options.still) {
+        frontend::runStillInPage(std::move(session), options.frames, options.drawEveryFrame);
+      } else {
+        frontend::runInPage(std::move(session));
+      }
       return 0;
     }
 #endif
-    return options.screenshot.empty() ? interactive(*session) : screenshot(*session, options);
+    if (!options.screenshot.empty()) return screenshot(*session, options);
+    return options.still ? still(*session, options) : interactive(*session);
   } catch (const std::exception& e) {
     fail(e.what());
     session.reset();  // after the message: it may add where the recording went

@@ -23,10 +23,17 @@ struct PlayOptions {
   bool runInBackground = false;
   // Each on-screen button shows its key (a desktop with a keyboard).
   bool keyHints = true;
+  // Runs `frames` world frames at the fixed frame time, one after another
+  // whatever the clock says, draws the last and stays on that picture until
+  // the window closes: the same frame a screenshot of `frames` shows.
+  bool still = false;
+  // With `still`: draws every frame on the way (the page's frame-time benchmark).
+  bool drawEveryFrame = false;
 };
 
 // Plays until the window is closed or the game quits; with `screenshot`
-// set, runs `frames` frames off screen, saves the last as PNG and returns.
+// set, runs `frames` frames off screen, saves the last as PNG and returns;
+// with `still`, stops on frame `frames` in the window.
 // Returns the process exit code; errors are reported on stderr.
 int runPlay(const PlayOptions& options);
 

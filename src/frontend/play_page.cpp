@@ -72,7 +72,50 @@ void frame(void* arg) {
   }
 }
 
+struct StillRun {
+  std::unique_ptr<PlaySession> session;
+  int frames = 0;
+  bool drawEach = false;
+  int done = 0;
+};
+
+void stillFrame(void* arg) {
+  auto* run = static_cast<StillRun*>(arg);
+  PlaySession& s = *run->session;
+  try {
+    if (run->drawEach && run->done < run->frames) {  // one a pass, so the page can time each
+      s.pump();
+      s.step();
+      ++run->done;
+    } else {  // the frames at once, as a screenshot runs them
+      for (; run->done < run->frames && !s.finished(); ++run->done) {
+        s.pump();
+        s.step();
+      }
+    }
+    if (run->done < run->frames && !s.finished()) {
+      s.render();
+      return;
+    }
+    s.render();
+    emscripten_cancel_main_loop();
+    EM_ASM({
+      if (Module.onStill) Module.onStill();
+    });
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "horde play: %s\n", e.what());
+    emscripten_cancel_main_loop();
+    tellPage(1);
+  }
+}
+
 }  // namespace
+
+void runStillInPage(std::unique_ptr<PlaySession> session, int frames, bool drawEach) {
+  auto* run = new StillRun{std::move(session), frames, drawEach};
+  // Kept to the end of the page's life: the last picture stays on the canvas.
+  emscripten_set_main_loop_arg(&stillFrame, run, 0, false);
+}
 
 void runInPage(std::unique_ptr<PlaySession> session) {
   auto* run = new PageRun{std::move(session), SDL_GetPerformanceCounter()};

@@ -17,6 +17,12 @@ namespace horde::frontend {
 // Module.onGameEnd(exitCode), where it defines them.
 void runInPage(std::unique_ptr<PlaySession> session);
 
+// Fixed frames for pictures and timings: one world frame per animation frame
+// (each drawn when `drawEach`), `frames` in all, whatever the clock says; the
+// last is drawn, the loop stops, and the page hears of it through
+// Module.onStill(). The session stays open with that picture on the canvas.
+void runStillInPage(std::unique_ptr<PlaySession> session, int frames, bool drawEach);
+
 }  // namespace horde::frontend
 
 #endif
