@@ -69,7 +69,13 @@ void checkSceneIndex(int scene, int count, const std::string& orderFile) {
 }
 
 std::unique_ptr<PrefStore> openPrefStore(const std::string& path) {
-  return path == ":memory:" ? makeMemoryPrefStore() : openSqlitePrefStore(path);
+#ifdef __EMSCRIPTEN__
+  // The page copies the store to IndexedDB file by file between frames.
+  constexpr SqliteJournal journal = SqliteJournal::Rollback;
+#else
+  constexpr SqliteJournal journal = SqliteJournal::Wal;
+#endif
+  return path == ":memory:" ? makeMemoryPrefStore() : openSqlitePrefStore(path, journal);
 }
 
 }  // namespace horde

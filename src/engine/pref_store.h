@@ -49,7 +49,17 @@ std::unique_ptr<PrefStore> makeMemoryPrefStore();
 // values are read if they can be, changes are kept in memory for this run,
 // and this is said once on stderr. Throws std::runtime_error only when no
 // store can be made at all (the path is a folder, its folder cannot be made).
-std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path);
+//
+// `journal` says how a write reaches the file. Wal: through the -wal file
+// beside it (with its -shm index), the fastest and the desktop's way.
+// Rollback: through a -journal that is gone again when the write returns,
+// so between writes the store is its one file alone: for a host that copies
+// the store elsewhere file by file between writes, where a -wal copied at
+// another moment than the main file would be read back as valid with
+// older values in it.
+enum class SqliteJournal { Wal, Rollback };
+std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path,
+                                               SqliteJournal journal = SqliteJournal::Wal);
 
 // The user's data folder file: $XDG_DATA_HOME/horde/prefs.sqlite, or
 // ~/.local/share/horde/prefs.sqlite.

@@ -163,7 +163,7 @@ int loadRows(sqlite3* db, PrefStore& values) {
   return skipped;
 }
 
-OpenedFile openChecked(const std::string& path) {
+OpenedFile openChecked(const std::string& path, SqliteJournal journal) {
   OpenedFile file;
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -177,7 +177,9 @@ OpenedFile openChecked(const std::string& path) {
   // SQLite opens a file it may not write read-only without saying so.
   if (sqlite3_db_readonly(db, "main") == 1)
     throw OpenError(SQLITE_READONLY, "the file is read-only");
-  exec(db, "PRAGMA journal_mode = WAL");
+  // Leaving WAL folds the -wal into the file and removes both companions.
+  exec(db, journal == SqliteJournal::Wal ? "PRAGMA journal_mode = WAL"
+                                         : "PRAGMA journal_mode = DELETE");
   exec(db, "PRAGMA synchronous = FULL");
   if (!hasTable) exec(db, kCreateTable);
   file.values = makeMemoryPrefStore();
@@ -365,7 +367,7 @@ std::unique_ptr<PrefStore> openInMemory(const std::string& path, const OpenError
 
 }  // namespace
 
-std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path) {
+std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path, SqliteJournal journal) {
   std::error_code ec;
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
@@ -376,7 +378,7 @@ std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path) {
 
   OpenedFile file;
   try {
-    file = openChecked(path);
+    file = openChecked(path, journal);
   } catch (const OpenError& error) {
     if (!isCorruptionVerdict(error.code()) || !fs::is_regular_file(path, ec)) {
       return openInMemory(path, error);
@@ -385,7 +387,7 @@ std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path) {
     std::cerr << "horde: prefs file \"" << path << "\" could not be read as a store ("
               << error.what() << "); moved it to \"" << aside << "\" and started an empty store\n";
     try {
-      file = openChecked(path);
+      file = openChecked(path, journal);
     } catch (const OpenError& retry) {
       throw std::runtime_error("cannot create prefs file \"" + path + "\": " + retry.what());
     }

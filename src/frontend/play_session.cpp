@@ -138,8 +138,15 @@ void PlaySession::open() {
         (options_.prefsPath.empty() && !options_.screenshot.empty()))
       prefs_ = makeMemoryPrefStore();
     else
-      prefs_ = openSqlitePrefStore(options_.prefsPath.empty() ? defaultPrefStorePath()
-                                                              : options_.prefsPath);
+      prefs_ = openSqlitePrefStore(
+          options_.prefsPath.empty() ? defaultPrefStorePath() : options_.prefsPath,
+#ifdef __EMSCRIPTEN__
+          // The page copies the store to IndexedDB file by file between frames.
+          SqliteJournal::Rollback
+#else
+          SqliteJournal::Wal
+#endif
+      );
   } catch (const std::exception& e) {
     throw PlayError(std::string("cannot open the progress store: ") + e.what());
   }

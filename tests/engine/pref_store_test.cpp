@@ -290,6 +290,43 @@ TEST_F(SqlitePrefStoreTest, ValueSurvivesAKillRightAfterTheWrite) {
   EXPECT_EQ(store->ReadFloat("MusicPref"), 0.5f);
 }
 
+// A host that copies the store file by file between writes (the browser page
+// to IndexedDB) needs the lone main file to hold every value written.
+TEST_F(SqlitePrefStoreTest, RollbackJournalLeavesOneWholeFileBetweenWrites) {
+  const std::string copy = dir_.path() + "/copy.sqlite";
+  {
+    auto store = openSqlitePrefStore(path_, SqliteJournal::Rollback);
+    for (int i = 0; i < 300; ++i) store->WriteInt("k" + std::to_string(i), i);
+    store->WriteFloat("MusicPref", 0.5f);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+      EXPECT_FALSE(fs::exists(path_ + suffix)) << suffix << " beside the open store";
+    fs::copy_file(path_, copy);
+  }
+  auto copied = openSqlitePrefStore(copy);
+  EXPECT_EQ(copied->Entries().size(), 301u);
+  EXPECT_EQ(copied->ReadInt("k299"), 299);
+  EXPECT_EQ(copied->ReadFloat("MusicPref"), 0.5f);
+}
+
+// A store a killed process left in WAL mode, its last values still in the -wal,
+// is read whole by a host that keeps a rollback journal, and left as one file.
+TEST_F(SqlitePrefStoreTest, RollbackJournalTakesOverAWalStoreWithItsWal) {
+  ChildResult child = runInChild([&] {
+    auto store = openSqlitePrefStore(path_);
+    store->WriteInt("coins", 250);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(child.status)) << child.errors;
+  ASSERT_TRUE(fs::exists(path_ + "-wal"));
+  {
+    auto store = openSqlitePrefStore(path_, SqliteJournal::Rollback);
+    EXPECT_EQ(store->ReadInt("coins"), 250);
+    EXPECT_FALSE(fs::exists(path_ + "-wal"));
+    EXPECT_EQ(querySql(path_, "PRAGMA journal_mode"), "delete");
+  }
+  EXPECT_EQ(openSqlitePrefStore(path_, SqliteJournal::Rollback)->ReadInt("coins"), 250);
+}
+
 TEST_F(SqlitePrefStoreTest, ProcessesWritingInTurnSeeEachOthersKeys) {
   for (const char* key : {"whyLog", "whyLog30"}) {
     ChildResult child = runInChild([&] { openSqlitePrefStore(path_)->WriteInt(key, 1); });
