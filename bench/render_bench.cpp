@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/pref_store.h"
 #include "engine/world.h"
 #include "frontend/fonts.h"
+#include "frontend/play_session.h"
 #include "frontend/renderer.h"
 #include "frontend/sprite_bank.h"
 #include "game/classes.h"
@@ -112,10 +114,39 @@ void BM_RenderShop(benchmark::State& state) {
   drawFrames(state, stage);
 }
 
+// A busy level played by its input script as the window plays it, off screen:
+// each frame takes the events, runs the world frame and draws it. The same
+// frames as the page's frame-time row (tools/web-bench), which times the
+// page's own passes of `play --still --draw-every-frame`. Time a frame.
+constexpr int kPlayedScene = 13;  // Winter: snow, a crowd of zombies
+constexpr int kPlayedFrames = 600;
+
+void BM_PlayedFrames(benchmark::State& state) {
+  PlayOptions options;
+  options.dataDir = defaultDataDir();
+  options.scene = kPlayedScene;
+  options.inputScript = (defaultDataDir() / "samples" / "winter.input.json").string();
+  options.prefsPath = ":memory:";
+  options.screenshot = "unused.png";  // off screen; nothing is saved
+  for (auto _ : state) {
+    PlaySession session(options);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPlayedFrames && !session.finished(); ++i) {
+      session.pump();
+      session.step();
+      session.render();
+    }
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count() / kPlayedFrames);
+    state.counters["objects"] = static_cast<double>(session.world().objectCount());
+  }
+}
+
 BENCHMARK(BM_RenderLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderBusy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTwoHundred)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderShop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayedFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 struct Figure {
   double ms = 0;

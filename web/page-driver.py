@@ -20,6 +20,10 @@ animation frames the game waits for, so a fixed budget sees too little.
     put:NAME=FILE    store FILE's bytes as NAME in the page's progress store in
                      IndexedDB (the page must be loaded; read on its next load)
     stored           print the names of the files in that store, one a line
+    frame-times      print the ms of each pass of a timed run (play --still
+                     --draw-every-frame) as the page measured them, one pass a
+                     line: until its drawing was issued, until it was drawn
+    first-frame      print the ms from navigation start to the first frame shown
 
 Exit 0 when every action ran; 2 with a message when one failed or timed out.
 """
@@ -220,6 +224,11 @@ def run(url, actions):
                 with open(path, "rb") as f:
                     data = base64.b64encode(f.read()).decode()
                 browser.await_value(STORE_JS + f"put({json.dumps(stored)}, {json.dumps(data)})")
+            elif name == "frame-times":
+                times = browser.evaluate("Module.frameTimes()")
+                sys.stdout.write("".join(f"{a:.3f} {b:.3f}\n" for a, b in times))
+            elif name == "first-frame":
+                sys.stdout.write(browser.evaluate("document.body.dataset.firstFrameMs") + "\n")
             elif name == "stored":
                 names = browser.await_value(STORE_JS + "names()")
                 sys.stdout.write("".join(n + "\n" for n in names))
