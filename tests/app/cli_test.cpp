@@ -140,7 +140,9 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
                    "7",
                    "--fullscreen",
                    "--run-in-background",
-                   "--no-key-hints"},
+                   "--no-key-hints",
+                   "--still",
+                   "--draw-every-frame"},
                   &recordPlay);
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_TRUE(played);
@@ -155,6 +157,8 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
   EXPECT_TRUE(played->fullscreen);
   EXPECT_TRUE(played->runInBackground);
   EXPECT_FALSE(played->keyHints);
+  EXPECT_TRUE(played->still);
+  EXPECT_TRUE(played->drawEveryFrame);
 
   played.reset();
   ASSERT_EQ(cli({"play", "--data", HORDE_SOURCE_DATA}, &recordPlay).code, 0);
@@ -164,6 +168,12 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
   EXPECT_FALSE(played->fullscreen);
   EXPECT_FALSE(played->runInBackground) << "a minimised window stands still";
   EXPECT_TRUE(played->keyHints);
+  EXPECT_FALSE(played->still);
+  EXPECT_FALSE(played->drawEveryFrame);
+
+  Outcome alone = cli({"play", "--data", HORDE_SOURCE_DATA, "--draw-every-frame"}, &recordPlay);
+  EXPECT_EQ(alone.code, 2) << "only a still run draws frames on its way";
+  EXPECT_NE(alone.err.find("--still"), std::string::npos) << alone.err;
 }
 
 TEST(Cli, TheHeadlessProgramLoadsNoWindowLibrary) {
