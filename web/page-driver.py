@@ -23,6 +23,8 @@ animation frames the game waits for, so a fixed budget sees too little.
     down:ID,X,Y      finger ID lands at X,Y (other fingers stay down)
     up:ID            finger ID is lifted
     visibility:STATE the page is made "hidden" or "visible" (as a tab is switched away or back)
+    throttle:KBPS    downloads from now on at KBPS kilobytes a second
+    compose:TEXT     an input method's word being composed is now TEXT (not committed)
 
 Exit 0 when every action ran; 2 with a message when one failed or timed out.
 """
@@ -202,6 +204,14 @@ def run(url, actions):
                     " Object.defineProperty(document, k, {configurable: true, get: () => v});"
                     " document.dispatchEvent(new Event('visibilitychange'));"
                     % ("true" if arg == "hidden" else "false", arg))
+            elif name == "throttle":
+                browser.call("Network.enable")
+                browser.call("Network.emulateNetworkConditions", {
+                    "offline": False, "latency": 0, "uploadThroughput": -1,
+                    "downloadThroughput": int(arg) * 1024})
+            elif name == "compose":
+                browser.call("Input.imeSetComposition", {
+                    "text": arg, "selectionStart": len(arg), "selectionEnd": len(arg)})
             else:
                 raise RuntimeError(f"no action {name!r}")
     finally:

@@ -99,7 +99,8 @@ EMSCRIPTEN_KEEPALIVE void horde_page_typed(int erased, int enter) {
 }
 
 // Sets Module.hordeLastState to the game as a player would check it, as
-// JSON: the world's frame, hidden or not, the listener, the sound, the
+// JSON: the world's frame, hidden or not, the listener, the sound (running
+// or held back by the browser, effects sounding and dropped), the
 // buttons a finger could press (in page pixels), and with `withWorld` the
 // whole world as `horde sim` dumps it.
 EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
@@ -116,7 +117,8 @@ EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
       out["sound"] = {{"running", soundRunning()},
                       {"effectsPlaying", mixer->effectsPlaying()},
                       {"droppedWhileSilent", mixer->droppedWhileSilent()},
-                      {"music", Mix_PlayingMusic() != 0}};
+                      {"music", Mix_PlayingMusic() != 0},
+                      {"musicPaused", Mix_PausedMusic() != 0}};
     Letterbox box = s.windowLetterbox();
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     for (const UiHit& hit : reachableButtons(uiElements(world, WorldView::of(world)))) {
