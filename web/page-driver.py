@@ -24,6 +24,16 @@ animation frames the game waits for, so a fixed budget sees too little.
                      --draw-every-frame) as the page measured them, one pass a
                      line: until its drawing was issued, until it was drawn
     first-frame      print the ms from navigation start to the first frame shown
+    touchscreen      a touch screen without a mouse from the next load on (reload after it)
+    init:JS          JS runs in each page loaded from now on, before the page's own
+    insert:TEXT      TEXT as an on-screen keyboard or input method puts it in (no keys)
+    print:JS         print the value of the expression JS (JSON unless a string), a line
+    until:JS         wait until the expression JS is true
+    down:ID,X,Y      finger ID lands at X,Y (other fingers stay down)
+    up:ID            finger ID is lifted
+    visibility:STATE the page is made "hidden" or "visible" (as a tab is switched away or back)
+    throttle:KBPS    downloads from now on at KBPS kilobytes a second
+    compose:TEXT     an input method's word being composed is now TEXT (not committed)
 
 Exit 0 when every action ran; 2 with a message when one failed or timed out.
 """
@@ -162,6 +172,7 @@ class Browser:
 
 def run(url, actions):
     browser = Browser()
+    fingers = {}  # finger ID -> its touch point, while down
     try:
         browser.call("Page.navigate", {"url": url})
         for action in actions:
@@ -232,6 +243,45 @@ def run(url, actions):
             elif name == "stored":
                 names = browser.await_value(STORE_JS + "names()")
                 sys.stdout.write("".join(n + "\n" for n in names))
+            elif name == "touchscreen":
+                browser.call("Emulation.setTouchEmulationEnabled",
+                             {"enabled": True, "maxTouchPoints": 5})
+            elif name == "init":
+                browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": arg})
+            elif name == "insert":
+                browser.call("Input.insertText", {"text": arg})
+            elif name == "print":
+                value = browser.evaluate(arg)
+                sys.stdout.write((value if isinstance(value, str) else json.dumps(value)) + "\n")
+            elif name == "until":
+                browser.until(arg, arg)
+            elif name in ("down", "up"):
+                finger, _, at = arg.partition(",")
+                if name == "down":
+                    x, y = (float(v) for v in at.split(","))
+                    fingers[finger] = {"x": x, "y": y, "id": int(finger)}
+                else:
+                    fingers.pop(finger)
+                points = list(fingers.values())
+                # Each event lists the fingers down after it; those added or gone changed.
+                kind = "touchStart" if name == "down" else "touchMove" if points else "touchEnd"
+                browser.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+            elif name == "visibility":
+                if arg not in ("hidden", "visible"):
+                    raise RuntimeError(f"no visibility {arg!r}")
+                browser.evaluate(
+                    "for (const [k, v] of [['hidden', %s], ['visibilityState', '%s']])"
+                    " Object.defineProperty(document, k, {configurable: true, get: () => v});"
+                    " document.dispatchEvent(new Event('visibilitychange'));"
+                    % ("true" if arg == "hidden" else "false", arg))
+            elif name == "throttle":
+                browser.call("Network.enable")
+                browser.call("Network.emulateNetworkConditions", {
+                    "offline": False, "latency": 0, "uploadThroughput": -1,
+                    "downloadThroughput": int(arg) * 1024})
+            elif name == "compose":
+                browser.call("Input.imeSetComposition", {
+                    "text": arg, "selectionStart": len(arg), "selectionEnd": len(arg)})
             else:
                 raise RuntimeError(f"no action {name!r}")
     finally:

@@ -158,6 +158,8 @@ void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, 
     if (paused_) Mix_PauseMusic();
     return;
   }
+  bool looping = !layered && source && source->loop;
+  if (!looping && dropOneShot()) return;
   Mix_Chunk* c = chunk(clip.name);
   if (!c) return;
   int channel = -1;
@@ -169,11 +171,24 @@ void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, 
   Mix_HaltChannel(channel);
   channels_[static_cast<size_t>(channel)] = {source, !layered, volume};
   applyVolume(channel);
-  Mix_PlayChannel(channel, c, !layered && source && source->loop ? -1 : 0);
+  Mix_PlayChannel(channel, c, looping ? -1 : 0);
   if (paused_) Mix_Pause(channel);
 }
 
+bool MixerSink::dropOneShot() {
+  if (!deviceRunning || deviceRunning()) return false;
+  ++dropped_;
+  return true;
+}
+
+int MixerSink::effectsPlaying() const {
+  int n = 0;
+  for (size_t i = 0; i < channels_.size(); ++i) n += Mix_Playing(static_cast<int>(i)) ? 1 : 0;
+  return n;
+}
+
 void MixerSink::playFeedback(const std::string& clip, float volume) {
+  if (dropOneShot()) return;
   Mix_Chunk* c = chunk(clip);
   int channel = c ? freeChannel() : -1;
   if (channel < 0) return;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,16 @@ class MixerSink : public AudioSink {
   // such as a zombie's death), once, at `volume` times the listener's.
   void playFeedback(const std::string& clip, float volume);
 
+  // Where set, whether the device sounds right now. While it does not (a
+  // browser holds sound back until the player's first tap or key), one-shot
+  // effects asked for are dropped, or they would all burst out together
+  // once it does; music and looping clips still start.
+  std::function<bool()> deviceRunning;
+  // One-shot effects dropped so far because the device was silent.
+  int droppedWhileSilent() const { return dropped_; }
+  // Effect channels (not music) sounding now.
+  int effectsPlaying() const;
+
   // The mixer channels sounding for `source` now (its own and its one-shots).
   std::vector<int> channelsOf(const AudioSource& source) const;
   bool playingMusicOf(const AudioSource& source) const;
@@ -106,6 +117,8 @@ class MixerSink : public AudioSink {
   int freeChannel();
   void applyVolume(int channel);
   void applyMusicVolume();
+  // True (and counted) when a one-shot is asked for while the device is silent.
+  bool dropOneShot();
 
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<std::string, Mix_Music*> music_;
@@ -117,6 +130,7 @@ class MixerSink : public AudioSink {
   const AudioSource* musicSource_ = nullptr;
   float listenerVolume_ = 1;
   bool paused_ = false;
+  int dropped_ = 0;
 };
 
 }  // namespace horde::frontend

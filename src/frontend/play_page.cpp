@@ -3,9 +3,12 @@
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <exception>
+
+#include "frontend/page_bridge.h"
 
 namespace horde::frontend {
 
@@ -16,6 +19,9 @@ struct PageRun {
   Uint64 last = 0;
   bool shown = false;
 };
+
+// The run in progress, for the page's calls between frames.
+PageRun* current = nullptr;
 
 // Tells the page the game is over, with the exit code horde play would give.
 void tellPage(int code) {
@@ -28,6 +34,9 @@ void tellPage(int code) {
 
 void end(PageRun* run, int code) {
   emscripten_cancel_main_loop();
+  emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+  disconnectPage();
+  current = nullptr;
   std::string error;
   if (!run->session->finish(error)) {
     std::fprintf(stderr, "horde play: %s\n", error.c_str());
@@ -109,6 +118,38 @@ void stillFrame(void* arg) {
   }
 }
 
+// Takes the events waiting now, between animation frames: inside a tap's
+// handler (so the page may raise the on-screen keyboard in the same
+// gesture) or as the tab is hidden.
+void pumpNow(PageRun* run) {
+  try {
+    run->session->pump();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "horde play: %s\n", e.what());
+    end(run, 1);
+  }
+}
+
+// Registered after SDL's own, so SDL has queued the window's hidden or shown
+// event. A hidden tab gets no animation frames: the frame that delivers the
+// focus and pause notices (mute, the world stands still) runs here and now.
+// Back in view, the time away is not made up.
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
+  auto* run = static_cast<PageRun*>(arg);
+  pumpNow(run);
+  if (current != run) return false;
+  PlaySession& s = *run->session;
+  try {
+    if (e->hidden && !s.suspended() && !s.finished()) s.step();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "horde play: %s\n", error.what());
+    end(run, 1);
+    return false;
+  }
+  run->last = SDL_GetPerformanceCounter();
+  return false;
+}
+
 }  // namespace
 
 void runStillInPage(std::unique_ptr<PlaySession> session, int frames, bool drawEach) {
@@ -119,11 +160,20 @@ void runStillInPage(std::unique_ptr<PlaySession> session, int frames, bool drawE
 
 void runInPage(std::unique_ptr<PlaySession> session) {
   auto* run = new PageRun{std::move(session), SDL_GetPerformanceCounter()};
+  current = run;
+  connectPage(*run->session);
+  emscripten_set_visibilitychange_callback(run, false, &visibilityChanged);
   // 0 frames per second: the browser's own frame rate. The call returns,
   // so runPlay and main return and the page keeps the runtime.
   emscripten_set_main_loop_arg(&frame, run, 0, false);
 }
 
 }  // namespace horde::frontend
+
+// The page's touchend and mouseup handlers call it, after SDL's own have
+// queued the finger or button: the game takes them at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void horde_page_pump() {
+  if (horde::frontend::current) horde::frontend::pumpNow(horde::frontend::current);
+}
 
 #endif

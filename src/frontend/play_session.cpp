@@ -411,6 +411,7 @@ void PlaySession::toggleFullscreen() {
 void PlaySession::setTextInput(bool on, const LogicalRect& where) {
   if (!on) {
     SDL_StopTextInput();
+    if (textInputChanged) textInputChanged(false, {});
     return;
   }
   Letterbox box = windowLetterbox();
@@ -419,6 +420,7 @@ void PlaySession::setTextInput(bool on, const LogicalRect& where) {
              static_cast<int>(where.w * box.scale()), static_cast<int>(where.h * box.scale())};
   SDL_SetTextInputRect(&r);
   SDL_StartTextInput();
+  if (textInputChanged) textInputChanged(true, r);
 }
 
 void PlaySession::step() {

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,14 @@ class PlaySession {
 
   World& world() { return *world_; }
   SDL_Window* window() { return window_; }
+  // nullptr when playing without sound.
+  MixerSink* mixer() { return mixer_.get(); }
+  // Minimised, hidden or in the background (suspended() or not).
+  bool hidden() const { return hidden_; }
+  // Told when the platform's text input goes on (with the field's rectangle
+  // in window units) or off, after SDL has been; a host whose SDL raises no
+  // on-screen keyboard of its own (the browser page) raises one here.
+  std::function<void(bool on, const SDL_Rect& where)> textInputChanged;
 
   // Takes every waiting SDL event.
   void pump();

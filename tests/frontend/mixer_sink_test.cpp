@@ -42,7 +42,8 @@ class Mixer : public ::testing::Test {
   TestWorld t{{R"({"objects":[
     {"name":"Gun","components":[{"class":"AudioSource","clip":"music","volume":0.5}]},
     {"name":"Menu","components":[{"class":"AudioSource","volume":0.75}]},
-    {"name":"Tune","components":[{"class":"AudioSource","clip":"music","music":true,"volume":0.25}]}
+    {"name":"Tune","components":[{"class":"AudioSource","clip":"music","music":true,"volume":0.25}]},
+    {"name":"Hum","components":[{"class":"AudioSource","clip":"music","loop":true}]}
   ]})"}};
   SoundBank bank{std::filesystem::path(HORDE_SOURCE_DATA) / "sounds"};
   std::unique_ptr<MixerSink> sink;
@@ -116,6 +117,31 @@ TEST_F(Mixer, AGoneSourceStopsItsOwnClipOneShotsRingOut) {
   // An unknown clip plays nothing and breaks nothing.
   source("Menu").playOnce(SoundClip{"no_such_sound"});
   EXPECT_TRUE(sink->channelsOf(source("Menu")).empty());
+}
+
+// A device that does not sound yet (a browser before the player's first
+// gesture): one-shots asked for then are dropped, or they would all start
+// together when it does; music and loops start, and once it sounds
+// everything plays again.
+TEST_F(Mixer, OneShotsAskedForWhileTheDeviceIsSilentAreDropped) {
+  bool running = false;
+  sink->deviceRunning = [&] { return running; };
+  AudioSource& gun = source("Gun");
+  gun.play();
+  gun.playOnce(SoundClip{"music"});
+  sink->playFeedback("music", 1);
+  EXPECT_TRUE(sink->channelsOf(gun).empty());
+  EXPECT_EQ(sink->effectsPlaying(), 0);
+  EXPECT_EQ(sink->droppedWhileSilent(), 3);
+  source("Tune").play();
+  source("Hum").play();
+  EXPECT_TRUE(sink->playingMusicOf(source("Tune")));
+  EXPECT_EQ(sink->channelsOf(source("Hum")).size(), 1u);
+  running = true;
+  gun.playOnce(SoundClip{"music"});
+  EXPECT_EQ(sink->channelsOf(gun).size(), 1u);
+  EXPECT_EQ(sink->effectsPlaying(), 2);
+  EXPECT_EQ(sink->droppedWhileSilent(), 3);
 }
 
 }  // namespace

@@ -258,6 +258,9 @@ TEST_F(Session, MouseIsOneFingerAndKeysReachTheWorld) {
 
 TEST_F(Session, TypingRunsTextInputOnlyWhileTheFieldHasFocus) {
   open();
+  // A host that raises its own keyboard hears of each switch, with the field's place.
+  std::vector<std::pair<bool, SDL_Rect>> told;
+  s->textInputChanged = [&](bool on, const SDL_Rect& r) { told.emplace_back(on, r); };
   EXPECT_FALSE(SDL_IsTextInputActive());
   typed("x");  // no field has focus: dropped
   LogicalRect field = rectOf("Promo");
@@ -265,6 +268,13 @@ TEST_F(Session, TypingRunsTextInputOnlyWhileTheFieldHasFocus) {
   finger(SDL_FINGERUP, 1, field.centre());
   frames(1);
   EXPECT_TRUE(SDL_IsTextInputActive());
+  ASSERT_EQ(told.size(), 1u);
+  Letterbox box = s->windowLetterbox();
+  Vec2 topLeft = box.toWindow({field.x, field.y + field.h});
+  EXPECT_TRUE(told[0].first);
+  EXPECT_EQ(told[0].second.x, static_cast<int>(topLeft.x));
+  EXPECT_EQ(told[0].second.y, static_cast<int>(topLeft.y));
+  EXPECT_EQ(told[0].second.w, static_cast<int>(field.w * box.scale()));
   typed("Пр\xD0");  // the last letter split over two events
   typed(
       "\xBE"
@@ -284,6 +294,8 @@ TEST_F(Session, TypingRunsTextInputOnlyWhileTheFieldHasFocus) {
   frames(1);
   EXPECT_FALSE(SDL_IsTextInputActive());
   EXPECT_FALSE(f.focused);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_FALSE(told[1].first);
 }
 
 TEST_F(Session, ARecordingReplaysHeadlessToTheSameEndState) {
