@@ -184,16 +184,33 @@ void Renderer::drawSprite(const SpriteTexture& tex, const SceneObject& o, const 
     bool blend = !tex.frames[0].opaque || tint.a < 255;
     float tw = tex.tile.x * ppu, th = tex.tile.y * ppu;
     float left = c.x - pw / 2, bottom = c.y - ph / 2;
-    // Only the tiles on screen.
-    float x0 = std::max(0.0f, std::floor((0 - left) / tw) * tw);
-    float y0 = std::max(0.0f, std::floor((0 - bottom) / th) * th);
-    for (float y = y0; y < ph - 0.01f && bottom + y < kLogicalHeight; y += th)
-      for (float x = x0; x < pw - 0.01f && left + x < kLogicalWidth; x += tw) {
+    float angle = -o.rotation();
+    // Only the tiles on screen (a turned area: all of them, each turned about
+    // the area's centre).
+    float x0 = 0, y0 = 0, xEnd = kLogicalWidth, yEnd = kLogicalHeight;
+    if (angle == 0) {
+      x0 = std::max(0.0f, std::floor((0 - left) / tw) * tw);
+      y0 = std::max(0.0f, std::floor((0 - bottom) / th) * th);
+    } else {
+      xEnd = left + pw;
+      yEnd = bottom + ph;
+    }
+    float a = angle * 0.017453292f, cs = std::cos(a), sn = std::sin(a);
+    SDL_FRect whole = toSdl({left, bottom, pw, ph});
+    float cx = whole.x + whole.w / 2, cy = whole.y + whole.h / 2;
+    for (float y = y0; y < ph - 0.01f && bottom + y < yEnd; y += th)
+      for (float x = x0; x < pw - 0.01f && left + x < xEnd; x += tw) {
         float cw = std::min(tw, pw - x), ch = std::min(th, ph - y);
         int sh = static_cast<int>(std::ceil(tex.height * ch / th));
         SDL_Rect src{frame.x, frame.y + tex.height - sh,
                      static_cast<int>(std::ceil(tex.width * cw / tw)), sh};
-        batch_.quad(tex.texture, blend, src, toSdl({left + x, bottom + y, cw, ch}), tint);
+        SDL_FRect dst = toSdl({left + x, bottom + y, cw, ch});
+        if (angle != 0) {
+          float dx = dst.x + dst.w / 2 - cx, dy = dst.y + dst.h / 2 - cy;
+          dst.x = cx + dx * cs - dy * sn - dst.w / 2;
+          dst.y = cy + dx * sn + dy * cs - dst.h / 2;
+        }
+        batch_.quad(tex.texture, blend, src, dst, tint, angle);
       }
     return;
   }

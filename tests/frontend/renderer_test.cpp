@@ -39,9 +39,18 @@ const char* kScene = R"({
   ]
 })";
 
+// A tiled strip of ground turned by 45 degrees about its centre at the origin.
+const char* kTurnedGround = R"({
+  "objects": [
+    {"name": "Camera", "components": [{"class": "Camera", "orthographicSize": 5}]},
+    {"name": "Slope", "rotation": 45, "components": [
+      {"class": "SpriteRenderer", "picture": "ground", "size": [8, 0.5]}]}
+  ]
+})";
+
 class Drawn : public ::testing::Test {
  protected:
-  Drawn() {
+  explicit Drawn(const char* scene = kScene) : t{{scene}} {
     surface = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
                                              SDL_PIXELFORMAT_ARGB8888);
     sdl = SDL_CreateSoftwareRenderer(surface);
@@ -88,7 +97,7 @@ class Drawn : public ::testing::Test {
   }
   static uint32_t rgb(Rgba c) { return static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b; }
 
-  test::TestWorld t{{kScene}};
+  test::TestWorld t;
   SDL_Surface* surface;
   SDL_Renderer* sdl;
   std::unique_ptr<SpriteBank> sprites;
@@ -129,6 +138,26 @@ TEST_F(Drawn, TheHealthBarIsABarThatTurnsFromGreenToRed) {
   draw();
   Rgba full = at(300, 684);
   EXPECT_GT(full.g, full.r + 60) << "full is green";
+}
+
+class DrawnTurned : public Drawn {
+ protected:
+  DrawnTurned() : Drawn(kTurnedGround) {}
+};
+
+TEST_F(DrawnTurned, ATiledPictureTurnsWithItsObject) {
+  draw();
+  std::set<uint32_t> ground = colours("ground");
+  // Along the strip's turned length (3 units out on the diagonal from the
+  // screen centre, 72 px a unit) there is ground; where it would lie unturned
+  // there is none.
+  int along = 0, flat = 0;
+  for (float d = -3; d <= 3; d += 0.25f) {
+    along += ground.count(rgb(at(640 + d * 0.7071f * 72, 360 + d * 0.7071f * 72)));
+    if (std::abs(d) > 1) flat += ground.count(rgb(at(640 + d * 72, 360)));
+  }
+  EXPECT_GT(along, 20);
+  EXPECT_EQ(flat, 0);
 }
 
 }  // namespace
