@@ -151,6 +151,16 @@ const Row kRows[] = {
      .activeScene = 3,
      .objects = {{"CasePanel/Drop", true}, {"CasePanel/Drop/Black", true}},
      .shownDrops = 1},
+    // Five seconds between opening the case and Spin: the reel stood still
+    // meanwhile, so its items still pass the marker and one is the drop.
+    {.name = "ShopReelSpunAfterAWaitStillStopsOnADrop",
+     .scene = 3,
+     .script = "case_wait.input.json",
+     .frames = 900,
+     .activeScene = 3,
+     .labels = {{"CasePanel/Diamonds", "140", true}},
+     .objects = {{"CasePanel/Drop", true}},
+     .shownDrops = 1},
     // Seed 1 stops on a common drop: +10 coins.
     {.name = "ShopDropRewardIsPaidAndTheShopReloads",
      .scene = 3,
