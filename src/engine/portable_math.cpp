@@ -27,31 +27,29 @@ constexpr double factorial(int n) { return n <= 1 ? 1.0 : n * factorial(n - 1); 
 // first term left out is below 1e-13 of the result in each: a float result
 // is the true value rounded, but for one in millions that lies that close
 // to halfway between two floats, and then it is the other of the two.
-constexpr auto kSin = [] {
-  struct {
-    double c[6];
-  } t{};
-  for (int i = 0, k = 13; k >= 3; ++i, k -= 2) t.c[i] = (k % 4 == 1 ? 1 : -1) / factorial(k);
-  return t;
-}();
-constexpr auto kCos = [] {
-  struct {
-    double c[7];
-  } t{};
-  for (int i = 0, k = 14; k >= 2; ++i, k -= 2) t.c[i] = (k % 4 == 0 ? 1 : -1) / factorial(k);
-  return t;
-}();
-constexpr auto kAtan = [] {
-  struct {
-    double c[10];
-  } t{};
-  for (int i = 0, k = 21; k >= 3; ++i, k -= 2) t.c[i] = (k % 4 == 1 ? 1.0 : -1.0) / k;
-  return t;
-}();
+template <int N>
+struct Series {
+  double c[N];
+};
+
+// N coefficients, term(k) for k = top, top - 2, ...
+template <int N, class Term>
+constexpr Series<N> series(int top, Term term) {
+  Series<N> s{};
+  for (int i = 0; i < N; ++i) s.c[i] = term(top - 2 * i);
+  return s;
+}
+
+// +1 where k % 4 is `plusAt`, -1 otherwise: the series' alternating signs.
+constexpr double sign(int k, int plusAt) { return k % 4 == plusAt ? 1.0 : -1.0; }
+
+constexpr auto kSin = series<6>(13, [](int k) { return sign(k, 1) / factorial(k); });
+constexpr auto kCos = series<7>(14, [](int k) { return sign(k, 0) / factorial(k); });
+constexpr auto kAtan = series<10>(21, [](int k) { return sign(k, 1) / k; });
 
 // p(z) by Horner's rule over coefficients, highest power first.
-template <class Table>
-double horner(const Table& t, double z) {
+template <int N>
+double horner(const Series<N>& t, double z) {
   double p = 0;
   for (double c : t.c) p = c + z * p;
   return p;
