@@ -77,8 +77,8 @@ TEST(ShopCaseReel, CardsAreTheBoxesTheMarkerMeetsWithGapsBetween) {
 
 TEST(ShopCaseReel, TicksAtTheGapsAndShowsTheCardUnderTheMarker) {
   int drops = 0, gapStops = 0;
-  // Seed 1 stops on a common card, 3 on a blue one, 21 in a gap.
-  for (uint64_t seed : {1, 3, 21}) {
+  // Seed 1 stops on a common card, 3 on a blue one, 14 in a gap.
+  for (uint64_t seed : {1, 3, 14}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Spin s(seed);
     // From 20 units a second to a stop the reel passes some thirty gaps; at
