@@ -114,17 +114,24 @@ void sincos(float x, float* s, float* c) {
   *c = static_cast<float>((q + 1) & 2 ? -cx : cx);
 }
 
-float sin(float x) {
-  float s, c;
-  sincos(x, &s, &c);
-  return s;
+namespace {
+
+// sin x for `quarterTurns` 0, cos x (sin a quarter turn on) for 1: only the
+// one series needed.
+float onCircle(float x, int quarterTurns) {
+  if (!std::isfinite(x)) return x - x;
+  if (x == 0) return quarterTurns == 0 ? x : 1.0f;
+  double r;
+  int q = (reduce(x, r) + quarterTurns) & 3;
+  double v = q & 1 ? cosKernel(r) : sinKernel(r);
+  return static_cast<float>(q & 2 ? -v : v);
 }
 
-float cos(float x) {
-  float s, c;
-  sincos(x, &s, &c);
-  return c;
-}
+}  // namespace
+
+float sin(float x) { return onCircle(x, 0); }
+
+float cos(float x) { return onCircle(x, 1); }
 
 float atan2(float y, float x) {
   if (std::isnan(x) || std::isnan(y)) return x + y;

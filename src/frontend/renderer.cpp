@@ -195,9 +195,15 @@ void Renderer::drawSprite(const SpriteTexture& tex, const SceneObject& o, const 
       xEnd = left + pw;
       yEnd = bottom + ph;
     }
-    float a = angle * 0.017453292f, cs = std::cos(a), sn = std::sin(a);
-    SDL_FRect whole = toSdl({left, bottom, pw, ph});
-    float cx = whole.x + whole.w / 2, cy = whole.y + whole.h / 2;
+    float cs = 1, sn = 0, cx = 0, cy = 0;
+    if (angle != 0) {
+      float a = angle * 0.017453292f;
+      cs = std::cos(a);
+      sn = std::sin(a);
+      SDL_FRect whole = toSdl({left, bottom, pw, ph});
+      cx = whole.x + whole.w / 2;
+      cy = whole.y + whole.h / 2;
+    }
     for (float y = y0; y < ph - 0.01f && bottom + y < yEnd; y += th)
       for (float x = x0; x < pw - 0.01f && left + x < xEnd; x += tw) {
         float cw = std::min(tw, pw - x), ch = std::min(th, ph - y);
