@@ -4,12 +4,11 @@
 #include <array>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
+#include "content/binding_reader.h"
 #include "content/field_json.h"
 #include "content/scene_values.h"
 #include "engine/class_registry.h"
@@ -19,83 +18,9 @@ namespace horde {
 
 using nlohmann::json;
 
-SceneError::SceneError(std::string file, std::string path, std::string what)
-    : std::runtime_error(file + (path.empty() ? "" : ": " + path) + ": " + what),
-      file_(std::move(file)),
-      path_(std::move(path)) {}
-
 namespace {
 
-// Runs `parse` on `text`, turning the JSON library's errors into SceneErrors
-// that name the file and, for syntax, the line and column.
-template <class Parse>
-auto withJsonErrors(const std::string& text, const std::string& fileName, Parse parse) {
-  try {
-    return parse(text);
-  } catch (const json::parse_error& e) {
-    // e.byte counts from 1 and points at the character that broke the
-    // syntax; columns count characters, as an editor shows them, not bytes.
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-        ++col;
-      }
-    }
-    // The library's message repeats the place in its own counting; keep
-    // only what it found.
-    std::string what = e.what();
-    if (auto p = what.find("parse error"); p != std::string::npos) {
-      auto colon = what.find(": ", p);
-      what = colon == std::string::npos ? what.substr(p) : what.substr(colon + 2);
-    }
-    throw SceneError(fileName + ":" + std::to_string(line) + ":" + std::to_string(col), "",
-                     "not valid JSON (" + what + ")");
-  } catch (const json::exception& e) {
-    // Other reader failures (a number beyond any double, e.g. 1e999) name
-    // what they found but not where.
-    std::string what = e.what();
-    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    throw SceneError(fileName, "", "not valid JSON (" + what + ")");
-  }
-}
-
-std::string readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path.string(), "", "cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
-
-json parseJsonFile(const std::string& text, const std::string& fileName,
-                   const json::parser_callback_t& callback) {
-  return withJsonErrors(text, fileName, [&callback](const std::string& t) {
-    return json::parse(t, callback, true, /*ignore_comments=*/true);
-  });
-}
-
-json readJsonFile(const std::filesystem::path& path) {
-  return parseJsonFile(readText(path), path.string());
-}
-
-JsonTree parseJsonTree(const std::string& text, const std::string& fileName) {
-  return withJsonErrors(text, fileName, JsonTree::parse);
-}
-
-JsonTree readJsonTree(const std::filesystem::path& path) {
-  return parseJsonTree(readText(path), path.string());
-}
-
-namespace {
-
-// The keys a JSON object may have, in the order the messages list them.
-template <size_t N>
-using KeySet = std::array<std::string_view, N>;
+// The keys each JSON object may have, in the order the messages list them.
 constexpr KeySet<2> kIncludeKeys{"templates", "objects"};
 constexpr KeySet<5> kSceneKeys{"name", "gravity", "include", "objects", "templates"};
 enum SceneKey { kSceneName, kGravity, kInclude, kObjects, kTemplates };
@@ -112,8 +37,6 @@ enum ObjectKey {
   kComponents,
   kChildren
 };
-constexpr KeySet<3> kBindingKeys{"target", "call", "arg"};
-enum BindingKey { kTarget, kCall, kArg };
 
 // How deep objects may nest: twenty times the deepest level data, and far
 // below what the reader's recursion (and every walk over a tree) can take.
@@ -171,21 +94,6 @@ class Builder final : public SceneValues {
 
   // A copy of `path` that lives as long as the builder.
   JsonPath& keep(const JsonPath& path) { return kept_.emplace_back(path); }
-
-  // The values of `obj`'s keys in `allowed`'s order (null when absent); any
-  // other key is an error.
-  template <size_t N>
-  std::array<const JsonNode*, N> keys(const JsonNode& obj, const JsonPath& path,
-                                      const KeySet<N>& allowed) {
-    std::array<const JsonNode*, N> values{};
-    for (const JsonNode& member : obj) {
-      auto found = std::find(allowed.begin(), allowed.end(), member.key());
-      if (found == allowed.end())
-        fail(path / member.key(), "unknown key; expected one of: " + joinNames(allowed));
-      values[found - allowed.begin()] = &member;
-    }
-    return values;
-  }
 
   void objectList(const JsonNode& list, const JsonPath& path, SceneObject* parent, bool asTemplate,
                   size_t depth = 1) {
@@ -326,64 +234,8 @@ class Builder final : public SceneValues {
     return it == names_.end() ? nullptr : &it->second;
   }
 
-  double argument(const JsonNode& v, const JsonPath& path, ArgKind kind) {
-    if (!v.is_number()) fail(path, "expected a number, got " + describeJson(v));
-    const double value = v.get<double>();
-    if (std::string problem = operationArgumentProblem(kind, value); !problem.empty())
-      fail(path, problem + ", got " + v.toJson().dump());
-    return value;
-  }
-
   Bindings bindings(const JsonNode& v, const JsonPath& path) override {
-    if (!v.is_array()) fail(path, "expected a list of {\"target\", \"call\"} bindings");
-    Bindings out;
-    for (size_t i = 0; i < v.size(); ++i) {
-      JsonPath bp = path / i;
-      const JsonNode& b = v[i];
-      if (!b.is_object()) fail(bp, "expected {\"target\": object, \"call\": \"Class.Operation\"}");
-      auto k = keys(b, bp, kBindingKeys);
-      if (!k[kTarget] || !k[kCall]) fail(bp, "a binding needs \"target\" and \"call\"");
-      Binding binding;
-      binding.target = objectRef(*k[kTarget], bp / "target", false);
-      const std::string& call = string(*k[kCall], bp / "call");
-      size_t dot = call.rfind('.');
-      if (dot == std::string::npos)
-        fail(bp / "call", "expected \"Class.Operation\", got \"" + call + "\"");
-      binding.behaviour = call.substr(0, dot);
-      binding.operation = call.substr(dot + 1);
-      if (binding.behaviour == World::kObjectOperations) {
-        if (!World::isObjectOperation(binding.operation))
-          fail(bp / "call", "SceneObject has no operation \"" + binding.operation +
-                                "\"; it has: Show, Hide, Toggle, SetActive");
-        if (k[kArg]) binding.argument = argument(*k[kArg], bp / "arg", ArgKind::Float);
-        out.push_back(std::move(binding));
-        continue;
-      }
-      const ClassInfo* cls = world_.classes().find(binding.behaviour);
-      if (!cls)
-        fail(bp / "call", "unknown class \"" + binding.behaviour + "\"; nearest known: " +
-                              joinNames(world_.classes().nearest(binding.behaviour)));
-      const OperationInfo* op = cls->operation(binding.operation);
-      if (!op) {
-        std::vector<std::string> ops;
-        for (auto& o : cls->operations) ops.push_back(o.name);
-        fail(bp / "call",
-             binding.behaviour + " has no operation \"" + binding.operation +
-                 "\"; it has: " + (ops.empty() ? std::string("none") : joinNames(ops)));
-      }
-      SceneObject* target = binding.target.get();
-      if (target && !target->findComponent(binding.behaviour))
-        fail(bp / "target",
-             "\"" + target->path() + "\" has no " + binding.behaviour + " component");
-      if (k[kArg]) {
-        if (op->arg == ArgKind::None) fail(bp / "arg", binding.operation + " takes no argument");
-        binding.argument = argument(*k[kArg], bp / "arg", op->arg);
-      } else if (op->arg != ArgKind::None) {
-        binding.argument = 0;
-      }
-      out.push_back(std::move(binding));
-    }
-    return out;
+    return readBindings(*this, v, path);
   }
 
   const JsonPath root_;

@@ -14,30 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "content/json_file.h"
 #include "content/json_tree.h"
 #include "engine/scene_loader.h"
 
 namespace horde {
 
 class World;
-
-class SceneError : public std::runtime_error {
- public:
-  SceneError(std::string file, std::string path, std::string what);
-  const std::string& file() const { return file_; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string file_, path_;
-};
-
-// Parses JSON with comments; a syntax error is a SceneError with line:column.
-nlohmann::json parseJsonFile(const std::string& text, const std::string& fileName,
-                             const nlohmann::json::parser_callback_t& callback = nullptr);
-nlohmann::json readJsonFile(const std::filesystem::path& path);
-// The same, read into the compact tree scenes are built from.
-JsonTree parseJsonTree(const std::string& text, const std::string& fileName);
-JsonTree readJsonTree(const std::filesystem::path& path);
 
 // Names of pictures and sounds that exist, for checking references (empty
 // sets skip the check).

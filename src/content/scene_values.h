@@ -3,7 +3,10 @@
 // failure is a SceneError naming the file, the place and what was expected.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "content/json_path.h"
 #include "content/json_tree.h"
@@ -27,6 +30,10 @@ std::string joinNames(const Names& names) {
   return s;
 }
 
+// The keys a JSON object may have, in the order the messages list them.
+template <size_t N>
+using KeySet = std::array<std::string_view, N>;
+
 class SceneValues {
  public:
   SceneValues(World& world, const AssetNames* assets) : world_(world), assets_(assets) {}
@@ -42,6 +49,20 @@ class SceneValues {
   LayerMask layerMask(const JsonNode& v, const JsonPath& path) const;
   // Refuses `value` outside `range`, naming the range.
   void checkRange(double value, const FieldRange& range, const JsonPath& path) const;
+  // The values of `obj`'s keys in `allowed`'s order (null when absent); any
+  // other key is an error.
+  template <size_t N>
+  std::array<const JsonNode*, N> keys(const JsonNode& obj, const JsonPath& path,
+                                      const KeySet<N>& allowed) const {
+    std::array<const JsonNode*, N> values{};
+    for (const JsonNode& member : obj) {
+      auto found = std::find(allowed.begin(), allowed.end(), member.key());
+      if (found == allowed.end())
+        fail(path / member.key(), "unknown key; expected one of: " + joinNames(allowed));
+      values[found - allowed.begin()] = &member;
+    }
+    return values;
+  }
 
   // A scene object or template by path or name; null reads as an empty reference.
   virtual ObjectRef objectRef(const JsonNode& v, const JsonPath& path, bool wantTemplate) = 0;

@@ -1,6 +1,7 @@
 #include "frontend/color.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace horde::frontend {
 namespace {
@@ -36,6 +37,13 @@ Rgba shade(Rgba c, float factor) {
 
 Rgba multiply(Rgba a, Rgba b) {
   auto m = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * y + 127) / 255); };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+Rgba mix(Rgba a, Rgba b, float t) {
+  auto m = [t](uint8_t x, uint8_t y) {
+    return static_cast<uint8_t>(std::lround(x + (static_cast<float>(y) - x) * t));
+  };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 

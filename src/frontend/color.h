@@ -20,5 +20,9 @@ Rgba colorOr(std::string_view text, Rgba fallback);
 Rgba shade(Rgba c, float factor);
 // Channel-wise product (tinting).
 Rgba multiply(Rgba a, Rgba b);
+// From `a` (t = 0) to `b` (t = 1), channel by channel, rounded.
+Rgba mix(Rgba a, Rgba b, float t);
+
+constexpr Rgba kWhite{255, 255, 255, 255};
 
 }  // namespace horde::frontend

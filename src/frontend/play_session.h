@@ -99,7 +99,8 @@ class PlaySession {
   void noteFrameTime(double ms);
 
  private:
-  void open();
+  void open();        // SDL: window, renderer, fonts, pictures, sound
+  void startWorld();  // the store, the build order and the started world
   void close();
   void emit(InputEvent e);
   void toggleFullscreen();
