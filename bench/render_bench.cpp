@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/play_world.h"
 #include "content/build_order.h"
 #include "engine/pref_store.h"
 #include "engine/world.h"
@@ -123,13 +124,13 @@ constexpr int kPlayedFrames = 600;
 
 void BM_PlayedFrames(benchmark::State& state) {
   PlayOptions options;
-  options.dataDir = defaultDataDir();
-  options.scene = kPlayedScene;
-  options.inputScript = (defaultDataDir() / "samples" / "winter.input.json").string();
+  options.world.dataDir = defaultDataDir();
+  options.world.scene = kPlayedScene;
+  options.world.inputScript = (defaultDataDir() / "samples" / "winter.input.json").string();
   options.prefsPath = ":memory:";
   options.screenshot = "unused.png";  // off screen; nothing is saved
   for (auto _ : state) {
-    PlaySession session(options);
+    PlaySession session(options, playWorldSetUp(options, SqliteJournal::Wal));
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPlayedFrames && !session.finished(); ++i) {
       session.pump();

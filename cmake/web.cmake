@@ -1,6 +1,7 @@
-# The browser build: horde-window's own main, linked by emcc to horde.js and
-# horde.wasm, with data/ and the font packed into horde.data, beside the page
-# web/index.html. `./run web` configures it with emcmake (docs/web.md).
+# The browser build: the window program with the page's own main
+# (src/app/page_main.cpp), linked by emcc to horde.js and horde.wasm, with
+# data/ and the font packed into horde.data, beside the page web/index.html.
+# `./run web` configures it with emcmake (docs/web.md).
 if(NOT HORDE_FRONTEND)
   message(FATAL_ERROR "the browser build is the window program: HORDE_FRONTEND must be ON")
 endif()
@@ -18,7 +19,7 @@ endif()
 file(WRITE "${CMAKE_BINARY_DIR}/web-link-sdl.rsp"
      "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
 
-add_executable(horde-page src/app/window_main.cpp)
+add_executable(horde-page src/app/page_main.cpp)
 target_link_libraries(horde-page PRIVATE horde_cli horde_frontend)
 set_target_properties(horde-page PROPERTIES OUTPUT_NAME horde SUFFIX ".js"
                                             RUNTIME_OUTPUT_DIRECTORY "${HORDE_WEB_OUT}")

@@ -26,12 +26,12 @@ std::string failure(const CLI::App* app, const CLI::Error& e) {
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           PlayRunner play) {
+           PlayHost host) {
   CLI::App app("Horde, a side-on 2D zombie shooter.", "horde");
   app.require_subcommand(1);
   app.failure_message(failure);
   app.get_formatter()->column_width(30);
-  CliContext context{out, err, play, args};
+  CliContext context{out, err, host, args};
   const std::vector<Command> commands = {
       addPlayCommand(app, context),  addSimCommand(app, context),     addCheckCommand(app, context),
       addPrefsCommand(app, context), addClassesCommand(app, context),

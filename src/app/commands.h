@@ -15,7 +15,7 @@ namespace horde {
 struct CliContext {
   std::ostream& out;
   std::ostream& err;
-  PlayRunner play;
+  PlayHost host;
   const std::vector<std::string>& args;  // the whole line, for handing `play` over
 };
 

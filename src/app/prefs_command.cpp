@@ -61,6 +61,9 @@ Command addPrefsCommand(CLI::App& cli, const CliContext& context) {
       ->capture_default_str();
   std::ostream& out = context.out;
   std::ostream& err = context.err;
+  auto store = [line, journal = context.host.journal] {
+    return openPrefStore(line->store, journal);
+  };
 
   CLI::App* list = cmd->add_subcommand("list", "every key with its type and value")->fallthrough();
   CLI::App* get = cmd->add_subcommand("get", "the value of one key")->fallthrough();
@@ -87,21 +90,21 @@ Command addPrefsCommand(CLI::App& cli, const CliContext& context) {
             }
             if (*set) {
               int32_t v = wholeValue(line->value);
-              openPrefStore(line->store)->WriteInt(line->key, v);
+              store()->WriteInt(line->key, v);
             } else if (*setFloat) {
               float v = floatValue(line->value);
-              openPrefStore(line->store)->WriteFloat(line->key, v);
+              store()->WriteFloat(line->key, v);
             } else if (*clear) {
-              openPrefStore(line->store)->ClearAll();
+              store()->ClearAll();
             } else if (*list) {
-              for (const PrefEntry& e : openPrefStore(line->store)->Entries()) {
+              for (const PrefEntry& e : store()->Entries()) {
                 out << e.key
                     << (std::holds_alternative<int32_t>(e.value) ? "\tint\t" : "\tfloat\t");
                 printValue(out, e);
                 out << "\n";
               }
             } else if (*get) {
-              for (const PrefEntry& e : openPrefStore(line->store)->Entries())
+              for (const PrefEntry& e : store()->Entries())
                 if (e.key == line->key) {
                   printValue(out, e);
                   out << "\n";

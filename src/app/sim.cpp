@@ -4,15 +4,13 @@
 
 #include "content/input_script.h"
 #include "content/state_dump.h"
-#include "engine/process_state.h"
 
 namespace horde {
 
 nlohmann::ordered_json runSim(const SimOptions& o) {
-  resetProcessState();
-  RunScenes scenes(o);
-  std::unique_ptr<PrefStore> prefs = openPrefStore(o.prefs);
-  std::unique_ptr<World> world = scenes.makeWorld(*prefs, o.seed);
+  auto scenes = std::make_shared<const RunScenes>(o);
+  RunWorld run = setUpWorld(scenes, openPrefStore(o.prefs, o.journal), o.seed);
+  World* world = run.world.get();
   std::vector<ScriptEntry> script;
   if (!o.inputScript.empty()) script = readInputScript(o.inputScript);
   ScriptPlayer player(std::move(script));

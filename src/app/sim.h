@@ -13,7 +13,8 @@ struct SimOptions : WorldOptions {
   long long frames = -1;  // -1: 600, or past the script's last entry
   double fps = 60;
   std::string prefs = ":memory:";
-  bool shutdown = false;  // disable every behaviour before the dump
+  SqliteJournal journal = SqliteJournal::Wal;  // the host's (openPrefStore)
+  bool shutdown = false;                       // disable every behaviour before the dump
 };
 
 // Runs the world; throws SceneError for broken data and UsageError for a

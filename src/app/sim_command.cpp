@@ -35,6 +35,7 @@ Command addSimCommand(CLI::App& cli, const CliContext& context) {
       ->capture_default_str();
   cmd->add_flag("--shutdown", o->shutdown, "disable every behaviour before the dump");
   return {cmd, [o, dump, &context] {
+            o->journal = context.host.journal;
             std::string text = runSim(*o).dump(2) + "\n";
             if (*dump == "-") {
               context.out << text << std::flush;

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   return horde::runCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                       &horde::runPlay);
+                       {&horde::runPlay, horde::SqliteJournal::Wal});
 }

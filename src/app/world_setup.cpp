@@ -1,6 +1,7 @@
 #include "app/world_setup.h"
 
 #include "app/usage_error.h"
+#include "engine/process_state.h"
 #include "game/classes.h"
 
 namespace horde {
@@ -68,14 +69,18 @@ void checkSceneIndex(int scene, int count, const std::string& orderFile) {
                    " has " + has);
 }
 
-std::unique_ptr<PrefStore> openPrefStore(const std::string& path) {
-#ifdef __EMSCRIPTEN__
-  // The page copies the store to IndexedDB file by file between frames.
-  constexpr SqliteJournal journal = SqliteJournal::Rollback;
-#else
-  constexpr SqliteJournal journal = SqliteJournal::Wal;
-#endif
+std::unique_ptr<PrefStore> openPrefStore(const std::string& path, SqliteJournal journal) {
   return path == ":memory:" ? makeMemoryPrefStore() : openSqlitePrefStore(path, journal);
+}
+
+RunWorld setUpWorld(std::shared_ptr<const RunScenes> scenes, std::unique_ptr<PrefStore> prefs,
+                    uint64_t seed) {
+  resetProcessState();  // a run starts from the state a fresh process has
+  RunWorld run;
+  run.world = scenes->makeWorld(*prefs, seed);
+  run.prefs = std::move(prefs);
+  run.scenes = std::move(scenes);
+  return run;
 }
 
 }  // namespace horde

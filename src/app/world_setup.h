@@ -1,6 +1,6 @@
-// What `sim`, `check` and `play` start a world from: the data folder's build
-// order, optionally with one scene replaced by a designer's own file, and the
-// progress store a run writes to.
+// How `sim`, `check`, the window and the page set up their world: the data
+// folder's build order, optionally with one scene replaced by a designer's
+// own file, and the progress store a run writes to.
 #pragma once
 
 #include <cstdint>
@@ -9,32 +9,27 @@
 #include <string>
 
 #include "content/build_order.h"
+#include "content/run_world.h"
 #include "engine/pref_store.h"
 #include "engine/world.h"
 
 namespace horde {
 
-struct WorldOptions {
-  std::filesystem::path dataDir;  // empty: defaultDataDir()
-  std::string orderFile = "build.json";
-  int scene = 0;          // the scene started first
-  std::string sceneFile;  // replaces the scene at `scene` in the order
-  uint64_t seed = 1;
-  std::string inputScript;
-};
-
 // The scenes a run may load. Reads the build order and the replacing scene
 // file with its includes (throws SceneError), and checks that `scene` is one
 // of them (throws UsageError naming the range).
-class RunScenes {
+class RunScenes : public SceneSource {
  public:
   explicit RunScenes(const WorldOptions& options);
-  ~RunScenes();
+  ~RunScenes() override;
   RunScenes(const RunScenes&) = delete;
   RunScenes& operator=(const RunScenes&) = delete;
 
   const BuildOrder& order() const { return *order_; }
   const SceneSource& source() const;
+  int sceneCount() const override { return source().sceneCount(); }
+  std::string sceneName(int index) const override { return source().sceneName(index); }
+  void buildScene(int index, World& world) const override { source().buildScene(index, world); }
   // A world of the game's classes on `prefs`, with the order's layers and
   // settings, seeded, loading its scenes from here.
   std::unique_ptr<World> makeWorld(PrefStore& prefs, uint64_t seed) const;
@@ -49,7 +44,14 @@ class RunScenes {
 // `scene` is below `count`.
 void checkSceneIndex(int scene, int count, const std::string& orderFile);
 
-// ":memory:" is a store that lives only as long as the run.
-std::unique_ptr<PrefStore> openPrefStore(const std::string& path);
+// ":memory:" is a store that lives only as long as the run; a file keeps its
+// journal as the host needs (the page copies the store file by file).
+std::unique_ptr<PrefStore> openPrefStore(const std::string& path, SqliteJournal journal);
+
+// The one set-up of every host's world: the process-wide state as a fresh
+// process has it, and on `prefs` a world of the game's classes with the
+// order's layers and settings, seeded, loading from `scenes`. Not started.
+RunWorld setUpWorld(std::shared_ptr<const RunScenes> scenes, std::unique_ptr<PrefStore> prefs,
+                    uint64_t seed);
 
 }  // namespace horde

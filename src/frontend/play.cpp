@@ -21,11 +21,7 @@ int fail(const std::string& message) {
 }
 
 int screenshot(PlaySession& s, const PlayOptions& options) {
-  for (int i = 0; i < options.frames && !s.finished(); ++i) {
-    s.pump();
-    s.step();
-  }
-  s.render();
+  s.stepStill(options.frames, false);
   std::string error;
   bool saved = s.savePng(options.screenshot, error);
   if (!saved) fail(error);
@@ -36,12 +32,8 @@ int screenshot(PlaySession& s, const PlayOptions& options) {
 // `frames` world frames one after another, then the last picture stays until
 // the window is closed; the page runs the same in its own loop.
 int still(PlaySession& s, const PlayOptions& options) {
-  for (int i = 0; i < options.frames && !s.finished(); ++i) {
-    s.pump();
-    s.step();
-    if (options.drawEveryFrame) s.render();
+  while (!s.stepStill(options.frames, options.drawEveryFrame)) {
   }
-  s.render();
   while (!s.closing()) {
     SDL_WaitEventTimeout(nullptr, 250);
     s.pump();
@@ -55,22 +47,15 @@ int interactive(PlaySession& s) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   while (true) {
-    s.pump();
-    if (s.closing()) {
-      s.step();  // the frame that takes the quit, as a replay will run it
-      break;
-    }
     Uint64 now = SDL_GetPerformanceCounter();
-    s.advance((now - last) / frequency);
+    PlaySession::Tick tick = s.tick((now - last) / frequency);
     last = now;
-    if (s.finished()) break;
-    if (s.suspended()) {
+    if (tick == PlaySession::Tick::Over) break;
+    if (tick == PlaySession::Tick::Asleep) {
       SDL_WaitEventTimeout(nullptr, 250);  // asleep until the window comes back
       continue;
     }
-    s.render();
     double work = (SDL_GetPerformanceCounter() - now) / frequency;
-    s.noteFrameTime(work * 1000);
     double owed = s.owedTime();
     if (owed + work < kFrameTime) SDL_Delay(static_cast<Uint32>((kFrameTime - owed - work) * 1000));
   }
@@ -82,10 +67,10 @@ int interactive(PlaySession& s) {
 
 }  // namespace
 
-int runPlay(const PlayOptions& options) {
+int runPlay(const PlayOptions& options, WorldSetUp setUp) {
   std::unique_ptr<PlaySession> session;
   try {
-    session = std::make_unique<PlaySession>(options);
+    session = std::make_unique<PlaySession>(options, std::move(setUp));
 #ifdef __EMSCRIPTEN__
     if (options.screenshot.empty()) {  // the page runs the loop; this returns at once
       if (options.still) {

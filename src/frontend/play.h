@@ -1,22 +1,18 @@
 // `horde play`: the game in a window.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
 #include <string>
+
+#include "content/run_world.h"
 
 namespace horde {
 
 struct PlayOptions {
-  std::filesystem::path dataDir;
-  std::string orderFile = "build.json";
-  int scene = 0;
-  std::string prefsPath;  // empty = default user store
+  WorldOptions world;
+  std::string prefsPath;  // empty: the player's own store (none for a screenshot)
   std::string screenshot;
   int frames = 120;
-  std::string inputScript;
   std::string recordScript;
-  uint64_t seed = 1;
   bool fullscreen = false;
   // Keep the world running while the window is minimised or hidden (tests,
   // recording); by default it stands still there, as a phone suspends an app.
@@ -31,10 +27,10 @@ struct PlayOptions {
   bool drawEveryFrame = false;
 };
 
-// Plays until the window is closed or the game quits; with `screenshot`
-// set, runs `frames` frames off screen, saves the last as PNG and returns;
-// with `still`, stops on frame `frames` in the window.
-// Returns the process exit code; errors are reported on stderr.
-int runPlay(const PlayOptions& options);
+// Plays the world `setUp` makes until the window is closed or the game
+// quits; with `screenshot` set, runs `frames` frames off screen, saves the
+// last as PNG and returns; with `still`, stops on frame `frames` in the
+// window. Returns the process exit code; errors are reported on stderr.
+int runPlay(const PlayOptions& options, WorldSetUp setUp);
 
 }  // namespace horde

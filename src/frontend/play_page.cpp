@@ -56,25 +56,18 @@ void frame(void* arg) {
   auto* run = static_cast<PageRun*>(arg);
   PlaySession& s = *run->session;
   try {
-    s.pump();
-    if (s.closing()) {
-      s.step();  // the frame that takes the quit, as a replay will run it
-      return end(run, 0);
-    }
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 now = SDL_GetPerformanceCounter();
-    s.advance((now - run->last) / frequency);
+    PlaySession::Tick tick =
+        s.tick((now - run->last) / static_cast<double>(SDL_GetPerformanceFrequency()));
     run->last = now;
-    if (s.finished()) return end(run, 0);
-    if (s.suspended()) return;
-    s.render();
+    if (tick == PlaySession::Tick::Over) return end(run, 0);
+    if (tick == PlaySession::Tick::Asleep) return;
     if (!run->shown) {
       run->shown = true;
       EM_ASM({
         if (Module.onFirstFrame) Module.onFirstFrame();
       });
     }
-    s.noteFrameTime((SDL_GetPerformanceCounter() - now) / frequency * 1000);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "horde play: %s\n", e.what());
     end(run, 1);
@@ -85,28 +78,12 @@ struct StillRun {
   std::unique_ptr<PlaySession> session;
   int frames = 0;
   bool drawEach = false;
-  int done = 0;
 };
 
 void stillFrame(void* arg) {
   auto* run = static_cast<StillRun*>(arg);
-  PlaySession& s = *run->session;
   try {
-    if (run->drawEach && run->done < run->frames) {  // one a pass, so the page can time each
-      s.pump();
-      s.step();
-      ++run->done;
-    } else {  // the frames at once, as a screenshot runs them
-      for (; run->done < run->frames && !s.finished(); ++run->done) {
-        s.pump();
-        s.step();
-      }
-    }
-    if (run->done < run->frames && !s.finished()) {
-      s.render();
-      return;
-    }
-    s.render();
+    if (!run->session->stepStill(run->frames, run->drawEach)) return;
     emscripten_cancel_main_loop();
     EM_ASM({
       if (Module.onStill) Module.onStill();

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/process_state.h"
+#include "content/build_order.h"
 #include "frontend/render_choice.h"
 
 namespace horde::frontend {
@@ -27,7 +27,7 @@ bool headlessDriver(const char* driver) {
 
 }  // namespace
 
-PlaySession::PlaySession(const PlayOptions& options)
+PlaySession::PlaySession(const PlayOptions& options, WorldSetUp setUp)
     : options_(options),
       offscreen_(!options.screenshot.empty()),
       text_([this](InputEvent e) { emit(std::move(e)); },
@@ -35,8 +35,8 @@ PlaySession::PlaySession(const PlayOptions& options)
       pointer_([this](InputEvent e) { emit(std::move(e)); }, text_),
       keys_([this](InputEvent e) { emit(std::move(e)); }),
       pads_([this](InputEvent e) { emit(std::move(e)); }, keys_, [this] { return pressBack(); }) {
-  if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
-  resetProcessState();  // a run starts from the state a fresh process has
+  if (options_.world.dataDir.empty()) options_.world.dataDir = defaultDataDir();
+  setUp_ = std::move(setUp);
   // Each finger is its own pointer; touches must not also click, nor clicks touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -106,14 +106,14 @@ void PlaySession::open() {
     throw PlayError(e.what());
   }
   times_.mark("fonts");
-  sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.dataDir / "sprites");
+  sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.world.dataDir / "sprites");
   times_.mark("sprites");
   if (!offscreen_) {
 #ifdef __EMSCRIPTEN__
     // The page has no threads: each sound is rendered when first played.
-    sounds_ = std::make_unique<SoundBank>(options_.dataDir / "sounds", false);
+    sounds_ = std::make_unique<SoundBank>(options_.world.dataDir / "sounds", false);
 #else
-    sounds_ = std::make_unique<SoundBank>(options_.dataDir / "sounds");
+    sounds_ = std::make_unique<SoundBank>(options_.world.dataDir / "sounds");
 #endif
     times_.mark("sounds");
     try {
@@ -148,8 +148,8 @@ PlaySession::~PlaySession() {
 void PlaySession::close() {
   if (world_) world_->setAudioSink(nullptr);
   world_.reset();
-  order_.reset();
   prefs_.reset();
+  scenes_.reset();
   hints_.reset();
   renderer_.reset();
   mixer_.reset();

@@ -1,7 +1,8 @@
-// One run of the game in a window: SDL set up, the data read, the world
-// started, and the parts that turn window events into input and the world
-// into pictures and sound. runPlay drives it; tests drive it directly with
-// synthetic SDL events on the offscreen video driver.
+// One run of the game in a window: SDL set up, the world the host set up
+// started in it, and the parts that turn window events into input and the
+// world into pictures and sound. runPlay and the page drive it by tick();
+// tests drive it directly with synthetic SDL events on the offscreen video
+// driver.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -14,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "content/build_order.h"
 #include "content/input_script.h"
+#include "content/run_world.h"
 #include "engine/pref_store.h"
 #include "engine/world.h"
 #include "frontend/control_hints.h"
@@ -46,8 +47,10 @@ class PlayError : public std::runtime_error {
 class PlaySession {
  public:
   // Off screen (software renderer, hidden window, no sound) when
-  // options.screenshot is set. Throws PlayError with a message for the player.
-  explicit PlaySession(const PlayOptions& options);
+  // options.screenshot is set; the world is `setUp`'s, made once the window
+  // and sound are open. Throws PlayError (or what `setUp` throws) with a
+  // message for the player.
+  PlaySession(const PlayOptions& options, WorldSetUp setUp);
   ~PlaySession();
   PlaySession(const PlaySession&) = delete;
   PlaySession& operator=(const PlaySession&) = delete;
@@ -73,6 +76,22 @@ class PlaySession {
   // none while suspended. Returns the frames run.
   int advance(double seconds);
   double owedTime() const { return owed_; }
+  // What a pass of the host's loop left to do.
+  enum class Tick {
+    Drawn,   // a frame was shown; call again
+    Asleep,  // suspended: nothing ran or was drawn; wait for an event
+    Over,    // the game quit, was closed or failed: finish()
+  };
+  // One pass of the host's loop, `seconds` of real time after the last: takes
+  // the events, runs the world frames owed (or the one that takes the quit
+  // once the window was closed) and draws. Notes its own time for the debug
+  // overlay.
+  Tick tick(double seconds);
+  // The fixed frames of a picture or a timing: world frames at kFrameTime,
+  // one after another whatever the clock says, `frames` in all. Runs one (and
+  // draws it) when `drawEach`, else all that are left; the last is drawn.
+  // True once no more are left to run.
+  bool stepStill(int frames, bool drawEach);
   // Minimised or hidden, with nothing left for the world to hear: the world
   // stands still and nothing is drawn. The frame that delivers the focus
   // and pause notices still runs, so behaviours mute the sound.
@@ -127,8 +146,9 @@ class PlaySession {
   std::unique_ptr<MixerSink> mixer_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<ControlHints> hints_;
+  WorldSetUp setUp_;
+  std::shared_ptr<const SceneSource> scenes_;
   std::unique_ptr<PrefStore> prefs_;
-  std::unique_ptr<BuildOrder> order_;
   std::unique_ptr<World> world_;
   TextEditing text_;
   PointerInput pointer_;
@@ -147,6 +167,7 @@ class PlaySession {
   bool finished_ = false;
   std::string failure_;
   double frameMs_ = 0;
+  int stillFrames_ = 0;  // the fixed frames run so far (stepStill)
 };
 
 }  // namespace horde::frontend

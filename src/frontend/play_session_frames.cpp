@@ -46,6 +46,37 @@ int PlaySession::advance(double seconds) {
   return ran;
 }
 
+PlaySession::Tick PlaySession::tick(double seconds) {
+  pump();
+  if (closing()) {
+    step();  // the frame that takes the quit, as a replay will run it
+    return Tick::Over;
+  }
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 start = SDL_GetPerformanceCounter();
+  advance(seconds);
+  if (finished()) return Tick::Over;
+  if (suspended()) return Tick::Asleep;
+  render();
+  noteFrameTime((SDL_GetPerformanceCounter() - start) / frequency * 1000);
+  return Tick::Drawn;
+}
+
+bool PlaySession::stepStill(int frames, bool drawEach) {
+  if (drawEach && stillFrames_ < frames) {  // one a pass, so the host can time each
+    pump();
+    step();
+    ++stillFrames_;
+  } else {  // the frames at once, as a screenshot runs them
+    for (; stillFrames_ < frames && !finished(); ++stillFrames_) {
+      pump();
+      step();
+    }
+  }
+  render();
+  return stillFrames_ >= frames || finished();
+}
+
 void PlaySession::noteFrameTime(double ms) {
   frameMs_ = frameMs_ == 0 ? ms : frameMs_ * 0.9 + ms * 0.1;
 }

@@ -45,10 +45,10 @@ struct Outcome {
 };
 
 // The command line run in this process, as `horde ARGS` would run it.
-inline Outcome cli(const std::vector<std::string>& args, PlayRunner play = nullptr) {
+inline Outcome cli(const std::vector<std::string>& args, PlayHost host = {}) {
   std::ostringstream out, err;
   Outcome r;
-  r.code = runCli(args, out, err, play);
+  r.code = runCli(args, out, err, host);
   r.out = out.str();
   r.err = err.str();
   return r;

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, Help, ::testing::ValuesIn(kHelp),
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::optional<PlayOptions> played;
-int recordPlay(const PlayOptions& options) {
+int recordPlay(const PlayOptions& options, WorldSetUp) {
   played = options;
   return 0;
 }
@@ -143,17 +143,17 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
                    "--no-key-hints",
                    "--still",
                    "--draw-every-frame"},
-                  &recordPlay);
+                  PlayHost{&recordPlay});
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_TRUE(played);
-  EXPECT_EQ(played->dataDir, HORDE_SOURCE_DATA);
-  EXPECT_EQ(played->orderFile, "samples/frontend.order.json");
+  EXPECT_EQ(played->world.dataDir, HORDE_SOURCE_DATA);
+  EXPECT_EQ(played->world.orderFile, "samples/frontend.order.json");
   EXPECT_EQ(played->prefsPath, ":memory:");
   EXPECT_EQ(played->screenshot, "shot.png");
   EXPECT_EQ(played->frames, 10) << "decimal, not octal";
-  EXPECT_EQ(played->inputScript, "in.json");
+  EXPECT_EQ(played->world.inputScript, "in.json");
   EXPECT_EQ(played->recordScript, "out.json");
-  EXPECT_EQ(played->seed, 7u);
+  EXPECT_EQ(played->world.seed, 7u);
   EXPECT_TRUE(played->fullscreen);
   EXPECT_TRUE(played->runInBackground);
   EXPECT_FALSE(played->keyHints);
@@ -161,17 +161,18 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
   EXPECT_TRUE(played->drawEveryFrame);
 
   played.reset();
-  ASSERT_EQ(cli({"play", "--data", HORDE_SOURCE_DATA}, &recordPlay).code, 0);
+  ASSERT_EQ(cli({"play", "--data", HORDE_SOURCE_DATA}, PlayHost{&recordPlay}).code, 0);
   EXPECT_EQ(played->prefsPath, "") << "the player's own store";
   EXPECT_EQ(played->frames, 120);
-  EXPECT_EQ(played->scene, 0);
+  EXPECT_EQ(played->world.scene, 0);
   EXPECT_FALSE(played->fullscreen);
   EXPECT_FALSE(played->runInBackground) << "a minimised window stands still";
   EXPECT_TRUE(played->keyHints);
   EXPECT_FALSE(played->still);
   EXPECT_FALSE(played->drawEveryFrame);
 
-  Outcome alone = cli({"play", "--data", HORDE_SOURCE_DATA, "--draw-every-frame"}, &recordPlay);
+  Outcome alone =
+      cli({"play", "--data", HORDE_SOURCE_DATA, "--draw-every-frame"}, PlayHost{&recordPlay});
   EXPECT_EQ(alone.code, 2) << "only a still run draws frames on its way";
   EXPECT_NE(alone.err.find("--still"), std::string::npos) << alone.err;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/play_world.h"
 #include "app/sim.h"
 #include "content/state_dump.h"
 
@@ -33,12 +34,12 @@ class Session : public ::testing::Test {
     fs::remove_all(dir);
   }
   void open(bool record = false) {
-    options.dataDir = HORDE_SOURCE_DATA;
-    if (!game) options.orderFile = "samples/frontend.order.json";
+    options.world.dataDir = HORDE_SOURCE_DATA;
+    if (!game) options.world.orderFile = "samples/frontend.order.json";
     options.prefsPath = (dir / "prefs.sqlite").string();
     options.screenshot = (dir / "shot.png").string();
     if (record) options.recordScript = (dir / "recording.json").string();
-    s = std::make_unique<PlaySession>(options);
+    s = std::make_unique<PlaySession>(options, playWorldSetUp(options, SqliteJournal::Wal));
     s->step();  // the first frame: the player's Phone switches multi-touch on
   }
   World& w() { return s->world(); }
@@ -58,7 +59,7 @@ class Session : public ::testing::Test {
   // The game itself, from scene `index` of the build order.
   void openGame(int index) {
     game = true;
-    options.scene = index;
+    options.world.scene = index;
     open();
   }
   bool pressed(const char* name) { return object(name).get<Button>()->pressed(); }
@@ -336,7 +337,7 @@ TEST_F(Session, ARecordingReplaysHeadlessToTheSameEndState) {
 
   SimOptions sim;
   sim.dataDir = HORDE_SOURCE_DATA;
-  sim.orderFile = options.orderFile;
+  sim.orderFile = options.world.orderFile;
   sim.inputScript = options.recordScript;
   sim.frames = static_cast<long long>(w().frame());
   sim.shutdown = true;
@@ -542,6 +543,57 @@ TEST_F(Session, ButtonsShowTheirKeys) {
   int differ = 0;
   for (size_t i = 0; i < corners[0].size(); ++i) differ += corners[0][i] != corners[1][i];
   EXPECT_GT(differ, 150);  // the badge with the key's letter
+}
+
+}  // namespace
+}  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+// The one pass of the window's and the page's loop: owed frames run and are
+// drawn, a hidden window runs the frame that tells the world and then sleeps,
+// and a closed window runs the frame that takes the quit and is over.
+TEST_F(Session, ALoopPassRunsWhatIsOwedSleepsWhenHiddenAndEndsOnTheQuitFrame) {
+  open();
+  uint64_t start = w().frame();
+  EXPECT_EQ(s->tick(3 * kFrameTime + 0.001), PlaySession::Tick::Drawn);
+  EXPECT_EQ(w().frame(), start + 3);
+  EXPECT_GT(s->renderer().lastSprites(), 0) << "the pass drew the world";
+
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_EQ(s->tick(0.25), PlaySession::Tick::Asleep);
+  EXPECT_EQ(w().frame(), start + 4) << "the frame with the pause notice ran";
+  EXPECT_TRUE(w().listener().paused);
+  EXPECT_EQ(s->tick(0.25), PlaySession::Tick::Asleep);
+  EXPECT_EQ(w().frame(), start + 4);
+
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(s->tick(10), PlaySession::Tick::Over);
+  EXPECT_TRUE(s->closing());
+  EXPECT_EQ(w().frame(), start + 5) << "only the frame that takes the quit, no owed time";
+  std::string error;
+  EXPECT_TRUE(s->finish(error)) << error;
+}
+
+// Fixed frames for a picture: all at once, or one a pass (each drawn) for a
+// timing; either way the count is exact and the last is drawn.
+TEST_F(Session, StillFramesRunTheirCountAtOnceOrOneAPass) {
+  for (bool each : {false, true}) {
+    open();
+    uint64_t start = w().frame();
+    int passes = 1;
+    while (!s->stepStill(6, each)) ++passes;
+    EXPECT_EQ(passes, each ? 6 : 1);
+    EXPECT_EQ(w().frame(), start + 6);
+    EXPECT_GT(s->renderer().lastSprites(), 0);
+    EXPECT_TRUE(s->stepStill(6, each)) << "no more frames once the count is reached";
+    EXPECT_EQ(w().frame(), start + 6);
+    s.reset();
+  }
 }
 
 }  // namespace
