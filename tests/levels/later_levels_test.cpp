@@ -1,8 +1,8 @@
 // The knife, small, winter, pony and you-zombie levels played headless by their
-// sample scripts, as `horde sim --scene N --input data/samples/<level>.input.json
-// --frames F --shutdown` plays them: what the player has seen part-way (the
-// first kill, the clock) and what is kept at the end (kills, coins, diamonds,
-// the scene it ends in), with no warning on the way.
+// scripted runs of tests/golden/runs.json, as tools/scene-dumps plays them:
+// what the player has seen part-way (the first kill, the clock) and what is
+// kept at the end (kills, coins, diamonds, the scene it ends in), with no
+// warning on the way.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,9 +33,7 @@ std::string clockAfter(long long frames) {
 struct LevelRun {
   const char* name;
   int scene;
-  const char* script;
   long long checkFrame;  // part-way: the first kill is on screen, the clock runs
-  long long frames;      // the whole run
   int endScene;          // where the run ends (15 leads to the reward scene)
   int kills;             // basic zombies killed, stored under "zomb"
   int coins;
@@ -44,14 +42,14 @@ struct LevelRun {
 };
 
 const LevelRun kLevels[] = {
-    {"Knife", 11, "knife.input.json", 880, 1100, 11, 2, 8, 1,
+    {"Knife", 11, 880, 11, 2, 8, 1,
      [](const Dump& d) {
        // The rifle fires only from frame 900: the first walker fell to the
        // knife, whose strikes are gone 0.1 s after each blow.
        EXPECT_EQ(count(d, "Nozh"), 0);
        EXPECT_EQ(health(d), 140);  // two heal packs
      }},
-    {"Small", 12, "small.input.json", 470, 630, 12, 1, 4, 1,
+    {"Small", 12, 470, 12, 1, 4, 1,
      [](const Dump& d) {
        // The companion, started at x = -5, has glided to the player and rests there.
        const Dump* player = object(d, "Player");
@@ -63,7 +61,7 @@ const LevelRun kLevels[] = {
        EXPECT_NEAR((*companion)["position"][1].get<double>(),
                    (*player)["position"][1].get<double>(), 1e-4);
      }},
-    {"Winter", 13, "winter.input.json", 430, 2150, 13, 1, 14, 0,
+    {"Winter", 13, 430, 13, 1, 14, 0,
      [](const Dump& d) {
        // Both blocks melted on their coals and were counted; the walkers that
        // came out and the elder fell to their own guns (the elder's egg).
@@ -75,14 +73,14 @@ const LevelRun kLevels[] = {
        EXPECT_EQ(count(d, "ZombieStarsh"), 0);
        EXPECT_GE(stored(d, "eggs"), 1);
      }},
-    {"Poni", 15, "poni.input.json", 585, 2100, 14, 9, 57, 3,
+    {"Poni", 15, 585, 14, 9, 57, 3,
      [](const Dump& d) {
        // The chest at the end of the road led to the bonus reward scene.
        ASSERT_EQ(d["loads"].size(), 2u);
        EXPECT_EQ(d["loads"][1]["index"], 14);
        EXPECT_EQ(d["loads"][1]["name"], "BonusReward");
      }},
-    {"YouZombie", 16, "you_zombie.input.json", 570, 1350, 16, 6, 18, 0,
+    {"YouZombie", 16, 570, 16, 6, 18, 0,
      [](const Dump& d) {
        // The jump took the right heal kit: 50 more, past the maximum of 100
        // (and the heal packs of 20 the walkers dropped, six of them).
@@ -93,9 +91,10 @@ const LevelRun kLevels[] = {
      }},
 };
 
-Dump play(const LevelRun& level, long long frames) {
-  SimOptions o = sampleRun(level.scene, level.script, frames);
-  o.shutdown = true;
+// The level's scripted run, stopped after `frames` when given.
+Dump play(const LevelRun& level, long long frames = -1) {
+  SimOptions o = scriptedRun(level.scene);
+  if (frames >= 0) o.frames = frames;
   return runSim(o);
 }
 
@@ -114,7 +113,8 @@ TEST_P(LaterLevels, PlayedByItsScript) {
   EXPECT_EQ(label(part, "TimerText"), clockAfter(level.checkFrame));
   EXPECT_EQ(stored(part, "zomb"), 1);
 
-  Dump end = play(level, level.frames);
+  Dump end = play(level);
+  const long long frames = scriptedRun(level.scene).frames;
   EXPECT_TRUE(end["warnings"].empty()) << end["warnings"].dump();
   EXPECT_EQ(end["scene"]["index"], level.endScene);
   EXPECT_EQ(stored(end, "Die"), 0);
@@ -124,7 +124,7 @@ TEST_P(LaterLevels, PlayedByItsScript) {
   EXPECT_EQ(stored(end, "diamonds"), level.diamonds);
   if (level.endScene == level.scene) {
     EXPECT_EQ(end["loads"].size(), 1u) << end["loads"].dump();
-    EXPECT_EQ(label(end, "TimerText"), clockAfter(level.frames));
+    EXPECT_EQ(label(end, "TimerText"), clockAfter(frames));
     EXPECT_EQ(label(end, "HUD/Kills"), std::to_string(level.kills));
     EXPECT_EQ(label(end, "HUD/Coins"), std::to_string(level.coins));
     EXPECT_EQ(count(end, "Player"), 1);

@@ -1,7 +1,8 @@
-// The game's levels played headless, each by its sample script, as `horde sim
-// --scene N --input data/samples/<level>.input.json --frames 1230 --shutdown`
-// plays them: the player moves, fires and kills, picks up the drops, and is
-// still in the level with the clock running when the run ends.
+// The game's levels played headless, each by its scripted run of
+// tests/golden/runs.json (its sample script for 1230 frames, --shutdown), as
+// tools/scene-dumps plays them: the player moves, fires and kills, picks up
+// the drops, and is still in the level with the clock running when the run
+// ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,26 +16,25 @@ namespace {
 struct LevelRun {
   const char* name;
   int scene;
-  const char* script;
   int kills;                 // basic zombies the script kills (the "zomb" statistic)
   const char* placedZombie;  // a zombie of the scene the script kills, or nullptr
   int health;                // the player's at the end: packs, first aid, cacti
 };
 
 const LevelRun kLevels[] = {
-    {"Level", 1, "level1.input.json", 5, nullptr, 160},               // three health packs
-    {"Desert", 4, "desert.input.json", 0, "RockZombie", 65},          // one cactus
-    {"Speed", 5, "speed.input.json", 2, nullptr, 120},                // one health pack
-    {"Oreshek", 7, "oreshek.input.json", 0, "RockZombie", 120},       // the giant's pack
-    {"Community", 8, "community.input.json", 2, "BloxaZombie", 170},  // a first-aid kit, a pack
+    {"Level", 1, 5, nullptr, 160},            // three health packs
+    {"Desert", 4, 0, "RockZombie", 65},       // one cactus
+    {"Speed", 5, 2, nullptr, 120},            // one health pack
+    {"Oreshek", 7, 0, "RockZombie", 120},     // the giant's pack
+    {"Community", 8, 2, "BloxaZombie", 170},  // a first-aid kit, a pack
 };
 
 class Levels : public ::testing::TestWithParam<LevelRun> {};
 
 TEST_P(Levels, PlayedByItsScript) {
   const LevelRun& level = GetParam();
-  SimOptions o = sampleRun(level.scene, level.script, 1230);  // 20.5 s
-  o.shutdown = true;
+  SimOptions o = scriptedRun(level.scene);
+  ASSERT_EQ(o.frames, 1230);  // 20.5 s
   const Dump dump = runSim(o);
 
   EXPECT_TRUE(dump["warnings"].empty()) << dump["warnings"].dump();

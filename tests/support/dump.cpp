@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace horde::test {
 namespace {
 
@@ -20,6 +22,23 @@ SimOptions sampleRun(int scene, const std::string& script, long long frames) {
   if (!script.empty()) o.inputScript = std::string(HORDE_SOURCE_DATA) + "/samples/" + script;
   o.frames = frames;
   return o;
+}
+
+SimOptions scriptedRun(int scene) {
+  static const Dump table = [] {
+    std::ifstream in(std::string(HORDE_GOLDEN_DIR) + "/runs.json");
+    return Dump::parse(in);
+  }();
+  for (const Dump& run : table["runs"])
+    if (run["scene"] == scene) {
+      SimOptions o =
+          sampleRun(scene, run["script"].is_null() ? "" : run["script"].get<std::string>(),
+                    run["frames"].get<long long>());
+      o.shutdown = true;
+      return o;
+    }
+  ADD_FAILURE() << "no run of scene " << scene << " in tests/golden/runs.json";
+  return sampleRun(scene, "", 0);
 }
 
 std::string label(const Dump& d, const std::string& path) {

@@ -16,6 +16,10 @@ using Dump = nlohmann::ordered_json;
 // data/samples/<script> (none when empty), for `frames` frames (-1: past the
 // script's last entry).
 SimOptions sampleRun(int scene, const std::string& script, long long frames);
+// The scripted run of `scene` in tests/golden/runs.json, the table
+// tools/scene-dumps plays: its script and frames, with --shutdown; it ends
+// in tests/golden/dumps/scene<N>.json. A scene missing there fails the test.
+SimOptions scriptedRun(int scene);
 
 // Text of the label at `path`, or "(no label <path>)".
 std::string label(const Dump& d, const std::string& path);
