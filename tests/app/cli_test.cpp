@@ -58,6 +58,7 @@ const Refused kRefused[] = {
     {"UnknownOption", {"check", "--bogus"}, "--bogus"},
     {"ValueMissing", {"sim", "--scene"}, "--scene"},
     {"UnknownCommand", {"frob"}, "unknown command \"frob\""},
+    {"HelpForNoCommand", {"help", "frob"}, "unknown command \"frob\""},
     {"UnknownPrefsCommand", {"prefs", "--prefs", "STORE", "frob"}, "unknown command \"frob\""},
     {"PrefsWithoutCommand", {"prefs", "--prefs", "STORE"}, "a command is needed"},
     {"ExtraAfterPrefsList", {"prefs", "--prefs", "STORE", "list", "frob"}, "\"frob\""},
@@ -136,6 +137,9 @@ TEST_P(Help, AnswersWithItsUsageAndSucceeds) {
 const HelpCase kHelp[] = {
     {"Horde", {"--help"}, "Usage: horde [OPTIONS] SUBCOMMAND"},
     {"HelpCommand", {"help"}, "Usage: horde [OPTIONS] SUBCOMMAND"},
+    {"HelpForACommand", {"help", "sim"}, "Usage: horde sim [OPTIONS]"},
+    {"HelpForASubcommand", {"help", "prefs", "set"}, "Usage: horde prefs set [OPTIONS] KEY VALUE"},
+    {"Version", {"--version"}, "horde " HORDE_VERSION "\n"},
     {"Play", {"play", "--help"}, "Usage: horde play [OPTIONS]"},
     {"Sim", {"sim", "--help"}, "Usage: horde sim [OPTIONS]"},
     {"Check", {"check", "-h"}, "Usage: horde check [OPTIONS]"},
