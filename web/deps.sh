@@ -5,52 +5,77 @@
 # double-conversion (the shortest number texts the page's libc++ lacks) and
 # the SQLite amalgamation; and lays the header-only libraries (nlohmann-json,
 # CLI11) beside them. Everything goes into one folder of a cache outside the
-# checkout, named by emcc's version and the source versions below, so a
-# machine builds them once and a fresh clone reuses them.
+# checkout, named by what was built: emcc's version, the source versions the
+# archive serves (the newest of each, so a machine set up later still finds
+# them) and the recipes below. A machine builds them once and a fresh clone
+# reuses them.
 #
 #   web/deps.sh   prints the folder; its prefix/ is the install prefix
 #
-# Each library's stamp holds a hash of its recipe and of the ones built
-# before it: a library is built again only when its recipe (or one it builds
-# on) changed, or when its last build failed.
+# One build at a time per cache, under a lock; it builds in a private folder
+# that is moved into place only when every library is in it, so a second run
+# waits and then reuses the first one's folder, and a build that was stopped
+# leaves nothing half-made where the page looks. Each library's stamp holds a
+# hash of its recipe and of the ones built before it, so a stopped build goes
+# on where it stopped.
 set -euo pipefail
 
-# Source package versions: the ones the Debian mirror serves for bookworm.
-PACKAGES=(
-  libsdl2=2.26.5+dfsg-1
-  freetype=2.12.1+dfsg-5+deb12u4
-  libsdl2-ttf=2.20.1+dfsg-2
-  libsdl2-mixer=2.6.2+dfsg-2
-  box2d=2.4.1-3
-  double-conversion=3.2.1-1
-  zlib=1:1.2.13.dfsg-1
-  libpng1.6=1.6.39-2+deb12u5
-  sqlite3=3.40.1-2+deb12u2
-)
+# The source packages, in build order of what depends on what.
+SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-mixer box2d double-conversion zlib libpng1.6 sqlite3)
 # Single-precision physics must round the same way as the desktop build.
 CFLAGS_ALL="-O2 -ffp-contract=off"
-JOBS=${JOBS:-6}
-
-emcc_version=$(emcc -dumpversion)
-key="emcc${emcc_version}-$(printf '%s\n' "${PACKAGES[@]}" | sha256sum | cut -c1-12)"
-root=${XDG_CACHE_HOME:-$HOME/.cache}/horde/web-deps/$key
-prefix=$root/prefix
-mkdir -p "$root/src" "$root/build" "$prefix"
+JOBS=${JOBS:-4}
 
 log() { echo "web/deps: $*" >&2; }
 
+base=${XDG_CACHE_HOME:-$HOME/.cache}/horde/web-deps
+mkdir -p "$base"
+exec 9>"$base/.lock"
+if ! flock -n 9; then
+  log "another build of these libraries holds $base/.lock; waiting for it"
+  flock 9
+fi
+
+# The archive's source lists, in a private apt state inside the cache (the
+# machine's lists hold binary packages only; /etc stays as it is).
+aptdir=$base/apt
+apt_o=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$aptdir/etc"
+  -o "Dir::State::Lists=$aptdir/lists" -o "Dir::Cache=$aptdir/cache")
+mkdir -p "$aptdir/etc" "$aptdir/lists/partial" "$aptdir/cache/archives/partial"
+sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$aptdir/etc/src.sources"
+if ! apt-get "${apt_o[@]}" update -qq 2>"$aptdir/update.log"; then
+  if ls "$aptdir"/lists/*Sources* >/dev/null 2>&1; then
+    log "could not refresh the source lists ($(tail -n 1 "$aptdir/update.log")); using the ones from before"
+  else
+    log "could not read the archive's source lists:"
+    cat "$aptdir/update.log" >&2
+    exit 1
+  fi
+fi
+
+# name=version of each source package: the newest the archive serves.
+newest_version() {
+  local v best=
+  for v in $(apt-cache "${apt_o[@]}" showsrc --only-source "$1" 2>/dev/null | awk '/^Version:/ {print $2}'); do
+    if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
+  done
+  [ -n "$best" ] || { log "the archive serves no source package $1"; return 1; }
+  echo "$1=$best"
+}
+PACKAGES=()
+for name in "${SOURCES[@]}"; do PACKAGES+=("$(newest_version "$name")"); done
+log "sources: ${PACKAGES[*]}"
+
+emcc_version=$(emcc -dumpversion)
+log "emcc $emcc_version"
+
 # The sources, with Debian's patches applied, through a private apt source
 # list (the machine's lists hold binary packages only; /etc stays as it is).
+# The sources, with Debian's patches applied.
 fetch_sources() {
   [ -f "$root/src/.fetched" ] && return 0
-  local w=$root/apt
-  mkdir -p "$w/etc" "$w/lists/partial"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$w/etc/src.sources"
-  local o=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$w/etc"
-    -o "Dir::State::Lists=$w/lists")
   log "fetching the source packages"
-  apt-get "${o[@]}" update -qq
-  (cd "$root/src" && apt-get "${o[@]}" source --download-only "${PACKAGES[@]}")
+  (cd "$root/src" && apt-get "${apt_o[@]}" source --download-only "${PACKAGES[@]}")
   local dsc
   for dsc in "$root"/src/*.dsc; do
     (cd "$root/src" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null)
@@ -152,6 +177,22 @@ lay_headers() {
     cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/CLI11 "$prefix/share/cmake/"
 }
 
+RECIPES=(build_sdl2 build_zlib build_freetype build_sdl2_ttf build_sdl2_mixer build_box2d
+  build_double_conversion build_libpng build_sqlite lay_headers)
+# What is built: emcc, the sources and every recipe (with the flags).
+key="emcc${emcc_version}-$( (printf '%s\n' "${PACKAGES[@]}" "$CFLAGS_ALL" &&
+  declare -f cmake_dep built "${RECIPES[@]}") | sha256sum | cut -c1-12)"
+final=$base/$key
+if [ -f "$final/versions.txt" ]; then
+  log "reusing $final"
+  echo "$final"
+  exit 0
+fi
+# Only the holder of the lock builds here; the page never looks here.
+root=$base/.building-$key
+prefix=$root/prefix
+mkdir -p "$root/src" "$root/build" "$prefix"
+
 fetch_sources
 built sdl2 build_sdl2
 # freetype reads gzip'd fonts with this zlib, not a copy of its own that
@@ -166,4 +207,10 @@ built libpng build_libpng
 built sqlite build_sqlite
 built headers lay_headers
 printf '%s\n' "${PACKAGES[@]}" >"$root/versions.txt"
-echo "$root"
+# The package files name the folder they were installed into: point them at
+# the folder they now live in.
+{ grep -rlIF "$root" "$prefix" || true; } | while read -r f; do sed -i "s|$root|$final|g" "$f"; done
+rm -rf "$final"
+mv "$root" "$final"
+log "built into $final"
+echo "$final"

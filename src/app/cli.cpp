@@ -29,6 +29,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            PlayHost host) {
   CLI::App app("Horde, a side-on 2D zombie shooter.", "horde");
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("horde ") + HORDE_VERSION);
   app.failure_message(failure);
   app.get_formatter()->column_width(30);
   CliContext context{out, err, host, args};
@@ -36,7 +37,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       addPlayCommand(app, context),  addSimCommand(app, context),     addCheckCommand(app, context),
       addPrefsCommand(app, context), addClassesCommand(app, context),
   };
-  CLI::App* help = app.add_subcommand("help", "this list of commands");
+  CLI::App* help = app.add_subcommand("help", "this list of commands, or what COMMAND takes");
+  std::vector<std::string> helpWith;
+  help->add_option("COMMAND", helpWith, "a command (and its subcommand), as in `help prefs set`");
 
   if (args.empty()) {
     err << app.help();
@@ -59,6 +62,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   try {
     for (const Command& c : commands)
       if (*c.app) return c.run();
+    if (*help && !helpWith.empty()) {
+      // `horde help prefs set` is `horde prefs set --help`.
+      helpWith.push_back("--help");
+      return runCli(helpWith, out, err, host);
+    }
     // App::help would describe the `help` command itself.
     out << app.get_formatter()->make_help(&app, "horde", CLI::AppFormatMode::Normal);
     return *help ? 0 : 2;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "engine/world.h"
 
@@ -112,13 +113,27 @@ fs::path defaultDataDir() {
   if (n > 0) {
     buf[n] = 0;
     fs::path exe(buf);
+    // A build folder inside the checkout.
     for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
       if (fs::exists(p / "data" / "build.json", ec)) return p / "data";
+#ifdef HORDE_DATA_FROM_BIN
+    // An installed game, wherever its tree was unpacked.
+    fs::path installed = (exe.parent_path() / HORDE_DATA_FROM_BIN).lexically_normal();
+    if (fs::exists(installed / "build.json", ec)) return installed;
+#endif
   }
+#ifdef HORDE_INSTALLED_DATA
+  if (fs::exists(fs::path(HORDE_INSTALLED_DATA) / "build.json", ec)) return HORDE_INSTALLED_DATA;
+#endif
 #ifdef HORDE_SOURCE_DATA
   return HORDE_SOURCE_DATA;
 #else
-  return "data";
+  throw std::runtime_error(
+      "no data folder found (neither ./data nor one beside the program"
+#ifdef HORDE_INSTALLED_DATA
+      " nor " HORDE_INSTALLED_DATA
+#endif
+      "); name one with --data DIR or the HORDE_DATA environment variable");
 #endif
 }
 

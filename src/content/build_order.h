@@ -55,7 +55,10 @@ SceneDocument readSceneDocument(const std::filesystem::path& dataDir, const std:
                                 const std::filesystem::path& location);
 
 // The data folder to use when none is given: $HORDE_DATA, else ./data, else
-// the folder next to the executable, else the source tree's.
+// a data/ folder above the executable (a build inside the checkout), else the
+// installed one (share/horde beside bin, then the folder it was installed
+// to). Throws std::runtime_error naming --data and HORDE_DATA when there is
+// none.
 std::filesystem::path defaultDataDir();
 
 }  // namespace horde

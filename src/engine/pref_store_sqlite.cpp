@@ -1,6 +1,6 @@
 // PrefStore kept in one SQLite table. Reads come from an in-memory copy loaded at open; every
 // write goes to the file at once, each in its own transaction. Writes that fail stay waiting in
-// memory and go out with the next write.
+// memory and go out with the next write, or at close.
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -9,12 +9,17 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -28,14 +33,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Floats are stored as their 32-bit pattern so that NaN payloads, -0.0 and denormals come back
-// bit for bit (SQLite turns a NaN REAL into NULL).
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
 
+// Layout 0 kept a float's 32-bit pattern in an INTEGER column. Layout 1's value column has no
+// type of its own, so a REAL stays REAL and an INTEGER stays INTEGER, whatever a client writes.
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
-    " value INTEGER NOT NULL)";
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)";
+constexpr const char* kSetVersion = "PRAGMA user_version = 1";
+static_assert(kPrefStoreVersion == 1, "kSetVersion and the migration name the layout");
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -45,6 +51,9 @@ constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 constexpr int kBusyTimeoutMs = 2000;
+
+// A NaN's text: SQLite stores a NaN REAL as NULL, so its bits are kept in words.
+constexpr const char* kNanFormat = "nan 0x%08" PRIx32;
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -72,9 +81,20 @@ bool isCorruptionVerdict(int code) { return code == SQLITE_CORRUPT || code == SQ
 
 bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
+// SQLite's words for a failure, with the system's reason when a system call failed.
+std::string reason(sqlite3* db, int rc) {
+  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  int primary = rc & 0xff;
+  bool systemCall = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+                    primary == SQLITE_READONLY || primary == SQLITE_PERM ||
+                    primary == SQLITE_FULL || primary == SQLITE_AUTH;
+  if (db && systemCall && sqlite3_system_errno(db) != 0)
+    text += std::string(" (") + std::strerror(sqlite3_system_errno(db)) + ")";
+  return text;
+}
+
 [[noreturn]] void failWith(sqlite3* db, int rc, const char* doing) {
-  throw OpenError(rc & 0xff,
-                  std::string(doing) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+  throw OpenError(rc & 0xff, std::string(doing) + ": " + reason(db, rc));
 }
 
 void exec(sqlite3* db, const char* sql) {
@@ -103,9 +123,16 @@ void checkIntegrity(sqlite3* db) {
   if (result != "ok") throw OpenError(SQLITE_CORRUPT, "integrity check failed: " + result);
 }
 
-// True when the prefs table exists with our columns; false when the file holds no tables at all.
+int readVersion(sqlite3* db) {
+  Statement version = prepare(db, "PRAGMA user_version");
+  int rc = sqlite3_step(version.get());
+  if (rc != SQLITE_ROW) failWith(db, rc, "reading the layout version");
+  return sqlite3_column_int(version.get(), 0);
+}
+
+// The layout of the file: its version, or -1 when it holds no tables at all (a new file).
 // Anything else is somebody else's database and is not written into.
-bool checkSchema(sqlite3* db) {
+int checkSchema(sqlite3* db) {
   Statement columns = prepare(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
   std::vector<std::pair<std::string, int>> found;
   int rc;
@@ -120,11 +147,11 @@ bool checkSchema(sqlite3* db) {
     if (sqlite3_column_int(count.get(), 0) != 0) {
       throw OpenError(SQLITE_CORRUPT, "not a prefs store: it has no prefs table");
     }
-    return false;
+    return -1;
   }
   const std::vector<std::pair<std::string, int>> expected = {{"key", 1}, {"type", 0}, {"value", 0}};
   if (found != expected) throw OpenError(SQLITE_CORRUPT, "the prefs table has unexpected columns");
-  return true;
+  return readVersion(db);
 }
 
 // Everything an open, checked file gives the store.
@@ -136,31 +163,100 @@ struct OpenedFile {
   int skippedRows = 0;
 };
 
+bool isInt32(sqlite3_int64 value) {
+  return value >= std::numeric_limits<int32_t>::min() &&
+         value <= std::numeric_limits<int32_t>::max();
+}
+
+// A float row's value as the given layout keeps it; nothing when it is not one.
+std::optional<float> floatOfColumn(sqlite3_stmt* row, int column, int version) {
+  const int type = sqlite3_column_type(row, column);
+  if (version == 0) {
+    sqlite3_int64 bits = sqlite3_column_int64(row, column);
+    if (type != SQLITE_INTEGER || !isInt32(bits)) return std::nullopt;
+    return std::bit_cast<float>(static_cast<int32_t>(bits));
+  }
+  if (type == SQLITE_FLOAT) return static_cast<float>(sqlite3_column_double(row, column));
+  // A whole number a client wrote into a float row.
+  if (type == SQLITE_INTEGER) return static_cast<float>(sqlite3_column_int64(row, column));
+  uint32_t bits = 0;
+  char end = 0;
+  if (type == SQLITE_TEXT &&
+      std::sscanf(columnText(row, column).c_str(), "nan 0x%8" SCNx32 "%c", &bits, &end) == 1) {
+    float value = std::bit_cast<float>(bits);
+    if (std::isnan(value)) return value;
+  }
+  return std::nullopt;
+}
+
 // Loads the rows into `values`; rows this version does not understand are skipped, not fatal,
 // so one odd row does not hide the rest of the player's progress.
-int loadRows(sqlite3* db, PrefStore& values) {
+int loadRows(sqlite3* db, PrefStore& values, int version) {
   Statement select = prepare(db, kSelectAll);
   int skipped = 0;
   int rc;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = select.get();
-    sqlite3_int64 value = sqlite3_column_int64(row, 2);
-    bool valid = sqlite3_column_type(row, 0) == SQLITE_TEXT &&
-                 sqlite3_column_type(row, 1) == SQLITE_TEXT &&
-                 sqlite3_column_type(row, 2) == SQLITE_INTEGER &&
-                 value >= std::numeric_limits<int32_t>::min() &&
-                 value <= std::numeric_limits<int32_t>::max();
+    bool named =
+        sqlite3_column_type(row, 0) == SQLITE_TEXT && sqlite3_column_type(row, 1) == SQLITE_TEXT;
     std::string type = columnText(row, 1);
-    if (valid && type == kIntType) {
+    sqlite3_int64 value = sqlite3_column_int64(row, 2);
+    if (named && type == kIntType && sqlite3_column_type(row, 2) == SQLITE_INTEGER &&
+        isInt32(value)) {
       values.WriteInt(columnText(row, 0), static_cast<int32_t>(value));
-    } else if (valid && type == kFloatType) {
-      values.WriteFloat(columnText(row, 0), std::bit_cast<float>(static_cast<int32_t>(value)));
+    } else if (std::optional<float> f = floatOfColumn(row, 2, version);
+               named && type == kFloatType && f) {
+      values.WriteFloat(columnText(row, 0), *f);
     } else {
       ++skipped;
     }
   }
   if (rc != SQLITE_DONE) failWith(db, rc, "reading the stored values");
   return skipped;
+}
+
+// Binds a float as layout 1 keeps it.
+void bindFloat(sqlite3_stmt* statement, int index, float value) {
+  if (std::isnan(value)) {
+    char text[32];
+    std::snprintf(text, sizeof text, kNanFormat, std::bit_cast<uint32_t>(value));
+    sqlite3_bind_text(statement, index, text, -1, SQLITE_TRANSIENT);
+  } else {
+    sqlite3_bind_double(statement, index, value);  // a double holds every float exactly
+  }
+}
+
+// Brings a layout 0 file to layout 1 in one transaction: every row is copied as it is, and the
+// float rows' 32-bit patterns become the numbers they stand for. Rows that are not understood
+// are copied too, so nothing of the file is lost.
+void migrateFromLayout0(sqlite3* db) {
+  exec(db, kBegin);
+  try {
+    exec(db,
+         "CREATE TABLE prefs_1 (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+         " value NOT NULL)");
+    exec(db, "INSERT INTO prefs_1 SELECT key, type, value FROM prefs");
+    Statement floats = prepare(db, "SELECT key, type, value FROM prefs WHERE type = 'float'");
+    Statement update = prepare(db, "UPDATE prefs_1 SET value = ?2 WHERE key = ?1");
+    int rc;
+    while ((rc = sqlite3_step(floats.get())) == SQLITE_ROW) {
+      std::optional<float> f = floatOfColumn(floats.get(), 2, 0);
+      if (!f || sqlite3_column_type(floats.get(), 0) != SQLITE_TEXT) continue;
+      sqlite3_bind_value(update.get(), 1, sqlite3_column_value(floats.get(), 0));
+      bindFloat(update.get(), 2, *f);
+      rc = sqlite3_step(update.get());
+      sqlite3_reset(update.get());
+      if (rc != SQLITE_DONE) failWith(db, rc, "bringing the store up to date");
+    }
+    if (rc != SQLITE_DONE) failWith(db, rc, "bringing the store up to date");
+    exec(db, "DROP TABLE prefs");
+    exec(db, "ALTER TABLE prefs_1 RENAME TO prefs");
+    exec(db, kSetVersion);
+    exec(db, kCommit);
+  } catch (...) {
+    sqlite3_exec(db, kRollback, nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 OpenedFile openChecked(const std::string& path, SqliteJournal journal) {
@@ -173,39 +269,69 @@ OpenedFile openChecked(const std::string& path, SqliteJournal journal) {
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // Check before anything writes, so a file that is moved aside keeps its bytes.
   checkIntegrity(db);
-  bool hasTable = checkSchema(db);
+  int version = checkSchema(db);
   // SQLite opens a file it may not write read-only without saying so.
   if (sqlite3_db_readonly(db, "main") == 1)
     throw OpenError(SQLITE_READONLY, "the file is read-only");
+  if (version > kPrefStoreVersion) {
+    throw OpenError(SQLITE_READONLY,
+                    "it was written by a newer Horde (layout " + std::to_string(version) + ")");
+  }
   // Leaving WAL folds the -wal into the file and removes both companions.
   exec(db, journal == SqliteJournal::Wal ? "PRAGMA journal_mode = WAL"
                                          : "PRAGMA journal_mode = DELETE");
   exec(db, "PRAGMA synchronous = FULL");
-  if (!hasTable) exec(db, kCreateTable);
+  if (version < 0) {
+    exec(db, kBegin);
+    exec(db, kCreateTable);
+    exec(db, kSetVersion);
+    exec(db, kCommit);
+  } else if (version == 0) {
+    migrateFromLayout0(db);
+  }
   file.values = makeMemoryPrefStore();
-  file.skippedRows = loadRows(db, *file.values);
+  file.skippedRows = loadRows(db, *file.values, kPrefStoreVersion);
   file.upsert = prepare(db, kUpsert);
   file.deleteAll = prepare(db, kDeleteAll);
   return file;
 }
 
-// The values of a file that cannot be opened for writing, read without changing a byte of it;
-// empty when it cannot be read either (or does not exist).
-std::unique_ptr<PrefStore> readWhatCanBeRead(const std::string& path, std::string& why) {
-  auto values = makeMemoryPrefStore();
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  Db db(raw);
-  try {
-    if (rc != SQLITE_OK) failWith(raw, rc, "opening read-only");
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    checkIntegrity(raw);
-    if (checkSchema(raw)) loadRows(raw, *values);
-  } catch (const OpenError& error) {
-    why = error.what();
-    return makeMemoryPrefStore();
+// "file:" URI of a path, for SQLite's URI parameters.
+std::string fileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    } else {
+      uri += static_cast<char>(c);
+    }
   }
-  return values;
+  return uri;
+}
+
+// The values of a file, read without changing a byte of it or making a file beside it: with a
+// -wal beside it (a program has it open) through SQLite's read-only locking, else as a file
+// nobody changes while it is read, which needs no -shm index (none can be made in a read-only
+// folder). Throws OpenError when it cannot be read; empty when it holds no tables.
+struct ReadValues {
+  std::unique_ptr<PrefStore> values;
+  int skippedRows = 0;
+};
+ReadValues readWithoutChanging(const std::string& path) {
+  ReadValues read{makeMemoryPrefStore()};
+  const bool live = fs::exists(path + "-wal");
+  const std::string name = live ? path : fileUri(path) + "?immutable=1";
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) failWith(raw, rc, "opening");
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  checkIntegrity(raw);
+  int version = checkSchema(raw);
+  if (version >= 0) read.skippedRows = loadRows(raw, *read.values, version);
+  return read;
 }
 
 std::string timestamp() {
@@ -281,11 +407,21 @@ class SqlitePrefStore final : public PrefStore {
 
   std::vector<PrefEntry> Entries() const override { return file_.values->Entries(); }
 
+  bool Flush() override {
+    if (waiting_.empty() && !clearWaiting_) return true;
+    return flush("saving what was waiting");
+  }
+
+  // What could not be written before goes out now, the last chance of this run.
+  ~SqlitePrefStore() override {
+    if (!waiting_.empty() || clearWaiting_) flush("saving at close");
+  }
+
  private:
   // Writes everything waiting in one transaction. Another process holding the file is waited
   // for up to the busy timeout; a write that still fails (locked, disk full, file gone
   // read-only) must not stop the game: it is reported and stays waiting for the next write.
-  void flush(const std::string& doing) {
+  bool flush(const std::string& doing) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
     int rc;
@@ -295,11 +431,13 @@ class SqlitePrefStore final : public PrefStore {
     if (rc == SQLITE_OK) {
       waiting_.clear();
       clearWaiting_ = false;
-      return;
+      return true;
     }
     std::cerr << "horde: prefs file \"" << path_ << "\": " << doing
-              << " failed: " << sqlite3_errstr(rc) << "; " << waiting_.size() + clearWaiting_
-              << " change(s) kept in memory and written with the next write\n";
+              << " failed: " << reason(file_.db.get(), rc) << "; "
+              << waiting_.size() + clearWaiting_
+              << " change(s) kept in memory and written with the next write or at close\n";
+    return false;
   }
 
   // SQLITE_OK when every waiting change is in the file; otherwise nothing of it is.
@@ -321,9 +459,11 @@ class SqlitePrefStore final : public PrefStore {
     sqlite3_stmt* statement = file_.upsert.get();
     sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     sqlite3_bind_text64(statement, 2, type.data(), type.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int64(
-        statement, 3,
-        isInt ? std::get<int32_t>(value) : std::bit_cast<int32_t>(std::get<float>(value)));
+    if (isInt) {
+      sqlite3_bind_int64(statement, 3, std::get<int32_t>(value));
+    } else {
+      bindFloat(statement, 3, std::get<float>(value));
+    }
     int rc = step(statement);
     sqlite3_clear_bindings(statement);
     return rc;
@@ -344,30 +484,104 @@ class SqlitePrefStore final : public PrefStore {
   bool clearWaiting_ = false;
 };
 
+// The values of a file that cannot be written, kept in memory for this run; Flush says that a
+// change made here is not stored.
+class UnsavedPrefStore final : public PrefStore {
+ public:
+  explicit UnsavedPrefStore(std::unique_ptr<PrefStore> values) : values_(std::move(values)) {}
+  using PrefStore::ReadInt;
+  int32_t ReadInt(const std::string& key, int32_t fallback) const override {
+    return values_->ReadInt(key, fallback);
+  }
+  void WriteInt(const std::string& key, int32_t value) override {
+    values_->WriteInt(key, value);
+    changed_ = true;
+  }
+  float ReadFloat(const std::string& key) const override { return values_->ReadFloat(key); }
+  void WriteFloat(const std::string& key, float value) override {
+    values_->WriteFloat(key, value);
+    changed_ = true;
+  }
+  void ClearAll() override {
+    values_->ClearAll();
+    changed_ = true;
+  }
+  std::vector<PrefEntry> Entries() const override { return values_->Entries(); }
+  bool Flush() override { return !changed_; }
+
+ private:
+  std::unique_ptr<PrefStore> values_;
+  bool changed_ = false;
+};
+
 // A file that is there but cannot be opened for writing (a full disk, missing permissions, a
-// read-only folder, too few file handles) is left exactly as it is: the game starts with what can
-// be read from it, kept in memory for this run.
-std::unique_ptr<PrefStore> openInMemory(const std::string& path, const OpenError& error) {
+// read-only folder, too few file handles) is left exactly as it is: the program goes on with
+// what can be read from it, kept in memory for this run, and is told so once.
+std::unique_ptr<PrefStore> openUnsaved(const std::string& path, const OpenError& error) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     throw std::runtime_error("cannot open prefs file \"" + path + "\": it is a folder");
   }
+  std::unique_ptr<PrefStore> values = makeMemoryPrefStore();
   std::string unreadable;
-  std::unique_ptr<PrefStore> values = readWhatCanBeRead(path, unreadable);
+  if (fs::exists(path, ec)) {
+    try {
+      values = readWithoutChanging(path).values;
+    } catch (const OpenError& readError) {
+      unreadable = readError.what();
+    }
+  }
   std::cerr << "horde: prefs file \"" << path << "\" cannot be written (" << error.what() << "); ";
   if (unreadable.empty()) {
     std::cerr << "its " << values->Entries().size()
-              << " value(s) are read and changes are kept in memory for this run only\n";
+              << " value(s) are read, and progress will not be saved: changes are kept in memory"
+                 " for this run only\n";
   } else {
     std::cerr << "it cannot be read either (" << unreadable
-              << "); starting with an empty store kept in memory for this run only\n";
+              << "); starting with an empty store, and progress will not be saved\n";
   }
-  return values;
+  return std::make_unique<UnsavedPrefStore>(std::move(values));
+}
+
+// A symbolic link to nothing would have the store made wherever it points.
+void refuseDanglingLink(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec)) || fs::exists(path, ec)) return;
+  std::string target = fs::read_symlink(path, ec).string();
+  throw std::runtime_error("prefs file \"" + path + "\" is a symbolic link to \"" + target +
+                           "\", which does not exist; not making a store there");
+}
+
+std::unique_ptr<PrefStore> openForReading(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return makeMemoryPrefStore();
+  if (ec) throw std::runtime_error("cannot read prefs file \"" + path + "\": " + ec.message());
+  if (fs::is_directory(status)) {
+    throw std::runtime_error("cannot read prefs file \"" + path + "\": it is a folder");
+  }
+  ReadValues read;
+  try {
+    read = readWithoutChanging(path);
+  } catch (const OpenError& error) {
+    std::string left = isCorruptionVerdict(error.code())
+                           ? "; it is left as it is (the game sets it aside when it starts)"
+                           : "";
+    throw std::runtime_error("cannot read prefs file \"" + path + "\": " + error.what() + left);
+  }
+  if (read.skippedRows > 0) {
+    std::cerr << "horde: prefs file \"" << path << "\": ignored " << read.skippedRows
+              << " unreadable row(s)\n";
+  }
+  return std::move(read.values);
 }
 
 }  // namespace
 
-std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path, SqliteJournal journal) {
+std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path, SqliteJournal journal,
+                                               PrefStoreAccess access) {
+  refuseDanglingLink(path);
+  if (access == PrefStoreAccess::Reader) return openForReading(path);
   std::error_code ec;
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
@@ -381,7 +595,12 @@ std::unique_ptr<PrefStore> openSqlitePrefStore(const std::string& path, SqliteJo
     file = openChecked(path, journal);
   } catch (const OpenError& error) {
     if (!isCorruptionVerdict(error.code()) || !fs::is_regular_file(path, ec)) {
-      return openInMemory(path, error);
+      return openUnsaved(path, error);
+    }
+    if (access != PrefStoreAccess::Game) {
+      throw std::runtime_error("prefs file \"" + path + "\" could not be read as a store (" +
+                               error.what() +
+                               "); it is left as it is (the game sets it aside when it starts)");
     }
     const std::string aside = moveAside(path);
     std::cerr << "horde: prefs file \"" << path << "\" could not be read as a store ("

@@ -9,6 +9,7 @@
 
 #include "content/build_order.h"
 #include "frontend/render_choice.h"
+#include "frontend/window_identity.h"
 
 namespace horde::frontend {
 namespace {
@@ -40,6 +41,7 @@ PlaySession::PlaySession(const PlayOptions& options, WorldSetUp setUp)
   // Each finger is its own pointer; touches must not also click, nor clicks touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  nameWindowClass();
   // A picture is drawn by the software renderer: SDL's dummy driver serves
   // it without setting up a display's GL stack (unless a driver is asked for).
   if (offscreen_ && !SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -77,8 +79,10 @@ void PlaySession::open() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Horde", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ = SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, flags);
   if (!window_) throw PlayError(noDisplay(std::string("no window: ") + SDL_GetError()));
+  setWindowIcon(window_, options_.world.dataDir);
   SDL_SetWindowMinimumSize(window_, 320, 180);
   times_.mark("window");
   // Pictures to save and machines without a GPU are drawn by SDL's own

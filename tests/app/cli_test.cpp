@@ -1,7 +1,9 @@
 // The command line as a person types it: what it refuses and how, --help on
 // every command, and what reaches the window program.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app_fixture.h"
@@ -56,6 +58,7 @@ const Refused kRefused[] = {
     {"UnknownOption", {"check", "--bogus"}, "--bogus"},
     {"ValueMissing", {"sim", "--scene"}, "--scene"},
     {"UnknownCommand", {"frob"}, "unknown command \"frob\""},
+    {"HelpForNoCommand", {"help", "frob"}, "unknown command \"frob\""},
     {"UnknownPrefsCommand", {"prefs", "--prefs", "STORE", "frob"}, "unknown command \"frob\""},
     {"PrefsWithoutCommand", {"prefs", "--prefs", "STORE"}, "a command is needed"},
     {"ExtraAfterPrefsList", {"prefs", "--prefs", "STORE", "list", "frob"}, "\"frob\""},
@@ -63,11 +66,49 @@ const Refused kRefused[] = {
      {"prefs", "--prefs", "STORE", "set", "coins", "1.5"},
      "\"1.5\" is not a 32-bit whole number (use set-float for floats)"},
     {"WordForAFloat", {"prefs", "--prefs", "STORE", "set-float", "m", "loud"}, "\"loud\""},
+    {"FloatOutOfRange",
+     {"prefs", "--prefs", "STORE", "set-float", "m", "1e40"},
+     "\"1e40\" is out of float range"},
     {"TwoClasses", {"classes", "Body", "Shot"}, "Shot"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, RefusedLine, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A change that does not reach the file fails the command; reading a bad file
+// fails and leaves it for the game to set aside.
+TEST(Cli, PrefsSaysWhenItCouldNotStore) {
+  DataDir d;
+  const std::string store = (d.root / "p.sqlite").string();
+  ASSERT_EQ(cli({"prefs", "--prefs", store, "set", "coins", "5"}).code, 0);
+  {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ::testing::internal::CaptureStderr();
+    Outcome locked = cli({"prefs", "--prefs", store, "set", "coins", "6"});
+    const std::string why = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(locked.code, 1);
+    EXPECT_NE(locked.err.find("not stored"), std::string::npos) << locked.err;
+    EXPECT_NE(why.find("locked"), std::string::npos) << why;
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  EXPECT_EQ(cli({"prefs", "--prefs", store, "get", "coins"}).out, "5\n");
+
+  d.write("p.sqlite", "coins=100\n");
+  for (const char* command : {"list", "set"}) {
+    std::vector<std::string> args = {"prefs", "--prefs", store, command};
+    if (std::string(command) == "set") args.insert(args.end(), {"coins", "1"});
+    Outcome r = cli(args);
+    EXPECT_NE(r.code, 0) << command;
+    EXPECT_NE(r.err.find("left as it is"), std::string::npos) << r.err;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(d.root)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"p.sqlite", "scenes"}));
+}
 
 TEST(Cli, NoCommandPrintsTheCommandsAndFails) {
   Outcome r = cli({});
@@ -96,6 +137,9 @@ TEST_P(Help, AnswersWithItsUsageAndSucceeds) {
 const HelpCase kHelp[] = {
     {"Horde", {"--help"}, "Usage: horde [OPTIONS] SUBCOMMAND"},
     {"HelpCommand", {"help"}, "Usage: horde [OPTIONS] SUBCOMMAND"},
+    {"HelpForACommand", {"help", "sim"}, "Usage: horde sim [OPTIONS]"},
+    {"HelpForASubcommand", {"help", "prefs", "set"}, "Usage: horde prefs set [OPTIONS] KEY VALUE"},
+    {"Version", {"--version"}, "horde " HORDE_VERSION "\n"},
     {"Play", {"play", "--help"}, "Usage: horde play [OPTIONS]"},
     {"Sim", {"sim", "--help"}, "Usage: horde sim [OPTIONS]"},
     {"Check", {"check", "-h"}, "Usage: horde check [OPTIONS]"},

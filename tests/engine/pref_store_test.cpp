@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -269,10 +270,199 @@ TEST_F(SqlitePrefStoreTest, KeepsOneRowPerKeyInAWalFile) {
     store->WriteFloat("MusicPref", 0.25f);
     EXPECT_EQ(querySql(path_, "PRAGMA journal_mode"), "wal");
   }
+  // As any SQLite client reads it: numbers of their own SQL types, and the layout's version.
   EXPECT_EQ(querySql(path_,
-                     "SELECT group_concat(key || ':' || type || ':' || value, ' ') FROM "
-                     "(SELECT * FROM prefs ORDER BY key)"),
-            "MusicPref:float:1048576000 coins:int:12");
+                     "SELECT group_concat(key || ':' || type || ':' || typeof(value) || ':' ||"
+                     " value, ' ') FROM (SELECT * FROM prefs ORDER BY key)"),
+            "MusicPref:float:real:0.25 coins:int:integer:12");
+  EXPECT_EQ(querySql(path_, "PRAGMA user_version"), std::to_string(kPrefStoreVersion));
+}
+
+// The layout stores had before floats were REAL: a float's 32-bit pattern in an INTEGER column,
+// no version. Written here with its own SQL, as that code wrote it.
+void writeLayout0Store(const std::string& path) {
+  runSql(path,
+         "PRAGMA journal_mode = WAL;"
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+         " value INTEGER NOT NULL);"
+         "INSERT INTO prefs VALUES ('coins', 'int', 300), ('FirstPlay', 'int', -1),"
+         " ('MusicPref', 'float', 1048576000),"  // 0.25
+         " ('SoundPref', 'float', 1065353216),"  // 1.0
+         " ('negZero', 'float', -2147483648),"   // -0.0
+         " ('nan', 'float', -4119739),"          // 0xffc12345, a NaN with a payload
+         " ('inf', 'float', 2139095040),"        // +infinity
+         " ('future', 'double', 7);");           // not understood, and kept
+}
+
+void expectLayout0Values(const PrefStore& store) {
+  EXPECT_EQ(store.ReadInt("coins"), 300);
+  EXPECT_EQ(store.ReadInt("FirstPlay"), -1);
+  EXPECT_EQ(store.ReadFloat("MusicPref"), 0.25f);
+  EXPECT_EQ(store.ReadFloat("SoundPref"), 1.0f);
+  EXPECT_EQ(std::bit_cast<uint32_t>(store.ReadFloat("negZero")), 0x80000000u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(store.ReadFloat("nan")), 0xffc12345u);
+  EXPECT_EQ(store.ReadFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(store.Entries().size(), 7u);
+}
+
+TEST_F(SqlitePrefStoreTest, OlderLayoutIsReadUnchangedAndBroughtUpToDate) {
+  writeLayout0Store(path_);
+  const std::string original = readFile(path_);
+  {
+    SCOPED_TRACE("read by a tool, which leaves it as it is");
+    ::testing::internal::CaptureStderr();
+    expectLayout0Values(*openSqlitePrefStore(path_, SqliteJournal::Wal, PrefStoreAccess::Reader));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(readFile(path_) == original);
+  }
+  {
+    SCOPED_TRACE("opened by the game");
+    ::testing::internal::CaptureStderr();
+    auto store = openSqlitePrefStore(path_);
+    ::testing::internal::GetCapturedStderr();
+    expectLayout0Values(*store);
+  }
+  EXPECT_EQ(querySql(path_, "PRAGMA user_version"), "1");
+  EXPECT_EQ(querySql(path_,
+                     "SELECT group_concat(key || ':' || typeof(value) || ':' || value, ' ') FROM "
+                     "(SELECT * FROM prefs WHERE key IN ('MusicPref', 'coins', 'nan', 'future')"
+                     " ORDER BY key)"),
+            "MusicPref:real:0.25 coins:integer:300 future:integer:7 nan:text:nan 0xffc12345");
+  SCOPED_TRACE("reopened in the new layout");
+  ::testing::internal::CaptureStderr();
+  expectLayout0Values(*openSqlitePrefStore(path_));
+  ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(SqlitePrefStoreTest, AClientsOwnNumbersAreRead) {
+  openSqlitePrefStore(path_)->WriteInt("coins", 1);
+  runSql(path_,
+         "UPDATE prefs SET value = 50 WHERE key = 'coins';"
+         "INSERT INTO prefs VALUES ('MusicPref', 'float', 0.5), ('SoundPref', 'float', 1);");
+  auto store = openSqlitePrefStore(path_);
+  EXPECT_EQ(store->ReadInt("coins"), 50);
+  EXPECT_EQ(store->ReadFloat("MusicPref"), 0.5f);
+  EXPECT_EQ(store->ReadFloat("SoundPref"), 1.0f);
+}
+
+// What a tool that only reads finds, and that the folder is byte for byte as it was after.
+TEST_F(SqlitePrefStoreTest, ReadingChangesNothing) {
+  auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+  };
+  auto reader = [&] {
+    return openSqlitePrefStore(path_, SqliteJournal::Wal, PrefStoreAccess::Reader);
+  };
+  {
+    SCOPED_TRACE("no file");
+    EXPECT_TRUE(reader()->Entries().empty());
+    EXPECT_TRUE(snapshot().empty());
+  }
+  {
+    SCOPED_TRACE("a store closed by the game");
+    openSqlitePrefStore(path_)->WriteInt("coins", 3);
+    auto before = snapshot();
+    EXPECT_EQ(reader()->ReadInt("coins"), 3);
+    EXPECT_EQ(snapshot(), before);
+  }
+  {
+    SCOPED_TRACE("a store the game has open");
+    auto game = openSqlitePrefStore(path_);
+    game->WriteInt("coins", 4);
+    EXPECT_EQ(reader()->ReadInt("coins"), 4);
+  }
+  {
+    SCOPED_TRACE("a bad file: refused, and left for the game to set aside");
+    writeFile(path_, "coins=100\n");
+    auto before = snapshot();
+    try {
+      reader();
+      ADD_FAILURE() << "a bad file was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("left as it is"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(openSqlitePrefStore(path_, SqliteJournal::Wal, PrefStoreAccess::Writer),
+                 std::runtime_error);
+    EXPECT_EQ(snapshot(), before);
+  }
+}
+
+TEST_F(SqlitePrefStoreTest, SymbolicLinkToNothingIsRefused) {
+  const std::string target = dir_.path() + "/elsewhere/prefs.sqlite";
+  fs::create_symlink(target, path_);
+  for (PrefStoreAccess access :
+       {PrefStoreAccess::Game, PrefStoreAccess::Writer, PrefStoreAccess::Reader}) {
+    try {
+      openSqlitePrefStore(path_, SqliteJournal::Wal, access);
+      ADD_FAILURE() << "opened through a link to nothing";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("symbolic link to \"" + target + "\""),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_.path() + "/elsewhere"));
+  // A link to a store is followed as ever.
+  fs::create_directories(dir_.path() + "/elsewhere");
+  openSqlitePrefStore(target)->WriteInt("coins", 1);
+  openSqlitePrefStore(path_)->WriteInt("coins", 2);
+  EXPECT_EQ(openSqlitePrefStore(target)->ReadInt("coins"), 2);
+}
+
+// Runs `child` as a user who may not write the test's files (root may write anything).
+ChildResult runWithoutWriteRights(const std::function<void()>& child) {
+  return runInChild([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(4);
+    child();
+  });
+}
+
+TEST_F(SqlitePrefStoreTest, StoreInAReadOnlyFolderIsReadAndSaysProgressIsNotSaved) {
+  {
+    auto store = openSqlitePrefStore(path_);
+    store->WriteInt("coins", 300);
+    store->WriteFloat("MusicPref", 0.5f);
+  }
+  const std::string original = readFile(path_);
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  ChildResult child = runWithoutWriteRights([&] {
+    auto store = openSqlitePrefStore(path_);
+    bool read = store->ReadInt("coins") == 300 && store->ReadFloat("MusicPref") == 0.5f;
+    store->WriteInt("coins", 301);
+    store->WriteInt("gems", 2);
+    bool kept = store->ReadInt("coins") == 301 && store->Flush() == false;
+    _exit(read ? (kept ? 0 : 5) : 3);
+  });
+  ASSERT_TRUE(WIFEXITED(child.status)) << child.status << " " << child.errors;
+  EXPECT_EQ(WEXITSTATUS(child.status), 0) << "3: not read, 5: not kept; " << child.errors;
+  EXPECT_NE(child.errors.find("progress will not be saved"), std::string::npos) << child.errors;
+  EXPECT_EQ(std::count(child.errors.begin(), child.errors.end(), '\n'), 1) << child.errors;
+  EXPECT_TRUE(readFile(path_) == original);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+  fs::permissions(dir_.path(), fs::perms::owner_all);
+}
+
+TEST_F(SqlitePrefStoreTest, AFileThatCannotBeReadSaysTheSystemsReason) {
+  openSqlitePrefStore(path_)->WriteInt("coins", 1);
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::others_exec);
+  ChildResult child = runWithoutWriteRights([&] {
+    try {
+      openSqlitePrefStore(path_, SqliteJournal::Wal, PrefStoreAccess::Reader);
+    } catch (const std::runtime_error& e) {
+      std::cerr << e.what() << "\n";
+      _exit(0);
+    }
+    _exit(3);
+  });
+  ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.errors;
+  EXPECT_NE(child.errors.find("Permission denied"), std::string::npos) << child.errors;
 }
 
 TEST_F(SqlitePrefStoreTest, ValueSurvivesAKillRightAfterTheWrite) {
@@ -589,6 +779,19 @@ TEST_F(SqlitePrefStoreTest, WriteWaitsForAnotherWriter) {
   other.release();
   store.reset();
   EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 5);
+}
+
+TEST_F(SqlitePrefStoreTest, WriteLockedPastTheTimeoutGoesOutAtClose) {
+  auto store = openSqlitePrefStore(path_);
+  LockHolder other(path_, 5000);  // longer than the store waits, twice
+  ASSERT_TRUE(other.locked());
+  ::testing::internal::CaptureStderr();
+  store->WriteFloat("MusicPref", 0.75f);
+  EXPECT_FALSE(store->Flush()) << "said stored while the file was locked";
+  ::testing::internal::GetCapturedStderr();
+  other.release();
+  store.reset();  // the last write of a game that quits now
+  EXPECT_EQ(openSqlitePrefStore(path_)->ReadFloat("MusicPref"), 0.75f);
 }
 
 TEST_F(SqlitePrefStoreTest, WriteLockedPastTheTimeoutGoesOutWithTheNextWrite) {
