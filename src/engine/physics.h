@@ -98,8 +98,10 @@ class Collider : public Component {
   Vec2 offset;
   bool isTrigger = false;
   // Sliding resistance against what it touches; two surfaces combine as the
-  // square root of their product, so 0 on either side slides freely.
-  float friction = 0.4f;
+  // square root of their product, so 0 on either side slides freely. None
+  // unless the level data gives some: a behaviour that drives a body at a
+  // speed gets exactly that speed on the ground.
+  float friction = 0;
 
   // The body these shapes belong to (own, ancestor's, or a static one).
   Body* body() const;

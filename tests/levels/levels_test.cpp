@@ -22,7 +22,7 @@ struct LevelRun {
 };
 
 const LevelRun kLevels[] = {
-    {"Level", 1, "level1.input.json", 5, nullptr, 160},               // three health packs
+    {"Level", 1, "level1.input.json", 6, nullptr, 160},               // three health packs
     {"Desert", 4, "desert.input.json", 0, "RockZombie", 65},          // one cactus
     {"Speed", 5, "speed.input.json", 2, nullptr, 120},                // one health pack
     {"Oreshek", 7, "oreshek.input.json", 0, "RockZombie", 120},       // the giant's pack
