@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/scene_reader.h"
+#include "engine/class_registry.h"
 
 namespace horde {
 
@@ -87,11 +88,13 @@ void readEntry(const json& e, size_t index, const std::string& file,
     ev.target = c.substr(0, slash);
     ev.name = c.substr(slash + 1);
     if (e.contains("arg")) {
-      // The operation is only found when the entry is played: the range is the one that every
-      // operation's argument accepts.
+      // The operation is only found when the entry is played: here the argument is read as the
+      // widest an operation takes, a float; an int operation refuses what is not one of its
+      // whole numbers when the call is played.
       ev.argument = num("arg");
-      if (!(std::abs(*ev.argument) <= std::numeric_limits<int32_t>::max()))
-        fail("arg", "expected a number from -2147483647 to 2147483647");
+      if (std::string problem = operationArgumentProblem(ArgKind::Float, *ev.argument);
+          !problem.empty())
+        fail("arg", problem);
     }
   } else if (k == "key" || k == "keyUp") {
     ev.name = str(v, k);

@@ -84,7 +84,7 @@ std::string operationArgumentProblem(ArgKind kind, double value) {
       return {};
     case ArgKind::Float:
       if (!(value >= -kFloatMax && value <= kFloatMax))
-        return "expected a finite number of at most 3.4e38";
+        return "expected a finite float, from -3.4e38 to 3.4e38";
       return {};
     case ArgKind::None:
       break;

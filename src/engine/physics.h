@@ -62,14 +62,11 @@ class Body : public Component {
   void setVelocity(Vec2 v);
   Vec2 position() const;  // world, of the body's origin
   // Continuous force: accumulates until the next physics step, applied over
-  // it, then cleared.
-  void addForce(Vec2 force) {  // inline: behaviours push every frame
-    if (!body_) return;
-    if (rateOk(force))
-      applyForce(force);
-    else
-      acceptRate(force, "force");  // the warning
-  }
+  // it, then cleared. A push is refused (a warning) only when the speed it
+  // gives, the force over the mass for one step or the impulse over the
+  // mass, would leave the velocity beyond the rate bound: a heavy body takes
+  // a push as large as its mass makes it.
+  void addForce(Vec2 force);
   void addImpulse(Vec2 impulse);
   float actualMass() const;
   b2Body* native() const { return body_; }
@@ -86,8 +83,11 @@ class Body : public Component {
   void applyMass();
   // True when `v` is within the rate bound, else a warning naming the object.
   bool acceptRate(Vec2 v, const char* what) const;
+  // True when `push` is finite and adding `push` x `perMass` over the mass to
+  // the velocity leaves it within the rate bound, else a warning naming the
+  // object, the push and the speed it would give.
+  bool acceptPush(Vec2 push, float perMass, const char* what) const;
   static bool rateOk(Vec2 v) { return PhysicsLimits::rate(v.x) && PhysicsLimits::rate(v.y); }
-  void applyForce(Vec2 force);
   b2Body* body_ = nullptr;
   size_t movingIndex_ = SIZE_MAX;  // place in Physics' moving list
 };
@@ -98,8 +98,10 @@ class Collider : public Component {
   Vec2 offset;
   bool isTrigger = false;
   // Sliding resistance against what it touches; two surfaces combine as the
-  // square root of their product, so 0 on either side slides freely.
-  float friction = 0.4f;
+  // square root of their product, so 0 on either side slides freely. None
+  // unless the level data gives some: a behaviour that drives a body at a
+  // speed gets exactly that speed on the ground.
+  float friction = 0;
 
   // The body these shapes belong to (own, ancestor's, or a static one).
   Body* body() const;

@@ -140,12 +140,28 @@ void Body::setVelocity(Vec2 v) {
 Vec2 Body::position() const {
   return body_ ? fromB2(body_->GetPosition()) : object().position().xy();
 }
-void Body::applyForce(Vec2 force) {
+bool Body::acceptPush(Vec2 push, float perMass, const char* what) const {
+  // Single precision, as Box2D adds it. A body that is not dynamic ignores
+  // pushes (its inverse mass is 0), so only a push that is not finite is
+  // refused there.
+  const bool moves = body_->GetType() == b2_dynamicBody && body_->GetMass() > 0;
+  const float k = moves ? 1.0f / body_->GetMass() * perMass : 0.0f;
+  const Vec2 v = velocity();
+  const Vec2 after{v.x + push.x * k, v.y + push.y * k};
+  if (std::isfinite(push.x) && std::isfinite(push.y) && rateOk(after)) return true;
+  world().warn(object().path() + ": " + what + " " + show(push) +
+               " refused by the physics: it would give the velocity " + show(after) + " (" +
+               kRateRange + ")");
+  return false;
+}
+
+void Body::addForce(Vec2 force) {
   // Box2D accumulates forces until the next step and clears them after it.
-  body_->ApplyForceToCenter(toB2(force), true);
+  if (body_ && acceptPush(force, Physics::kStep, "force"))
+    body_->ApplyForceToCenter(toB2(force), true);
 }
 void Body::addImpulse(Vec2 impulse) {
-  if (body_ && acceptRate(impulse, "impulse"))
+  if (body_ && acceptPush(impulse, 1, "impulse"))
     body_->ApplyLinearImpulseToCenter(toB2(impulse), true);
 }
 float Body::actualMass() const { return body_ ? body_->GetMass() : mass; }

@@ -1,6 +1,8 @@
 // Input dispatch: keys, axes, buttons, text fields, sliders and calls.
 #include <algorithm>
+#include <cstdio>
 
+#include "engine/class_registry.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "engine/world_internal.h"
@@ -102,7 +104,21 @@ void World::applyEvent(const InputEvent& e) {
         warn("input: call \"" + e.name + "\" is not Behaviour.Operation");
         return;
       }
-      callOperation(*target, e.name.substr(0, dot), e.name.substr(dot + 1), e.argument);
+      const std::string cls = e.name.substr(0, dot), operation = e.name.substr(dot + 1);
+      // A script's argument is read as a float; whether the operation takes it is known now.
+      if (e.argument)
+        if (const Component* c = target->findComponent(cls))
+          if (const OperationInfo* op = c->classInfo().operation(operation);
+              op && op->arg != ArgKind::None)
+            if (std::string problem = operationArgumentProblem(op->arg, *e.argument);
+                !problem.empty()) {
+              char got[32];
+              std::snprintf(got, sizeof got, "%.9g", *e.argument);
+              warn("input: call " + e.name + " on \"" + target->path() + "\": " + problem +
+                   ", got " + got + "; not called");
+              return;
+            }
+      callOperation(*target, cls, operation, e.argument);
       return;
     }
     case T::Type:

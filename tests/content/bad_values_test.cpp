@@ -45,8 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgument{"IntTooSmall", "Recorder.NoteArg", "-1e10", "a whole number"},
                       BadArgument{"IntPastMax", "Recorder.NoteArg", "2147483648", "got 2147483648"},
                       BadArgument{"IntNotWhole", "Recorder.NoteArg", "2.5", "got 2.5"},
+                      BadArgument{"FloatBeyondFloat", "Recorder.NoteAmount", "1e39",
+                                  "a finite float, from -3.4e38 to 3.4e38"},
+                      BadArgument{"FloatBelowFloat", "Recorder.NoteAmount", "-3.5e38",
+                                  "a finite float"},
                       BadArgument{"ObjectOperationBeyondFloat", "SceneObject.SetActive", "1e39",
-                                  "a finite number"}),
+                                  "a finite float"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BindingArguments, TheEndsOfTheIntRangeArePassedAsTheyAre) {
@@ -60,6 +64,21 @@ TEST(BindingArguments, TheEndsOfTheIntRangeArePassedAsTheyAre) {
     w.world->input().queue(press);
     w.frames(1);
     EXPECT_EQ(journal(), std::vector<std::string>{std::string("A.note") + arg});
+  }
+}
+
+// A float operation's argument is not held to the int range.
+TEST(BindingArguments, AFloatOperationTakesAnyFiniteFloat) {
+  for (const char* arg : {"1e10", "-3e9", "0.25"}) {
+    EngineWorld w({buttonCalling("Recorder.NoteAmount", arg)});
+    w.frames(1);
+    journal().clear();
+    InputEvent press;
+    press.type = InputEvent::Type::Press;
+    press.target = "A";
+    w.world->input().queue(press);
+    w.frames(1);
+    EXPECT_EQ(journal(), std::vector<std::string>{"A.amount" + formatFloat(std::stof(arg))});
   }
 }
 

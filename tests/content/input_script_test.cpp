@@ -76,6 +76,16 @@ TEST(InputScript, EntriesOfOneFrameKeepTheirFileOrder) {
   EXPECT_EQ(entries[2].event.target, "C");
 }
 
+// A float operation's argument is read as a float, beyond the int range too.
+TEST(InputScript, AnArgumentIsReadAsAFloat) {
+  for (double arg : {1e10, -3e9, 3.4e38, 2.5}) {
+    std::vector<ScriptEntry> entries = readBothWays(
+        R"([{"frame": 2, "call": "Z/ZombieHealth.TakeDamage", "arg": )" + json(arg).dump() + "}]");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].event.argument, arg);
+  }
+}
+
 struct BadScript {
   const char* name;
   std::string text;
@@ -122,12 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "/0/frame", "from 1 to"},
         BadScript{"TapOnTheLastFrame", "[{\"frame\": " + kLast + ", \"key\": \"Space\"}]",
                   "/0/frame", "released in the next frame"},
-        BadScript{"ArgumentBeyondInt", R"([{"frame": 1, "press": "A"},
-                    {"frame": 2, "call": "P/Health.TakeDamage", "arg": 1e10}])",
-                  "/1/arg", "from -2147483647 to 2147483647"},
-        BadScript{"ArgumentBelowInt",
-                  R"([{"frame": 2, "call": "P/Health.TakeDamage", "arg": -3e9}])", "/0/arg",
-                  "from -2147483647"},
+        BadScript{"ArgumentBeyondFloat", R"([{"frame": 1, "press": "A"},
+                    {"frame": 2, "call": "Z/ZombieHealth.TakeDamage", "arg": 1e39}])",
+                  "/1/arg", "a finite float, from -3.4e38 to 3.4e38"},
+        BadScript{"ArgumentBelowFloat",
+                  R"([{"frame": 2, "call": "Z/ZombieHealth.TakeDamage", "arg": -3.5e38}])",
+                  "/0/arg", "a finite float"},
         BadScript{"NotAnObject", R"([{"frame": 1, "press": "A"}, [1, 2]])", "/1", "an object"},
         BadScript{"NotAList", R"({"entries": {"frame": 1}})", "/", "a list"},
         BadScript{"TwoActions", R"({"entries": [{"frame": 1, "press": "A", "quit": true}]})",

@@ -10,6 +10,7 @@
 
 #include "content/scene_reader.h"
 #include "engine/process_state.h"
+#include "engine/text_format.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
@@ -38,6 +39,7 @@ class Recorder : public Behaviour {
   void onFocus(bool f) override { note(f ? "focus" : "blur"); }
   void Note() { note("note"); }
   void NoteArg(int32_t n) { note("note" + std::to_string(n)); }
+  void NoteAmount(float a) { note("amount" + formatFloat(a)); }
   void note(const std::string& what) { journal().push_back(object().name() + "." + what); }
 };
 
@@ -104,7 +106,8 @@ inline const ClassRegistry& engineTestRegistry() {
     reg.add<Recorder>("Recorder")
         .field("logFrames", &Recorder::logFrames)
         .operation("Note", &Recorder::Note)
-        .operation("NoteArg", &Recorder::NoteArg);
+        .operation("NoteArg", &Recorder::NoteArg)
+        .operation("NoteAmount", &Recorder::NoteAmount);
     reg.add<Pusher>("Pusher").field("force", &Pusher::force).state("contacts", &Pusher::contacts);
     reg.add<Killer>("Killer").state("kills", &Killer::kills);
     reg.add<Target>("Target").state("hits", &Target::hits);

@@ -66,6 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  o.get<Body>()->addImpulse({0, -kInf});
                                },
                                "impulse"},
+                      // On the ball of mass 1 these would give speeds of 2e7 and 2e6.
+                      BadValue{"ForceGivingTooMuchSpeed",
+                               [](SceneObject& o) {
+                                 o.get<Body>()->addForce({1e9f, 0});
+                               },
+                               "would give the velocity (2e+07, 0)"},
+                      BadValue{"ImpulseGivingTooMuchSpeed",
+                               [](SceneObject& o) {
+                                 o.get<Body>()->addImpulse({0, 2e6f});
+                               },
+                               "would give the velocity (1, 2e+06)"},
                       BadValue{"PositionBeyondFloat",
                                [](SceneObject& o) {
                                  o.setPosition({static_cast<float>(1e39), 0, 0});

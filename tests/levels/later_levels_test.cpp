@@ -47,7 +47,7 @@ const LevelRun kLevels[] = {
        // The rifle fires only from frame 900: the first walker fell to the
        // knife, whose strikes are gone 0.1 s after each blow.
        EXPECT_EQ(count(d, "Nozh"), 0);
-       EXPECT_EQ(health(d), 140);  // two heal packs
+       EXPECT_EQ(health(d), 116);  // two heal packs, less a walker's touch before the knife
      }},
     {"Small", 12, 470, 12, 1, 4, 1,
      [](const Dump& d) {

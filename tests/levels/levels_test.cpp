@@ -22,7 +22,7 @@ struct LevelRun {
 };
 
 const LevelRun kLevels[] = {
-    {"Level", 1, 5, nullptr, 160},            // three health packs
+    {"Level", 1, 6, nullptr, 160},            // three health packs
     {"Desert", 4, 0, "RockZombie", 65},       // one cactus
     {"Speed", 5, 2, nullptr, 120},            // one health pack
     {"Oreshek", 7, 0, "RockZombie", 120},     // the giant's pack
