@@ -89,7 +89,7 @@ void Renderer::drawSky(World& world) {
     for (SceneObject* o : world.objects())
       if (o->activeInHierarchy())
         if (const Camera* c = o->get<Camera>()) {
-          background = colorOr(c->background, background);
+          background = rgbaOf(c->background);
           break;
         }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -131,7 +131,7 @@ void Renderer::drawSprites(World& world) {
     const SpriteTexture* tex = sprites_.find(name);
     if (!tex) continue;
     Rgba tint = look && !look->picture.empty() ? look->color.value_or(kWhite)
-                                               : colorOr(item.sprite->color, kWhite);
+                                               : rgbaOf(item.sprite->color);
     float flash = effects_.hitFlash(*item.watched, watch_.now());
     if (flash > 0) tint = mix(tint, {255, 140, 140, tint.a}, flash);
     drawSprite(*tex, *item.object, *item.sprite, item.watched, tint);
