@@ -32,6 +32,12 @@ struct SoundClip {
   friend bool operator==(const SoundClip&, const SoundClip&) = default;
 };
 
+// A colour's channels, 0..255 each.
+struct Rgba {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  friend bool operator==(Rgba, Rgba) = default;
+};
+
 // A colour as level data writes it, "#rrggbb" or "#rrggbbaa" (hex digits of
 // either case), with its channels read at load. `text` is kept as written,
 // for the dump.
@@ -43,6 +49,7 @@ struct Color {
   static std::optional<Color> parse(std::string_view text);
   // A colour the code itself names (defaults); a malformed one is a logic error.
   static Color of(std::string_view text);
+  Rgba rgba() const { return {r, g, b, a}; }
   friend bool operator==(const Color& x, const Color& y) { return x.text == y.text; }
 };
 

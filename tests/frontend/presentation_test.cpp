@@ -10,10 +10,10 @@
 
 #include "engine/process_state.h"
 #include "frontend/animator.h"
-#include "frontend/dressing.h"
+#include "content/dressing.h"
 #include "frontend/effects.h"
 #include "frontend/object_watch.h"
-#include "frontend/sprite.h"
+#include "content/sprite_reader.h"
 #include "frontend/sprite_bank.h"
 #include "support/test_world.h"
 

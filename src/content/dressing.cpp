@@ -1,10 +1,10 @@
-#include "frontend/dressing.h"
+#include "content/dressing.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-namespace horde::frontend {
+namespace horde {
 
 using nlohmann::json;
 
@@ -31,9 +31,9 @@ class Reader {
   std::optional<Rgba> color(const json& o, const char* key, const std::string& path) const {
     std::string s = text(o, key, path);
     if (s.empty()) return std::nullopt;
-    auto c = parseColor(s);
+    std::optional<Color> c = Color::parse(s);
     if (!c) fail(path + "." + key, "\"" + s + "\" is not #rrggbb or #rrggbbaa");
-    return c;
+    return c->rgba();
   }
   void only(const json& o, std::initializer_list<const char*> keys, const std::string& path) const {
     if (!o.is_object()) fail(path, "expected an object");
@@ -150,4 +150,4 @@ const SceneDressing& Dressing::sceneOf(const std::string& sceneName) const {
   return kBare;
 }
 
-}  // namespace horde::frontend
+}  // namespace horde

@@ -1,9 +1,9 @@
-#include "frontend/sprite.h"
+#include "content/sprite_reader.h"
 
 #include <map>
 #include <sstream>
 
-namespace horde::frontend {
+namespace horde {
 namespace {
 
 std::string trim(const std::string& s) {
@@ -120,8 +120,8 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
       if (palette.count(key)) throw fail(std::string("palette key '") + key + "' given twice");
       if (w[1] == "transparent") {
         palette[key] = Rgba{0, 0, 0, 0};
-      } else if (auto c = parseColor(w[1])) {
-        palette[key] = *c;
+      } else if (auto c = Color::parse(w[1])) {
+        palette[key] = c->rgba();
       } else {
         throw fail("colour \"" + w[1] + "\" is not #rrggbb, #rrggbbaa or transparent");
       }
@@ -161,4 +161,4 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
   return image;
 }
 
-}  // namespace horde::frontend
+}  // namespace horde

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/scene_object.h"
-#include "frontend/color.h"
+#include "engine/field_types.h"
 
-namespace horde::frontend {
+namespace horde {
 
 class DressingError : public std::runtime_error {
  public:
@@ -68,4 +68,4 @@ class Dressing {
   std::vector<std::pair<std::string, SceneDressing>> scenes_;
 };
 
-}  // namespace horde::frontend
+}  // namespace horde

@@ -1,6 +1,6 @@
 // Pictures as text: the palette, the grid, the options, every mistake named
 // with its line, and the game's own pictures.
-#include "frontend/sprite.h"
+#include "content/sprite_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace horde::frontend {
+namespace horde {
 namespace {
 
 TEST(Sprite, ReadsThePaletteAndTheGrid) {
@@ -87,4 +87,4 @@ TEST(Sprite, TheGamesPicturesAllRead) {
 }
 
 }  // namespace
-}  // namespace horde::frontend
+}  // namespace horde

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/vec.h"
-#include "frontend/color.h"
+#include "engine/field_types.h"
 
-namespace horde::frontend {
+namespace horde {
 
 // "file:line: what was expected".
 class SpriteError : public std::runtime_error {
@@ -58,4 +58,4 @@ constexpr int kMaxSpriteFrames = 64;
 
 SpriteImage parseSprite(const std::string& text, const std::string& fileName);
 
-}  // namespace horde::frontend
+}  // namespace horde
