@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/json_file.h"
+
 namespace horde {
 
 using nlohmann::json;
@@ -74,9 +76,9 @@ Dressing Dressing::read(const std::filesystem::path& file) {
 Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
   json doc;
   try {
-    doc = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    throw DressingError(fileName + ": " + e.what());
+    doc = parseJsonFile(text, fileName);
+  } catch (const SceneError& e) {  // syntax (with line:column), 1e400, a repeated key
+    throw DressingError(e.what());
   }
   Reader r(fileName);
   r.only(doc, {"looks", "scenes"}, "$");

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene_object.h"
 #include "engine/field_types.h"
+#include "engine/scene_object.h"
 
 namespace horde {
 

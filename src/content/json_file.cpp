@@ -2,11 +2,11 @@
 // SceneErrors that name the file and, for syntax, the line and column.
 #include "content/json_file.h"
 
-#include "content/json_duplicates.h"
-
 #include <fstream>
 #include <optional>
 #include <sstream>
+
+#include "content/json_duplicates.h"
 
 namespace horde {
 

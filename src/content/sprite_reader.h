@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/vec.h"
 #include "engine/field_types.h"
+#include "engine/vec.h"
 
 namespace horde {
 
@@ -55,6 +55,8 @@ struct SpriteImage : SpriteFormat {
 
 constexpr int kMaxSpriteSide = 512;
 constexpr int kMaxSpriteFrames = 64;
+// The smallest tile, in world units: a finer one would be drawn as countless copies.
+constexpr float kMinTile = 0.01f;
 
 SpriteImage parseSprite(const std::string& text, const std::string& fileName);
 
