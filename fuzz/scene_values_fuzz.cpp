@@ -73,6 +73,8 @@ json valueOf(FieldKind kind, FuzzedDataProvider& in, const std::vector<std::stri
     case FieldKind::Picture:
     case FieldKind::Clip:
       return text(in);
+    case FieldKind::Color:
+      return in.ConsumeBool() ? json("#a0b0c0") : text(in);
   }
   return nullptr;
 }

@@ -1,8 +1,11 @@
 // `horde check`: every scene of a build order built once, errors listed.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/command_options.h"
 #include "app/commands.h"
+#include "content/picture_folder.h"
 
 namespace horde {
 
@@ -25,12 +28,19 @@ int check(const WorldOptions& o, const CliContext& context) {
       ++errors;
     }
   }
-  if (errors) {
-    context.err << errors << " of " << order.sceneCount() << " scenes have errors\n";
+  // The window's pictures and dressing, read as it reads them before its first frame.
+  std::vector<std::string> problems;
+  PictureFolder pictures = readPictureFolder(order.dataDir() / "sprites", &problems);
+  for (const std::string& p : problems) context.err << "error: " << p << "\n";
+  if (errors || !problems.empty()) {
+    if (errors) context.err << errors << " of " << order.sceneCount() << " scenes have errors\n";
+    if (!problems.empty())
+      context.err << problems.size() << " picture or dressing files have errors\n";
     return 2;
   }
   context.out << "ok: " << order.sceneCount() << " scenes of "
-              << (order.dataDir() / o.orderFile).string() << " are valid\n";
+              << (order.dataDir() / o.orderFile).string() << " and " << pictures.images.size()
+              << " pictures are valid\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "content/scene_values.h"
 #include "content/state_dump.h"
 #include "engine/class_registry.h"
 #include "engine/world.h"
@@ -38,6 +39,7 @@ int describe(const std::string& name, const CliContext& context) {
     std::string type = std::string(fieldKindName(f.kind));
     if (f.kind == FieldKind::Component) type += "<" + f.componentClass + ">";
     if (f.list && f.kind != FieldKind::Bindings) type = "list of " + type;
+    if (!f.oneOf.empty()) type += ": one of " + joinNames(f.oneOf);
     out << "  " << f.name << "\t" << type << "\t" << values[f.name].dump()
         << (f.designer ? "" : "\t(run-time state)") << "\n";
   }

@@ -63,6 +63,7 @@ BuildOrder::BuildOrder(fs::path dataDir, const std::string& orderFile)
     if (layers_.size() > 16) throw SceneError(orderFile, "/layers", "at most 16 layers");
   }
   const json& scenes = j["scenes"];
+  std::map<std::string, size_t> seen;  // scene name -> its place in the list
   for (size_t i = 0; i < scenes.size(); ++i) {
     std::string p = "/scenes/" + std::to_string(i);
     const json& s = scenes[i];
@@ -72,7 +73,12 @@ BuildOrder::BuildOrder(fs::path dataDir, const std::string& orderFile)
     std::string file = s["file"];
     if (file.find("..") != std::string::npos || file.empty() || file[0] == '/')
       throw SceneError(orderFile, p + "/file", "scene files are named relative to the data folder");
-    entries_.push_back({s["name"], file});
+    std::string name = s["name"];
+    if (auto [at, fresh] = seen.emplace(name, i); !fresh)
+      throw SceneError(orderFile, p + "/name",
+                       "the scene name \"" + name + "\" is already used by /scenes/" +
+                           std::to_string(at->second) + "; each scene needs its own");
+    entries_.push_back({name, file});
   }
   fs::path settingsFile = dataDir_ / "settings.json";
   if (fs::exists(settingsFile)) {

@@ -1,8 +1,10 @@
 #include "content/field_json.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "content/scene_reader.h"
 #include "content/state_dump.h"
@@ -63,9 +65,13 @@ struct FieldJson<FieldKind::Bool> {
 
 template <>
 struct FieldJson<FieldKind::String> {
-  static std::string read(SceneValues& r, const FieldInfo&, const JsonNode& v,
+  static std::string read(SceneValues& r, const FieldInfo& f, const JsonNode& v,
                           const JsonPath& path) {
-    return r.string(v, path);
+    const std::string& s = r.string(v, path);
+    if (!f.oneOf.empty() && std::find(f.oneOf.begin(), f.oneOf.end(), s) == f.oneOf.end())
+      r.fail(path, "expected one of " + joinNames(f.oneOf) + ", got " + describeJson(v) +
+                       "; nearest: " + joinNames(nearestNames(s, f.oneOf, 1)));
+    return s;
   }
   static ojson dump(World&, const std::string& v) { return v; }
 };
@@ -157,6 +163,16 @@ struct FieldJson<FieldKind::Clip> {
     return SoundClip{std::move(n)};
   }
   static ojson dump(World&, const SoundClip& v) { return v.name; }
+};
+
+template <>
+struct FieldJson<FieldKind::Color> {
+  static Color read(SceneValues& r, const FieldInfo&, const JsonNode& v, const JsonPath& path) {
+    std::optional<Color> c = Color::parse(r.string(v, path));
+    if (!c) r.fail(path, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + describeJson(v));
+    return *std::move(c);
+  }
+  static ojson dump(World&, const Color& v) { return v.text; }
 };
 
 template <>

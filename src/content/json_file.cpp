@@ -3,7 +3,10 @@
 #include "content/json_file.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "content/json_duplicates.h"
 
 namespace horde {
 
@@ -22,6 +25,10 @@ template <class Parse>
 auto withJsonErrors(const std::string& text, const std::string& fileName, Parse parse) {
   try {
     return parse(text);
+  } catch (const RepeatedJsonKey& e) {
+    std::optional<RepeatedKeyPlace> at = locateRepeatedKey(text);
+    if (!at) throw SceneError(fileName, "", e.what());
+    throw SceneError(fileName + ":" + std::to_string(at->line), at->path, e.what());
   } catch (const json::parse_error& e) {
     // e.byte counts from 1 and points at the character that broke the
     // syntax; columns count characters, as an editor shows them, not bytes.
@@ -65,7 +72,12 @@ std::string readText(const std::filesystem::path& path) {
 json parseJsonFile(const std::string& text, const std::string& fileName,
                    const json::parser_callback_t& callback) {
   return withJsonErrors(text, fileName, [&callback](const std::string& t) {
-    return json::parse(t, callback, true, /*ignore_comments=*/true);
+    RepeatedKeyWatch watch;
+    json::parser_callback_t watched = [&](int depth, json::parse_event_t event, json& parsed) {
+      watch(event, parsed);
+      return callback ? callback(depth, event, parsed) : true;
+    };
+    return json::parse(t, watched, true, /*ignore_comments=*/true);
   });
 }
 

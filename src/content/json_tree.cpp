@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "content/json_duplicates.h"
+
 namespace horde {
 
 size_t JsonNode::size() const {
@@ -207,8 +209,8 @@ class JsonTreeBuilder {
     return true;
   }
 
-  // Sorts members by key, keeping the last of each repeated key; returns
-  // the new end.
+  // Sorts members by key; a repeated key is refused (RepeatedJsonKey).
+  // Returns the new end.
   using Iter = std::vector<JsonNode>::iterator;
   static Iter orderMembers(Iter first, Iter last) {
     auto less = [](const JsonNode& a, const JsonNode& b) { return *a.key_ < *b.key_; };
@@ -226,7 +228,7 @@ class JsonTreeBuilder {
     }
     Iter out = first;
     for (Iter i = first; i < last; ++i) {
-      if (i + 1 < last && *(i + 1)->key_ == *i->key_) continue;  // a later one wins
+      if (i + 1 < last && *(i + 1)->key_ == *i->key_) throw RepeatedJsonKey(*i->key_);
       *out++ = *i;
     }
     return out;

@@ -1,8 +1,8 @@
 // A scene file held compactly: a read-only JSON tree in one block of nodes,
 // read straight from the JSON library's tokens without its document (whose
 // per-member allocations cost more than the reading itself). Values mean what
-// they mean in nlohmann::json: an object's members are in key order and a
-// repeated key keeps its last value; numbers keep their kind (whole, unsigned,
+// they mean in nlohmann::json: an object's members are in key order (a
+// repeated key is refused: RepeatedJsonKey); numbers keep their kind (whole, unsigned,
 // fractional). The queries keep nlohmann's names, so code reads alike on both.
 #pragma once
 

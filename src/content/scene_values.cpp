@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "content/scene_reader.h"
+#include "content/strict_utf8.h"
 #include "engine/world.h"
 
 namespace horde {
@@ -53,7 +54,10 @@ float SceneValues::number(const JsonNode& v, const JsonPath& path, const FieldRa
 
 const std::string& SceneValues::string(const JsonNode& v, const JsonPath& path) const {
   if (!v.is_string()) fail(path, "expected a string, got " + describeJson(v));
-  return v.get_ref<const std::string&>();
+  const std::string& text = v.get_ref<const std::string&>();
+  if (std::string problem = utf8Problem(text); !problem.empty())
+    fail(path, "expected text in UTF-8, got a string " + problem);
+  return text;
 }
 
 Vec2 SceneValues::vec2(const JsonNode& v, const JsonPath& path, const FieldRange* range) const {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,7 @@ struct FieldInfo {
   // Whether a component is acceptable for a Component field.
   std::function<bool(const Component&)> accepts;
   std::optional<FieldRange> range;  // Int, Float, Vec2, Vec3 only
+  std::vector<std::string> oneOf;   // String only: the words it may hold (empty: any text)
 
   const FieldKindOps& ops() const { return fieldKindOps(kind); }
   // Number of values: the list's length, or 1.
@@ -158,6 +160,16 @@ class ClassBuilder {
       throw std::logic_error(info_.name + "." + f.name + ": a range needs a number field");
     if (!(min <= max)) throw std::logic_error(info_.name + "." + f.name + ": empty range");
     f.range = FieldRange{min, max};
+    return *this;
+  }
+  // The words the string field declared last may hold; the reader refuses
+  // any other.
+  ClassBuilder& oneOf(std::initializer_list<std::string> words) {
+    if (info_.fields.empty()) throw std::logic_error(info_.name + ": oneOf before any field");
+    FieldInfo& f = info_.fields.back();
+    if (f.kind != FieldKind::String || f.list || words.size() == 0)
+      throw std::logic_error(info_.name + "." + f.name + ": oneOf needs a string field and words");
+    f.oneOf.assign(words);
     return *this;
   }
   // An ObjectRef (or list) that must point at a template.

@@ -12,6 +12,8 @@ namespace {
 template <class T>
 void withRect(ClassBuilder<T>& b, ScreenRect T::*rect) {
   b.nestedField("anchor", rect, &ScreenRect::anchor)
+      .oneOf({"center", "centre", "top", "bottom", "left", "right", "top-left", "top-right",
+              "bottom-left", "bottom-right"})
       .nestedField("offset", rect, &ScreenRect::offset)
       .nestedField("size", rect, &ScreenRect::size)
       .nestedField("screenSpace", rect, &ScreenRect::screenSpace);
@@ -25,6 +27,7 @@ void registerEngineComponents(ClassRegistry& r) {
   r.add<Body>("Body")
       .summary("physics body: dynamic, kinematic or static")
       .field("bodyType", &Body::bodyType)
+      .oneOf({"dynamic", "kinematic", "static"})
       .field("mass", &Body::mass)
       .range(0, kMax)
       .field("gravityScale", &Body::gravityScale)
@@ -81,7 +84,8 @@ void registerEngineComponents(ClassRegistry& r) {
                .field("text", &Label::text)
                .field("fontSize", &Label::fontSize)
                .field("color", &Label::color)
-               .field("align", &Label::align),
+               .field("align", &Label::align)
+               .oneOf({"left", "center", "right"}),
            &Label::rect);
   withRect(r.add<Button>("Button")
                .summary("on-screen button; press, release and hover call bound operations")

@@ -35,6 +35,7 @@ enum class FieldKind {
   LayerMask,
   Picture,
   Clip,
+  Color,
   Bindings,  // a list of its own, never a list of lists; stays last (counted up to)
 };
 constexpr size_t kFieldKindCount = static_cast<size_t>(FieldKind::Bindings) + 1;
@@ -117,6 +118,10 @@ struct FieldKindTraits<FieldKind::Picture> : detail::CopiedAsIs<Picture> {
 template <>
 struct FieldKindTraits<FieldKind::Clip> : detail::CopiedAsIs<SoundClip> {
   static constexpr std::string_view name = "clip";
+};
+template <>
+struct FieldKindTraits<FieldKind::Color> : detail::CopiedAsIs<Color> {
+  static constexpr std::string_view name = "color";
 };
 template <>
 struct FieldKindTraits<FieldKind::Bindings> {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/handles.h"
@@ -29,6 +30,27 @@ struct SoundClip {
   std::string name;
   bool empty() const { return name.empty(); }
   friend bool operator==(const SoundClip&, const SoundClip&) = default;
+};
+
+// A colour's channels, 0..255 each.
+struct Rgba {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  friend bool operator==(Rgba, Rgba) = default;
+};
+
+// A colour as level data writes it, "#rrggbb" or "#rrggbbaa" (hex digits of
+// either case), with its channels read at load. `text` is kept as written,
+// for the dump.
+struct Color {
+  std::string text = "#ffffff";
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+
+  // The colour `text` names, or nullopt when it is not of that form.
+  static std::optional<Color> parse(std::string_view text);
+  // A colour the code itself names (defaults); a malformed one is a logic error.
+  static Color of(std::string_view text);
+  Rgba rgba() const { return {r, g, b, a}; }
+  friend bool operator==(const Color& x, const Color& y) { return x.text == y.text; }
 };
 
 // A button (or slider, field) event bound to an operation of a behaviour:

@@ -29,7 +29,7 @@ class Label : public Component {
   static constexpr const char* kClassLabel = "Label";
   std::string text;
   float fontSize = 32;
-  std::string color = "#ffffff";
+  Color color = Color::of("#ffffff");
   std::string align = "center";  // "left", "center", "right"
   ScreenRect rect;
   // Bumped at each text change, so a renderer re-makes its texture only then.
@@ -49,7 +49,7 @@ class Button : public Component {
   std::vector<std::string> keys;  // keys that press and release it
   bool interactable = true;
   Picture picture;
-  std::string color = "#3a4a5a";
+  Color color = Color::of("#3a4a5a");
   ScreenRect rect;
 
   bool pressed() const { return holders_ > 0; }
@@ -102,7 +102,7 @@ class Image : public Component {
  public:
   static constexpr const char* kClassLabel = "Image";
   Picture picture;
-  std::string color = "#ffffff";
+  Color color = Color::of("#ffffff");
   ScreenRect rect;
 };
 
@@ -110,7 +110,7 @@ class SpriteRenderer : public Component {
  public:
   static constexpr const char* kClassLabel = "SpriteRenderer";
   Picture picture;
-  std::string color = "#ffffff";
+  Color color = Color::of("#ffffff");
   Vec2 size{1, 1};  // world units
   int32_t sortingOrder = 0;
   bool flipX = false;
@@ -122,7 +122,7 @@ class Camera : public Component {
  public:
   static constexpr const char* kClassLabel = "Camera";
   float orthographicSize = 5;
-  std::string background = "#1e2430";
+  Color background = Color::of("#1e2430");
 };
 
 // UTF-8 helpers shared by the text field and the frontend.

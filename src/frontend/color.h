@@ -5,12 +5,12 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/field_types.h"
+
 namespace horde::frontend {
 
-struct Rgba {
-  uint8_t r = 255, g = 255, b = 255, a = 255;
-  friend bool operator==(Rgba, Rgba) = default;
-};
+// A designer colour field's channels (checked when the scene was read).
+inline Rgba rgbaOf(const Color& c) { return c.rgba(); }
 
 // nullopt when the text is not a colour of that form.
 std::optional<Rgba> parseColor(std::string_view text);

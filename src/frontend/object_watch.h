@@ -11,7 +11,7 @@
 
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "frontend/dressing.h"
+#include "content/dressing.h"
 
 namespace horde {
 class ZombieHealthKind;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "frontend/animator.h"
 
@@ -89,7 +90,7 @@ void Renderer::drawSky(World& world) {
     for (SceneObject* o : world.objects())
       if (o->activeInHierarchy())
         if (const Camera* c = o->get<Camera>()) {
-          background = colorOr(c->background, background);
+          background = rgbaOf(c->background);
           break;
         }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -130,8 +131,8 @@ void Renderer::drawSprites(World& world) {
         look && !look->picture.empty() ? look->picture : item.sprite->picture.name;
     const SpriteTexture* tex = sprites_.find(name);
     if (!tex) continue;
-    Rgba tint = look && !look->picture.empty() ? look->color.value_or(kWhite)
-                                               : colorOr(item.sprite->color, kWhite);
+    Rgba tint =
+        look && !look->picture.empty() ? look->color.value_or(kWhite) : rgbaOf(item.sprite->color);
     float flash = effects_.hitFlash(*item.watched, watch_.now());
     if (flash > 0) tint = mix(tint, {255, 140, 140, tint.a}, flash);
     drawSprite(*tex, *item.object, *item.sprite, item.watched, tint);
@@ -156,16 +157,6 @@ void Renderer::drawSprite(const SpriteTexture& tex, const SceneObject& o, const 
     float tw = tex.tile.x * ppu, th = tex.tile.y * ppu;
     float left = c.x - pw / 2, bottom = c.y - ph / 2;
     float angle = -o.rotation();
-    // Only the tiles on screen (a turned area: all of them, each turned about
-    // the area's centre).
-    float x0 = 0, y0 = 0, xEnd = kLogicalWidth, yEnd = kLogicalHeight;
-    if (angle == 0) {
-      x0 = std::max(0.0f, std::floor((0 - left) / tw) * tw);
-      y0 = std::max(0.0f, std::floor((0 - bottom) / th) * th);
-    } else {
-      xEnd = left + pw;
-      yEnd = bottom + ph;
-    }
     float cs = 1, sn = 0, cx = 0, cy = 0;
     if (angle != 0) {
       float a = angle * 0.017453292f;
@@ -175,8 +166,37 @@ void Renderer::drawSprite(const SpriteTexture& tex, const SceneObject& o, const 
       cx = whole.x + whole.w / 2;
       cy = whole.y + whole.h / 2;
     }
-    for (float y = y0; y < ph - 0.01f && bottom + y < yEnd; y += th)
-      for (float x = x0; x < pw - 0.01f && left + x < xEnd; x += tw) {
+    // Only the tiles on screen, however large the area and however it is
+    // turned: the screen's corners turned back about the area's centre give
+    // the part of the unturned area that can show (screen coordinates, y down).
+    float qx0 = 0, qy0 = 0, qx1 = static_cast<float>(kLogicalWidth),
+          qy1 = static_cast<float>(kLogicalHeight);
+    if (angle != 0) {
+      qx0 = qy0 = std::numeric_limits<float>::max();
+      qx1 = qy1 = -std::numeric_limits<float>::max();
+      for (float px : {0.0f, static_cast<float>(kLogicalWidth)})
+        for (float py : {0.0f, static_cast<float>(kLogicalHeight)}) {
+          float dx = px - cx, dy = py - cy;
+          float qx = cx + dx * cs + dy * sn, qy = cy - dx * sn + dy * cs;
+          qx0 = std::min(qx0, qx), qx1 = std::max(qx1, qx);
+          qy0 = std::min(qy0, qy), qy1 = std::max(qy1, qy);
+        }
+    }
+    // Tile i spans [i * tw, (i + 1) * tw) from the left (rows: from the bottom).
+    auto tiles = [](double lo, double hi, float step, float length) {
+      double count = std::ceil((static_cast<double>(length) - 0.01) / step);
+      double first = std::max(0.0, std::floor(lo / step));
+      double last = std::min(count - 1, std::floor(hi / step));
+      return std::pair<int64_t, int64_t>{
+          static_cast<int64_t>(first),
+          last < first ? static_cast<int64_t>(first) - 1 : static_cast<int64_t>(last)};
+    };
+    auto [i0, i1] = tiles(qx0 - left - tw, qx1 - left, tw, pw);
+    float top = kLogicalHeight - bottom;  // the area's bottom edge, in screen coordinates
+    auto [j0, j1] = tiles(top - qy1 - th, top - qy0, th, ph);
+    for (int64_t j = j0; j <= j1; ++j)
+      for (int64_t i = i0; i <= i1; ++i) {
+        float x = static_cast<float>(i) * tw, y = static_cast<float>(j) * th;
         float cw = std::min(tw, pw - x), ch = std::min(th, ph - y);
         int sh = static_cast<int>(std::ceil(tex.height * ch / th));
         SDL_Rect src{frame.x, frame.y + tex.height - sh,

@@ -79,7 +79,7 @@ void Renderer::drawElement(const UiElement& e, World& world) {
 }
 
 void Renderer::drawImage(const Image& image, const LogicalRect& r) {
-  Rgba c = colorOr(image.color, kWhite);
+  Rgba c = rgbaOf(image.color);
   const Look* look = image.picture.empty() ? nullptr : watch_.lookFor(image.object());
   if (look && !look->picture.empty())
     if (const SpriteTexture* s = sprites_.find(look->picture)) {
@@ -104,7 +104,7 @@ void Renderer::drawButton(const Button& b, const LogicalRect& r) {
       drawPicture(*s, r, t);
       return;
     }
-  Rgba base = shade(colorOr(b.color, Rgba{58, 74, 90, 255}), factor);
+  Rgba base = shade(rgbaOf(b.color), factor);
   base.a = std::min(base.a, alpha);
   fill(r, base);
   Rgba edge = shade(base, 0.6f);
@@ -173,7 +173,7 @@ void Renderer::drawTextField(const TextField& f, const LogicalRect& r, uint64_t 
 void Renderer::drawLabel(const Label& l, const LogicalRect& r) {
   TextStyle style;
   style.size = static_cast<int>(std::lround(std::clamp(l.fontSize, 4.0f, 400.0f)));
-  style.color = colorOr(l.color, kWhite);
+  style.color = rgbaOf(l.color);
   style.wrapWidth = r.w >= 1 ? static_cast<int>(r.w) : 0;
   style.align = alignOf(l.align);
   TextTexture& t = text_.get(l, l.revision(), l.text, style);

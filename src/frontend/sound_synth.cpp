@@ -108,6 +108,10 @@ class Reader {
     return s.str();
   }
   std::string file_;
+
+ public:
+  // Seconds of notes rendered so far, over all tracks: what the recipe costs.
+  mutable double spent = 0;
 };
 
 uint32_t xorshift(uint32_t& s) {
@@ -227,6 +231,10 @@ size_t renderTrack(const json& track, const std::string& path, NoteSpec base, do
   auto add = [&](const NoteSpec& n) {
     if ((static_cast<double>(at) / rate + n.duration) > kMaxSoundSeconds)
       reader.fail(path, "a sound is at most 60 seconds long");
+    reader.spent += n.duration;
+    if (reader.spent > kMaxRecipeNoteSeconds)
+      reader.fail(path, "a recipe holds at most " + std::to_string(int(kMaxRecipeNoteSeconds)) +
+                            " seconds of notes over all its tracks");
     at += renderNote(n, trackGain, rate, at, out);
   };
   for (int r = 0; r < repeat; ++r) {
@@ -291,6 +299,9 @@ SampleBuffer synthesize(const json& recipe, const std::string& fileName) {
   if (recipe.contains("tracks")) {
     const json& tracks = recipe["tracks"];
     if (!tracks.is_array() || tracks.empty()) reader.fail("/tracks", "expected a list of tracks");
+    if (tracks.size() > kMaxRecipeTracks)
+      reader.fail("/tracks",
+                  "a recipe has at most " + std::to_string(kMaxRecipeTracks) + " tracks");
     for (size_t i = 0; i < tracks.size(); ++i)
       renderTrack(tracks[i], "/tracks/" + std::to_string(i), base, gain, buffer.rate, reader,
                   buffer.samples);

@@ -17,6 +17,10 @@ struct SampleBuffer {
 };
 
 constexpr double kMaxSoundSeconds = 60;
+// What one recipe may ask to be rendered, so that no recipe holds up the
+// start: tracks, and seconds of notes summed over all tracks and repeats.
+constexpr size_t kMaxRecipeTracks = 16;
+constexpr double kMaxRecipeNoteSeconds = 240;
 
 // Throws SceneError (file, path in the recipe, what was expected).
 SampleBuffer synthesize(const nlohmann::json& recipe, const std::string& fileName);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "content/picture_folder.h"
 
 namespace horde::frontend {
 
@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kPageSide = 2048;
 constexpr int kGap = 1;  // empty pixels between blocks, so no frame bleeds into another
-
-SpriteImage readImage(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseSprite(text.str(), "sprites/" + file.filename().string());
-}
 
 uint32_t argb(Rgba p) {
   return static_cast<uint32_t>(p.a) << 24 | static_cast<uint32_t>(p.r) << 16 |
@@ -32,35 +25,15 @@ uint32_t argb(Rgba p) {
 SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
-  std::vector<fs::path> files;
-  for (auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".txt") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::pair<std::string, SpriteImage>> images;
-  for (const fs::path& file : files) {
-    images.emplace_back(file.stem().string(), readImage(file));
-    const SpriteImage& image = images.back().second;
+  PictureFolder read = readPictureFolder(folder);
+  std::vector<std::pair<std::string, SpriteImage>>& images = read.images;
+  for (const auto& [name, image] : images)
     if (2 * (image.width + kGap) > kPageSide || (image.height + kGap) * image.frames > kPageSide)
-      throw SpriteError("sprites/" + file.filename().string() + ": " +
-                        std::to_string(image.frames) + " frames of " + std::to_string(image.width) +
-                        "x" + std::to_string(image.height) + " do not fit one atlas page of " +
+      throw SpriteError("sprites/" + name + ".txt: " + std::to_string(image.frames) +
+                        " frames of " + std::to_string(image.width) + "x" +
+                        std::to_string(image.height) + " do not fit one atlas page of " +
                         std::to_string(kPageSide) + " pixels");
-  }
-  dressing_ = Dressing::read(folder / "dressing.json");
-  auto known = [&](const std::string& name) {
-    for (const auto& [n, i] : images)
-      if (n == name) return true;
-    return false;
-  };
-  for (const Look& look : dressing_.looks())
-    if (!look.picture.empty() && !known(look.picture))
-      throw DressingError("sprites/dressing.json: the look for \"" +
-                          (look.name.empty() ? look.tag : look.name) + "\" names picture \"" +
-                          look.picture + "\", which data/sprites/ does not have");
-  for (const auto& [scene, d] : dressing_.scenes())
-    if (!d.sky.empty() && !known(d.sky))
-      throw DressingError("sprites/dressing.json: scene \"" + scene + "\" names sky \"" + d.sky +
-                          "\", which data/sprites/ does not have");
+  dressing_ = std::move(read.dressing);
   try {
     pack(renderer, images);
   } catch (...) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/dressing.h"
-#include "frontend/sprite.h"
+#include "content/dressing.h"
+#include "content/sprite_reader.h"
 
 namespace horde::frontend {
 

@@ -275,3 +275,34 @@ INSTANTIATE_TEST_SUITE_P(Check, JsonSyntax, ::testing::ValuesIn(kBrokenJson),
 
 }  // namespace
 }  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+// horde check reads the window's pictures and dressing as the window does: a
+// broken one once passed the check and stopped horde play at start.
+TEST(CheckCommand, FailsOnEveryBrokenPictureAndDressingWithFileAndLine) {
+  DataDir d;
+  d.write("build.json", R"({"scenes":[{"name":"A","file":"scenes/a.json"}]})");
+  d.write("scenes/a.json", R"({"objects":[{"name":"A"}]})");
+  d.write("sprites/good.txt", "palette\nk #000000\npixels\nk\n");
+  d.write("sprites/flag.txt", "palette\nk #000000\npixels\nkx\n");
+  d.write("sprites/wall.txt", "border nan\npalette\nk #000000\npixels\nk\n");
+  d.write("sprites/dressing.json", "{\"looks\": [\n  {\"tag\": \"Z\", \"color\": \"red\"}]}");
+  Outcome r = cli({"check", "--data", d.root.string()});
+  EXPECT_EQ(r.code, 2);
+  for (const char* says : {"sprites/flag.txt:4: pixel 'x' is not in the palette",
+                           "sprites/wall.txt:1: expected \"border PIXELS\"",
+                           "sprites/dressing.json: $.looks[0].color: \"red\" is not #rrggbb",
+                           "3 picture or dressing files have errors"})
+    EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+  d.write("sprites/flag.txt", "palette\nk #000000\npixels\nkk\n");
+  d.write("sprites/wall.txt", "palette\nk #000000\npixels\nk\n");
+  d.write("sprites/dressing.json", R"({"looks": [{"tag": "Z", "picture": "flag"}]})");
+  r = cli({"check", "--data", d.root.string()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("and 3 pictures are valid"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace horde::test

@@ -3,6 +3,8 @@
 // re-pointed into the copy, others kept).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "content/scene_reader.h"
 #include "content/state_dump.h"
 #include "engine/process_state.h"
@@ -27,6 +29,7 @@ class EveryKind : public Behaviour {
   LayerMask hits;
   Picture picture;
   SoundClip clip;
+  Color tint;
   Bindings onUse;
   std::vector<ObjectRef> many;
   std::vector<int32_t> counts;
@@ -49,6 +52,7 @@ const ClassRegistry& registry() {
         .field("hits", &EveryKind::hits)
         .field("picture", &EveryKind::picture)
         .field("clip", &EveryKind::clip)
+        .field("tint", &EveryKind::tint)
         .bindings("onUse", &EveryKind::onUse)
         .field("many", &EveryKind::many)
         .field("counts", &EveryKind::counts);
@@ -64,7 +68,7 @@ std::string fields(const std::string& self) {
          R"("flat":[1.5,-2],"deep":[1,2,3],"other":")" +
          self +
          R"(/Spark","shot":"Shot","label":"Sign","hits":["Player","Zombie"],)"
-         R"("picture":"zombie","clip":"shot","onUse":[{"target":")" +
+         R"("picture":"zombie","clip":"shot","tint":"#FF8000c0","onUse":[{"target":")" +
          self + R"(/Spark","call":"SceneObject.SetActive","arg":0}],"many":["Sign",")" + self +
          R"(/Spark"],"counts":[3,4])";
 }
@@ -72,7 +76,7 @@ std::string fields(const std::string& self) {
 const char* kExpected = R"({"enabled":true,"whole":-7,"ratio":0.1,"flag":true,"text":"Зомби",)"
                         R"("flat":[1.5,-2.0],"deep":[1.0,2.0,3.0],"other":"%/Spark","shot":"$",)"
                         R"("label":"Sign:Label","hits":["Player","Zombie"],"picture":"zombie",)"
-                        R"("clip":"shot","onUse":[{"target":"%/Spark",)"
+                        R"("clip":"shot","tint":"#FF8000c0","onUse":[{"target":"%/Spark",)"
                         R"("call":"SceneObject.SetActive","arg":0.0}],"many":["Sign","%/Spark"],)"
                         R"("counts":[3,4]})";
 
@@ -109,6 +113,10 @@ TEST_F(FieldKinds, EveryKindIsReadAndDumpedAsWritten) {
   SceneObject* tmpl = world.findByPath("#Shot");
   ASSERT_NE(tmpl, nullptr);
   EXPECT_EQ(dumpFields(*tmpl->findComponent("EveryKind")).dump(), expected("#Shot"));
+  // A colour's channels are read with it, in either case of hex digit.
+  const Color& tint = world.findByName("Box")->get<EveryKind>()->tint;
+  EXPECT_EQ((std::array<int, 4>{tint.r, tint.g, tint.b, tint.a}),
+            (std::array<int, 4>{255, 128, 0, 192}));
 }
 
 TEST_F(FieldKinds, ACopyPointsIntoItselfAndKeepsEverythingElse) {

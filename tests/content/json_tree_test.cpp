@@ -49,11 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, SameAsTheDocument,
     ::testing::Values(
         JsonText{"MembersInKeyOrder", R"({"objects": [], "name": "L", "gravity": [0, -25]})"},
-        JsonText{"RepeatedKeyKeepsTheLast",
-                 R"({"b": 1, "a": {"x": 1}, "b": [2, 3], "a": {"y": 2}, "c": 0, "b": "last"})"},
-        JsonText{"ManyMembersAndRepeats",
+        JsonText{"ManyMembers",
                  R"({"q":1,"p":2,"o":3,"n":4,"m":5,"l":6,"k":7,"j":8,"i":9,"h":10,"g":11,
-                     "f":12,"e":13,"d":14,"c":15,"b":16,"a":17,"q":18,"a":19,"z":20})"},
+                     "f":12,"e":13,"d":14,"c":15,"b":16,"a":17,"r":18,"s":19,"z":20})"},
         JsonText{"NumberKinds",
                  R"([0, -1, 1.0, 1.5, -0.0, 1e300, 9223372036854775807, 18446744073709551615,
                      18446744073709551616, -9223372036854775808, 0.1, 3e-310])"},
@@ -67,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 TEST(JsonTree, FindsMembersAndElementsAndRefusesWhatIsNotThere) {
-  JsonTree t = JsonTree::parse(R"({"name": "A", "list": [1, 2.5, "x"], "name": "B"})");
+  JsonTree t = JsonTree::parse(R"({"name": "B", "list": [1, 2.5, "x"]})");
   ASSERT_TRUE(t.is_object());
   EXPECT_EQ(t.size(), 2u);
   EXPECT_EQ(t["name"].get_ref<const std::string&>(), "B");
@@ -125,8 +123,36 @@ INSTANTIATE_TEST_SUITE_P(
                       JsonText{"UnendedComment", "{\"a\": 1} /* no end"},
                       JsonText{"NumberBeyondADouble", R"({"position": [1e999, 0]})"},
                       JsonText{"BrokenUtf8", "{\"name\": \"\xff\"}"},
-                      JsonText{"UnclosedList", "[1, [2, 3]"}),
+                      JsonText{"UnclosedList", "[1, [2, 3]"},
+                      JsonText{"RepeatedKey", R"({"b": 1, "a": 2, "b": 3})"},
+                      JsonText{"RepeatedKeyAmongMany",
+                               R"({"q":1,"p":2,"o":3,"n":4,"m":5,"l":6,"k":7,"j":8,"i":9,
+                                   "h":10,"g":11,"f":12,"e":13,"d":14,"c":15,"b":16,"q":17})"},
+                      JsonText{"RepeatedKeySpeltWithAnEscape", R"({"a": 1, "\u0061": 2})"}),
     RowName());
+
+// A key given twice is refused, naming the file, the line and the path of the
+// second one (once it was silently the last that won).
+TEST(JsonReaders, ARepeatedKeyNamesFileLineAndPath) {
+  const std::string text =
+      "{\n  \"objects\": [\n    {\"name\": \"A\"},\n    {\"name\": \"B\", // comment, \"name\"\n"
+      "     \"tag\": \"x\", /* \"tag\" */ \"list\": [1, {\"tag\": 1}],\n     \"tag\": \"y\"}\n  "
+      "]\n}";
+  for (bool tree : {false, true}) {
+    try {
+      if (tree)
+        parseJsonTree(text, "level.json");
+      else
+        parseJsonFile(text, "level.json");
+      FAIL() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(e.file(), "level.json:6");
+      EXPECT_EQ(e.path(), "/objects/1/tag");
+      EXPECT_NE(std::string(e.what()).find("\"tag\" is given twice"), std::string::npos)
+          << e.what();
+    }
+  }
+}
 
 }  // namespace
 }  // namespace horde::test

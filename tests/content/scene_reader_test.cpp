@@ -73,6 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "/objects/0 (\"A\")/components/0/contacts", "run-time state"},
         BrokenScene{"UnknownTopLevelKey", R"({"objects":[{"name":"A"}], "extra": 1})", "/extra",
                     "unknown key"},
+        BrokenScene{
+            "UnknownBodyTypeNamesTheNearest",
+            R"({"objects":[{"name":"A","components":[{"class":"Body","bodyType":"Statik"}]}]})",
+            "/objects/0 (\"A\")/components/0/bodyType",
+            "one of dynamic, kinematic, static, got the string \"Statik\"; nearest: static"},
+        BrokenScene{
+            "UnknownAlign",
+            R"({"objects":[{"name":"A","components":[{"class":"Label","align":"middle"}]}]})",
+            "/objects/0 (\"A\")/components/0/align", "one of left, center, right"},
+        BrokenScene{
+            "UnknownAnchor",
+            R"({"objects":[{"name":"A","components":[{"class":"Image","anchor":"top-lef"}]}]})",
+            "/objects/0 (\"A\")/components/0/anchor", "nearest: top-left"},
+        BrokenScene{
+            "ColourByName",
+            R"({"objects":[{"name":"A","components":[{"class":"Label","color":"reddish"}]}]})",
+            "/objects/0 (\"A\")/components/0/color", "expected a colour \"#rrggbb\""},
+        BrokenScene{
+            "ColourWithABadDigit",
+            R"({"objects":[{"name":"A","components":[{"class":"Camera","background":"#12345g"}]}]})",
+            "/objects/0 (\"A\")/components/0/background", "expected a colour"},
+        BrokenScene{"RepeatedKeyInAnObject", "{\"objects\":[{\"name\":\"A\",\n\"name\":\"B\"}]}",
+                    "/objects/0/name", "given twice"},
         BrokenScene{"InvalidJson", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "",
                     "not valid JSON"}),
     RowName());

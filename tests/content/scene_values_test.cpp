@@ -172,3 +172,50 @@ TEST(SceneValues, NestingIsBoundedWithAClearError) {
 
 }  // namespace
 }  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+// A document built by a program (a tool, the fuzzer) may carry text the JSON
+// reader would have refused; such text once reached the world and made the
+// dump throw. It is refused where it is read, with its place.
+TEST(SceneValues, TextThatIsNotUtf8IsRefusedWhereItIsRead) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* problem;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"Overlong", "a\xC0\xAF", "an overlong form"},
+      {"OverlongOfThree", "\xE0\x80\xAF", "an overlong form"},
+      {"Surrogate", "\xED\xA0\x80", "a surrogate"},
+      {"AboveTheLastCodePoint", "\xF4\x90\x80\x80", "above U+10FFFF"},
+      {"CutShort", "ab\xD0", "cut short"},
+      {"StrayContinuation", "\x80", "no character starts with"},
+      {"Cyrillic", "Зомби", ""},
+      {"LastCodePoint", "\xF4\x8F\xBF\xBF", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetProcessState();
+    auto prefs = makeMemoryPrefStore();
+    World world(*prefs, engineTestRegistry());
+    nlohmann::json doc = {
+        {"objects", {{{"name", "A"}, {"components", {{{"class", "Label"}, {"text", c.text}}}}}}}};
+    SceneDocument scene{"level.json", JsonTree(doc), {}};
+    if (!*c.problem) {
+      EXPECT_NO_THROW(buildScene(scene, world));
+      continue;
+    }
+    try {
+      buildScene(scene, world);
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_EQ(e.path(), "/objects/0 (\"A\")/components/0/text");
+      EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace horde::test

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "content/dressing.h"
+#include "content/sprite_reader.h"
 #include "engine/process_state.h"
 #include "frontend/animator.h"
-#include "frontend/dressing.h"
 #include "frontend/effects.h"
 #include "frontend/object_watch.h"
-#include "frontend/sprite.h"
 #include "frontend/sprite_bank.h"
 #include "support/test_world.h"
 
@@ -89,33 +89,6 @@ TEST(SpriteAnimations, NameEveryMistakeWithItsLine) {
       parseSprite(c.text, "sprites/bad.txt");
       ADD_FAILURE() << "no error";
     } catch (const SpriteError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-  }
-}
-
-TEST(DressingFile, NamesTheRuleAndKeyOfEveryMistake) {
-  struct Case {
-    const char* text;
-    const char* message;
-  } cases[] = {
-      {R"({"looks": [{"name": "A", "picture": "a", "colour": "#fff"}]})",
-       "sprites/dressing.json: $.looks[0].colour: unknown key"},
-      {R"({"looks": [{"picture": "a"}]})", "$.looks[0]: a rule needs a name, tag or component"},
-      {R"({"looks": [{"tag": "Zombie", "color": "red"}]})",
-       "$.looks[0].color: \"red\" is not #rrggbb"},
-      {R"({"looks": [{"tag": "Z", "vanish": {"shake": 5}}]})",
-       "$.looks[0].vanish.shake: expected world units from 0 to 2"},
-      {R"({"scenes": {"Winter": {"weather": "rain"}}})",
-       "$.scenes.Winter.weather: \"rain\" is not a weather"},
-      {R"({"looks": [})", "sprites/dressing.json: [json.exception.parse_error"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    try {
-      Dressing::parse(c.text, "sprites/dressing.json");
-      ADD_FAILURE() << "no error";
-    } catch (const DressingError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }

@@ -140,6 +140,16 @@ TEST_F(Drawn, TheHealthBarIsABarThatTurnsFromGreenToRed) {
   EXPECT_GT(full.g, full.r + 60) << "full is green";
 }
 
+// A tiled area far larger than the screen, turned by one degree: every one of
+// its 1e6 tiles was once drawn (a larger one filled the memory).
+const char* kHugeTurnedGround = R"({
+  "objects": [
+    {"name": "Camera", "components": [{"class": "Camera", "orthographicSize": 5}]},
+    {"name": "Plain", "rotation": 1, "components": [
+      {"class": "SpriteRenderer", "picture": "ground", "size": [2000, 1000]}]}
+  ]
+})";
+
 class DrawnTurned : public Drawn {
  protected:
   DrawnTurned() : Drawn(kTurnedGround) {}
@@ -158,6 +168,26 @@ TEST_F(DrawnTurned, ATiledPictureTurnsWithItsObject) {
   }
   EXPECT_GT(along, 20);
   EXPECT_EQ(flat, 0);
+}
+
+class DrawnHuge : public Drawn {
+ protected:
+  DrawnHuge() : Drawn(kHugeTurnedGround) {}
+};
+
+TEST_F(DrawnHuge, ATurnedTiledAreaDrawsOnlyTheTilesOnScreen) {
+  draw();
+  // The screen is 17.8 x 10 units, a tile 1 x 2: its diagonal's square holds
+  // some 200 tiles; every tile of the area would be 1e6.
+  EXPECT_LT(renderer->lastSprites(), 400);
+  // And the screen is covered: its corners and centre show ground.
+  std::set<uint32_t> ground = colours("ground");
+  for (auto [x, y] : {std::pair{2.0f, 2.0f},
+                      {1277.0f, 2.0f},
+                      {2.0f, 717.0f},
+                      {1277.0f, 717.0f},
+                      {640.0f, 360.0f}})
+    EXPECT_EQ(ground.count(rgb(at(x, y))), 1u) << x << "," << y;
 }
 
 }  // namespace

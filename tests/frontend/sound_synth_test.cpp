@@ -113,6 +113,34 @@ TEST(SoundRecipe, NamesEveryMistakeWhereItIs) {
   }
 }
 
+// A 6 KB recipe once asked for 200 tracks of a minute each and took seconds
+// to render at every start; what a recipe may ask for is capped.
+TEST(SoundRecipe, WhatARecipeMayAskForIsCapped) {
+  auto tracks = [](int count, const char* track) {
+    std::string s = R"({"tracks":[)";
+    for (int i = 0; i < count; ++i) s += std::string(i ? "," : "") + track;
+    return s + "]}";
+  };
+  const char* minute = R"({"notes":[{"duration":60}]})";
+  struct Case {
+    std::string recipe;
+    const char* message;
+  } cases[] = {
+      {tracks(200, minute), "/tracks: a recipe has at most 16 tracks"},
+      {tracks(16, minute), "/tracks/4: a recipe holds at most 240 seconds of notes"},
+      {R"({"notes":[{"duration":1}],"repeat":256})", "at most 60 seconds"},
+  };
+  for (const Case& c : cases) {
+    try {
+      recipeToWav(c.recipe, "sounds/big.json");
+      ADD_FAILURE() << "accepted " << c.recipe.substr(0, 80);
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(recipeToWav(tracks(4, minute), "sounds/four.json"));
+}
+
 TEST(SoundRecipe, TheGamesSoundsAllRender) {
   namespace fs = std::filesystem;
   std::set<std::string> names;

@@ -1,15 +1,20 @@
-#include "frontend/sprite.h"
+#include "content/sprite_reader.h"
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
-namespace horde::frontend {
+namespace horde {
 namespace {
 
+// Every kind of space the word splitter below also splits at (\v and \f
+// among them), so a line of spaces alone is an empty line.
+constexpr const char* kSpaces = " \t\r\v\f";
+
 std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
+  size_t b = s.find_first_not_of(kSpaces);
   if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r");
+  size_t e = s.find_last_not_of(kSpaces);
   return s.substr(b, e - b + 1);
 }
 
@@ -20,11 +25,12 @@ std::vector<std::string> words(const std::string& s) {
   return out;
 }
 
+// A finite number (nan and inf are no option's value).
 bool number(const std::string& s, float& out) {
   try {
     size_t used = 0;
     out = std::stof(s, &used);
-    return used == s.size();
+    return used == s.size() && std::isfinite(out);
   } catch (...) {
     return false;
   }
@@ -80,10 +86,11 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
       continue;
     }
     std::vector<std::string> w = words(line);
+    if (w.empty()) continue;
     if (w[0] == "animation" && section != Section::Header) {
       // animation NAME FPS [once]: the frames that follow belong to it.
       float fps = 0;
-      if (w.size() < 3 || w.size() > 4 || !number(w[2], fps) || fps <= 0 || fps > 60 ||
+      if (w.size() < 3 || w.size() > 4 || !number(w[2], fps) || !(fps > 0 && fps <= 60) ||
           (w.size() == 4 && w[3] != "once"))
         throw fail("expected \"animation NAME FRAMES-PER-SECOND [once]\", 0 < fps <= 60");
       if (image.animation(w[1])) throw fail("animation \"" + w[1] + "\" given twice");
@@ -97,15 +104,19 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
     if (section == Section::Header) {
       float a = 0, b = 0;
       if (w[0] == "tile") {
-        if (w.size() != 3 || !number(w[1], a) || !number(w[2], b) || a <= 0 || b <= 0)
-          throw fail("expected \"tile WIDTH HEIGHT\" in world units, both above 0");
+        if (w.size() != 3 || !number(w[1], a) || !number(w[2], b) || !(a >= kMinTile) ||
+            !(b >= kMinTile))
+          throw fail("expected \"tile WIDTH HEIGHT\" in world units, both at least 0.01");
         image.tile = {a, b};
       } else if (w[0] == "border") {
-        if (w.size() != 2 || !number(w[1], a) || a < 0 || a != static_cast<int>(a))
-          throw fail("expected \"border PIXELS\", a whole number of 0 or more");
+        if (w.size() != 2 || !number(w[1], a) || !(a >= 0 && a <= kMaxSpriteSide) ||
+            a != std::floor(a))
+          throw fail("expected \"border PIXELS\", a whole number from 0 to " +
+                     std::to_string(kMaxSpriteSide));
         image.border = static_cast<int>(a);
       } else if (w[0] == "bob") {
-        if (w.size() != 3 || !number(w[1], a) || !number(w[2], b) || a < 0 || a > 1 || b <= 0)
+        if (w.size() != 3 || !number(w[1], a) || !number(w[2], b) || !(a >= 0 && a <= 1) ||
+            !(b > 0))
           throw fail("expected \"bob HEIGHT SECONDS\", a share of the height 0..1 and a period");
         image.bobHeight = a;
         image.bobPeriod = b;
@@ -120,15 +131,15 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
       if (palette.count(key)) throw fail(std::string("palette key '") + key + "' given twice");
       if (w[1] == "transparent") {
         palette[key] = Rgba{0, 0, 0, 0};
-      } else if (auto c = parseColor(w[1])) {
-        palette[key] = *c;
+      } else if (auto c = Color::parse(w[1])) {
+        palette[key] = c->rgba();
       } else {
         throw fail("colour \"" + w[1] + "\" is not #rrggbb, #rrggbbaa or transparent");
       }
     } else {
       if (frames.empty()) throw fail("an animation's rows need a \"pixels\" line before them");
       std::vector<std::string>& rows = frames.back();
-      if (line.find_first_of(" \t") != std::string::npos)
+      if (line.find_first_of(kSpaces) != std::string::npos)
         throw fail("a pixel row has no spaces inside");
       const std::string& first = frames.front().empty() ? line : frames.front()[0];
       if ((!rows.empty() && line.size() != rows[0].size()) || line.size() != first.size())
@@ -161,4 +172,4 @@ SpriteImage parseSprite(const std::string& text, const std::string& fileName) {
   return image;
 }
 
-}  // namespace horde::frontend
+}  // namespace horde

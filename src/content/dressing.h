@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/field_types.h"
 #include "engine/scene_object.h"
-#include "frontend/color.h"
 
-namespace horde::frontend {
+namespace horde {
 
 class DressingError : public std::runtime_error {
  public:
@@ -68,4 +68,4 @@ class Dressing {
   std::vector<std::pair<std::string, SceneDressing>> scenes_;
 };
 
-}  // namespace horde::frontend
+}  // namespace horde

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/field_types.h"
 #include "engine/vec.h"
-#include "frontend/color.h"
 
-namespace horde::frontend {
+namespace horde {
 
 // "file:line: what was expected".
 class SpriteError : public std::runtime_error {
@@ -55,7 +55,9 @@ struct SpriteImage : SpriteFormat {
 
 constexpr int kMaxSpriteSide = 512;
 constexpr int kMaxSpriteFrames = 64;
+// The smallest tile, in world units: a finer one would be drawn as countless copies.
+constexpr float kMinTile = 0.01f;
 
 SpriteImage parseSprite(const std::string& text, const std::string& fileName);
 
-}  // namespace horde::frontend
+}  // namespace horde

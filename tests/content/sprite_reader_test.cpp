@@ -1,6 +1,6 @@
 // Pictures as text: the palette, the grid, the options, every mistake named
 // with its line, and the game's own pictures.
-#include "frontend/sprite.h"
+#include "content/sprite_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace horde::frontend {
+namespace horde {
 namespace {
 
 TEST(Sprite, ReadsThePaletteAndTheGrid) {
@@ -52,6 +52,17 @@ TEST(Sprite, NamesEveryMistakeWithItsLine) {
       {"tile 0 1\n", "sprites/bad.txt:1: expected \"tile WIDTH HEIGHT\""},
       {"border 2\npalette\nk #000000\npixels\nkk\nkk\n", "border 2 is more than half"},
       {"palette\nk #000000\npixels\nk k\n", "sprites/bad.txt:4: a pixel row has no spaces"},
+      // Found by fuzzing: each once crashed, looped or was cast out of range.
+      {"\v\n\f\npalette\n\v\f\nk #000000\npixels\nk\vk\n",
+       "sprites/bad.txt:7: a pixel row has no spaces"},
+      {"border 1e10\n", "sprites/bad.txt:1: expected \"border PIXELS\""},
+      {"border nan\n", "sprites/bad.txt:1: expected \"border PIXELS\""},
+      {"border inf\n", "sprites/bad.txt:1: expected \"border PIXELS\""},
+      {"palette\nk #000000\nanimation walk nan\n", "sprites/bad.txt:3: expected \"animation"},
+      {"tile 1e-6 1e-6\n", "sprites/bad.txt:1: expected \"tile WIDTH HEIGHT\""},
+      {"tile nan 1\n", "sprites/bad.txt:1: expected \"tile WIDTH HEIGHT\""},
+      {"tile 1 inf\n", "sprites/bad.txt:1: expected \"tile WIDTH HEIGHT\""},
+      {"bob nan 1\n", "sprites/bad.txt:1: expected \"bob HEIGHT SECONDS\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -64,6 +75,9 @@ TEST(Sprite, NamesEveryMistakeWithItsLine) {
   }
   std::string huge = "palette\nk #000000\npixels\n" + std::string(kMaxSpriteSide + 1, 'k') + "\n";
   EXPECT_THROW(parseSprite(huge, "big.txt"), SpriteError);
+  // Lines of vertical tabs and form feeds alone are empty lines.
+  SpriteImage s = parseSprite("\v\npalette\n\f\nk #000000\npixels\nk\n", "sprites/ok.txt");
+  EXPECT_EQ(s.width, 1);
 }
 
 TEST(Sprite, TheGamesPicturesAllRead) {
@@ -87,4 +101,4 @@ TEST(Sprite, TheGamesPicturesAllRead) {
 }
 
 }  // namespace
-}  // namespace horde::frontend
+}  // namespace horde

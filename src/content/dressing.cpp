@@ -1,10 +1,12 @@
-#include "frontend/dressing.h"
+#include "content/dressing.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-namespace horde::frontend {
+#include "content/json_file.h"
+
+namespace horde {
 
 using nlohmann::json;
 
@@ -31,9 +33,9 @@ class Reader {
   std::optional<Rgba> color(const json& o, const char* key, const std::string& path) const {
     std::string s = text(o, key, path);
     if (s.empty()) return std::nullopt;
-    auto c = parseColor(s);
+    std::optional<Color> c = Color::parse(s);
     if (!c) fail(path + "." + key, "\"" + s + "\" is not #rrggbb or #rrggbbaa");
-    return c;
+    return c->rgba();
   }
   void only(const json& o, std::initializer_list<const char*> keys, const std::string& path) const {
     if (!o.is_object()) fail(path, "expected an object");
@@ -74,9 +76,9 @@ Dressing Dressing::read(const std::filesystem::path& file) {
 Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
   json doc;
   try {
-    doc = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    throw DressingError(fileName + ": " + e.what());
+    doc = parseJsonFile(text, fileName);
+  } catch (const SceneError& e) {  // syntax (with line:column), 1e400, a repeated key
+    throw DressingError(e.what());
   }
   Reader r(fileName);
   r.only(doc, {"looks", "scenes"}, "$");
@@ -150,4 +152,4 @@ const SceneDressing& Dressing::sceneOf(const std::string& sceneName) const {
   return kBare;
 }
 
-}  // namespace horde::frontend
+}  // namespace horde
