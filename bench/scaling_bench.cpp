@@ -7,6 +7,7 @@
 
 #include "bench_scenes.h"
 #include "content/scene_reader.h"
+#include "goals.h"
 
 namespace horde::bench {
 namespace {
@@ -204,6 +205,31 @@ HORDE_SCALING(BM_InputKey, 1000);
 HORDE_SCALING(BM_DestroyDeep, 100);
 HORDE_SCALING(BM_DestroyWide, 1000);
 HORDE_SCALING(BM_DeepLoad, 100);
+
+// Per object at 20x within this factor of per object at 1x. A path that
+// grows with the square of its size shows 20 here; what is left of a linear
+// one is the cache, as 20x the objects no longer fit in L2.
+constexpr double kFlat = 2.0;
+
+std::vector<GoalRow> scalingGoals(const Figures& f) {
+  auto row = [&](const char* bench, int base, const char* what, bool perObject = true) {
+    return flat(f, bench, base, 20 * base, what, kFlat, perObject);
+  };
+  return {
+      row("BM_BodyStorm", 250, "bodies made+destroyed a frame"),
+      row("BM_StartMany", 250, "objects started+destroyed a frame"),
+      row("BM_CopyTree", 250, "one big template copied+destroyed"),
+      row("BM_RoutineWake", 1000, "routines waking in a frame"),
+      row("BM_RoutineStart", 1000, "routines started in a frame"),
+      row("BM_TagLookup", 1000, "findByTag by every object"),
+      row("BM_Labels", 1000, "labels changing in a frame"),
+      row("BM_DestroyDeep", 100, "destroying a deep chain"),
+      row("BM_DestroyWide", 1000, "destroying children one by one"),
+      row("BM_DeepLoad", 100, "deep chain built, positions read"),
+      row("BM_InputKey", 1000, "key press+release by scene size", false),
+  };
+}
+HORDE_GOAL_ROWS(20, scalingGoals);
 
 }  // namespace
 }  // namespace horde::bench
