@@ -89,6 +89,36 @@ void BM_TagLookup(benchmark::State& state) {
          n);
 }
 
+// A pool of `n` inactive objects tagged "Zombie" (made first) and one
+// active one made last: one findByTag, and one object of the pool taking
+// another tag and back, per iteration. Neither should grow with the pool.
+std::string poolText(int n) {
+  return R"({"name":"Pool","objects":[)" + objectsText(n, R"(,"tag":"Zombie","active":false)") +
+         R"(,{"name":"Last","tag":"Zombie"}]})";
+}
+
+void BM_TagPoolLookup(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  OurWorld ours;
+  ours.load(poolText(n));
+  for (auto _ : state) benchmark::DoNotOptimize(ours.world->findByTag("Zombie"));
+  state.counters["n"] = n;
+}
+
+void BM_TagPoolChange(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  OurWorld ours;
+  ours.load(poolText(n));
+  std::vector<SceneObject*> pool = ours.world->objects();
+  size_t i = 0;
+  for (auto _ : state) {
+    SceneObject* o = pool[i++ % pool.size()];
+    o->setTag("Shot");
+    o->setTag("Zombie");
+  }
+  state.counters["n"] = n;
+}
+
 // `n` labels changing text in one frame.
 void BM_Labels(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
@@ -200,6 +230,8 @@ HORDE_SCALING(BM_CopyTree, 250);
 HORDE_SCALING(BM_RoutineWake, 1000);
 HORDE_SCALING(BM_RoutineStart, 1000);
 HORDE_SCALING(BM_TagLookup, 1000);
+HORDE_SCALING(BM_TagPoolLookup, 1000);
+HORDE_SCALING(BM_TagPoolChange, 1000);
 HORDE_SCALING(BM_Labels, 1000);
 HORDE_SCALING(BM_InputKey, 1000);
 HORDE_SCALING(BM_DestroyDeep, 100);
@@ -222,6 +254,8 @@ std::vector<GoalRow> scalingGoals(const Figures& f) {
       row("BM_RoutineWake", 1000, "routines waking in a frame"),
       row("BM_RoutineStart", 1000, "routines started in a frame"),
       row("BM_TagLookup", 1000, "findByTag by every object"),
+      row("BM_TagPoolLookup", 1000, "findByTag in an inactive pool, by pool", false),
+      row("BM_TagPoolChange", 1000, "tag changes in an inactive pool, by pool", false),
       row("BM_Labels", 1000, "labels changing in a frame"),
       row("BM_DestroyDeep", 100, "destroying a deep chain"),
       row("BM_DestroyWide", 1000, "destroying children one by one"),

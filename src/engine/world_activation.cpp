@@ -69,13 +69,21 @@ void World::setActive(SceneObject& object, bool active) {
 }
 
 void World::activeMaybeChanged(SceneObject& object, bool wasActive) {
-  if (object.staged_ || object.isTemplate_) return;
-  if (object.activeInHierarchy() != wasActive) refreshLive(object);
+  if (object.isTemplate_ || object.activeInHierarchy() == wasActive) return;
+  if (!object.staged_) {
+    refreshLive(object);
+    return;
+  }
+  // Started objects moved under a staged one still leave or join the tag index.
+  std::vector<SceneObject*> subtree;
+  collectSubtree(object, subtree);
+  indexActive(subtree);
 }
 
 void World::refreshLive(SceneObject& root) {
   std::vector<SceneObject*> subtree;
   collectSubtree(root, subtree);
+  indexActive(subtree);
   if (root.activeInHierarchy()) {
     std::vector<SceneObject*> live;
     for (SceneObject* o : subtree)

@@ -3,6 +3,7 @@
 // destruction in batches.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,67 @@ TEST(TagIndex, FirstActiveInObjectOrderAlsoAfterTagsChangeAndObjectsGo) {
   SceneObject* copy = world.copy(world.findByPath("#T"), {0, 0, 0});
   w.at("A").setTag("Untagged");
   EXPECT_EQ(world.findByTag("Player"), copy);
+}
+
+// The first active object of the tag in object order, by a plain walk.
+SceneObject* firstActiveByWalk(World& world, const std::string& tag) {
+  for (SceneObject* o : world.objects())
+    if (o->tag() == tag && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
+  // Four parents with three children each, all tagged "Z" but the parents'
+  // first child; then a long run of seeded changes: own flags, parents'
+  // flags, tags, new parents, destruction and copies.
+  std::string objects;
+  for (int p = 0; p < 4; ++p) {
+    std::string kids;
+    for (int c = 0; c < 3; ++c)
+      kids += std::string(c ? "," : "") + R"({"name":"C)" + std::to_string(c) + R"(")" +
+              (c ? R"(,"tag":"Z")" : "") + "}";
+    objects += std::string(p ? "," : "") + R"({"name":"P)" + std::to_string(p) +
+               R"(","tag":"Z","active":)" + (p % 2 ? "false" : "true") + R"(,"children":[)" + kids +
+               "]}";
+  }
+  EngineWorld w({R"({"objects":[)" + objects +
+                 R"(],"templates":[{"name":"T","tag":"Z","children":[{"name":"K","tag":"Z"}]}]})"});
+  World& world = *w.world;
+  std::mt19937 random(7);
+  auto pick = [&]() -> SceneObject& {
+    std::vector<SceneObject*> all = world.objects();
+    return *all[random() % all.size()];
+  };
+  for (int step = 0; step < 400; ++step) {
+    SceneObject& o = pick();
+    switch (random() % 7) {
+      case 0:
+      case 1:
+        o.setActive(!o.activeSelf());
+        break;
+      case 2:
+        o.setTag(random() % 2 ? "Z" : "Y");
+        break;
+      case 3: {
+        SceneObject& p = pick();
+        bool cycle = false;
+        for (SceneObject* up = &p; up; up = up->parent()) cycle |= up == &o;
+        if (!cycle) o.setParent(random() % 3 ? &p : nullptr, random() % 2 != 0);
+        break;
+      }
+      case 4:
+        if (world.objectCount() > 8) world.destroy(o);
+        break;
+      case 5:
+        world.copy(world.findByPath("#T"), {0, 0, 0});
+        break;
+      default:
+        w.frames(1);
+        break;
+    }
+    for (const char* tag : {"Z", "Y"})
+      ASSERT_EQ(world.findByTag(tag), firstActiveByWalk(world, tag)) << "step " << step;
+  }
 }
 
 TEST(Placement, DeepChildrenFollowEveryMoveOfAnAncestor) {
