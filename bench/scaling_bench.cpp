@@ -119,6 +119,29 @@ void BM_TagPoolChange(benchmark::State& state) {
   state.counters["n"] = n;
 }
 
+// A chain `n` deep of objects each with a moving body and a collider, a
+// unit above its parent: one frame (each body read back moves what is
+// below it). Built through the world: the reader bounds nesting.
+void BM_NestedBodies(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  OurWorld ours;
+  ours.load(R"({"name":"Nest","gravity":[0,0],"objects":[]})");
+  World& world = *ours.world;
+  SceneObject* parent = nullptr;
+  for (int i = 0; i < n; ++i) {
+    parent = &world.createObject("N", parent);
+    parent->setLocalPosition({0, 1, 0});
+    Body& body = world.add<Body>(*parent, "Body");
+    body.gravityScale = 0;
+    body.startVelocity = {1, 0};
+    world.add<CircleCollider>(*parent, "CircleCollider").radius = 0.3f;
+  }
+  world.startStaged();
+  ours.frame();
+  for (auto _ : state) ours.frame();
+  state.counters["n"] = n;
+}
+
 // `n` labels changing text in one frame.
 void BM_Labels(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
@@ -237,6 +260,7 @@ HORDE_SCALING(BM_InputKey, 1000);
 HORDE_SCALING(BM_DestroyDeep, 100);
 HORDE_SCALING(BM_DestroyWide, 1000);
 HORDE_SCALING(BM_DeepLoad, 100);
+HORDE_SCALING(BM_NestedBodies, 100);
 
 // Per object at 20x within this factor of per object at 1x. A path that
 // grows with the square of its size shows 20 here; what is left of a linear
@@ -260,6 +284,7 @@ std::vector<GoalRow> scalingGoals(const Figures& f) {
       row("BM_DestroyDeep", 100, "destroying a deep chain"),
       row("BM_DestroyWide", 1000, "destroying children one by one"),
       row("BM_DeepLoad", 100, "deep chain built, positions read"),
+      row("BM_NestedBodies", 100, "frame of bodies nested in a chain"),
       row("BM_InputKey", 1000, "key press+release by scene size", false),
   };
 }

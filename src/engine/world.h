@@ -193,7 +193,10 @@ class World {
   void behaviourEnabledChanged(Behaviour& b);
   void startRoutine(Behaviour& owner, Routine routine);
   void stopRoutines(Behaviour& owner);
-  void placementChanged(SceneObject& object);
+  // Tells the components of the object's subtree (only of what is below it
+  // when `readBack`: its body was just read back, and a body below that is
+  // read back later in the same pass places itself and what is below it).
+  void placementChanged(SceneObject& object, bool readBack);
   void noteComponent(SceneObject& object, Component& component);
   void tagChanged(SceneObject& object, const std::string& oldTag);
   void activeMaybeChanged(SceneObject& object, bool wasActive);
@@ -301,6 +304,7 @@ class World {
   std::unordered_map<std::string, TagSet> byTag_;
   uint64_t nextStartSeq_ = 1;
   std::vector<SceneObject*> buttonObjects_;              // objects with a Button, in object order
+  std::vector<SceneObject*> placementStack_;             // placementChanged's, capacity kept
   std::vector<SceneObject*> shrunkParents_;              // lost children in this destruction batch
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // freed this frame
   Routine::Handle running_;

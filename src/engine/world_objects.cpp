@@ -90,6 +90,7 @@ Component& World::addComponent(SceneObject& object, const std::string& className
 void World::noteComponent(SceneObject& object, Component& c) {
   object.contactHooks_ |= c.classInfo().hooks & kHookContacts;
   if (!object.body_) object.body_ = dynamic_cast<Body*>(&c);
+  if (auto* collider = dynamic_cast<Collider*>(&c)) object.colliders_.push_back(collider);
   if (dynamic_cast<Button*>(&c)) object.hasButton_ = true;
 }
 
