@@ -75,7 +75,7 @@ void BM_Dump(benchmark::State& state) {
   ours.load(mixedSceneText(static_cast<int>(state.range(0))));
   ours.frame();
   for (auto _ : state) {
-    std::string text = dumpWorld(*ours.world).dump(1);
+    std::string text = dumpWorldText(*ours.world, 1);
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["n"] = static_cast<double>(state.range(0));
