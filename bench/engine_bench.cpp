@@ -9,6 +9,7 @@
 #include "content/state_dump.h"
 #include "engine/process_state.h"
 #include "game/classes.h"
+#include "goals.h"
 
 namespace horde::bench {
 namespace {
@@ -74,26 +75,27 @@ void BM_Dump(benchmark::State& state) {
   ours.load(mixedSceneText(static_cast<int>(state.range(0))));
   ours.frame();
   for (auto _ : state) {
-    std::string text = dumpWorld(*ours.world).dump(1);
+    std::string text = dumpWorldText(*ours.world, 1);
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["n"] = static_cast<double>(state.range(0));
 }
 
 BENCHMARK(BM_CrowdCreate)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdFrame)
-    ->Arg(200)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneRead)
-    ->Arg(1000)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneRead)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RealLevel)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Dump)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+std::vector<GoalRow> engineGoals(const Figures& f) {
+  return {
+      atMost(f, "BM_CrowdFrame/200", 20, "frame of 200 behaviours"),
+      atMost(f, "BM_SceneRead/1000", 3000, "1000-object scene read+built"),
+      atMost(f, "BM_RealLevel/", 1000, "real level (Level) read+built"),
+  };
+}
+HORDE_GOAL_ROWS(30, engineGoals);
 
 }  // namespace
 }  // namespace horde::bench

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "bench_scenes.h"
+#include "goals.h"
 
 namespace horde::bench {
 namespace {
@@ -101,20 +102,18 @@ void BM_Ground(benchmark::State& state) {
 
 BENCHMARK(BM_RawCreate)->Arg(1000)->Arg(2500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OursCreate)->Arg(1000)->Arg(2500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Step)
-    ->Arg(1000)
-    ->Arg(2500)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Ground)
-    ->Arg(1000)
-    ->Arg(2500)
-    ->UseManualTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step)->Arg(1000)->Arg(2500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ground)->Arg(1000)->Arg(2500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+std::vector<GoalRow> physicsGoals(const Figures& f) {
+  return {
+      versusRaw(f, "BM_Step/1000", "frame of 1000 trigger bodies", 1.05),
+      versusRaw(f, "BM_Step/2500", "frame of 2500 trigger bodies", 1.05),
+      versusRaw(f, "BM_Ground/1000", "frame of 1000 boxes on a ground", 1.05),
+      versusRaw(f, "BM_Ground/2500", "frame of 2500 boxes on a ground", 1.05),
+  };
+}
+HORDE_GOAL_ROWS(10, physicsGoals);
 
 }  // namespace
 }  // namespace horde::bench

@@ -7,6 +7,7 @@
 
 #include "bench_scenes.h"
 #include "content/scene_reader.h"
+#include "goals.h"
 
 namespace horde::bench {
 namespace {
@@ -86,6 +87,59 @@ void BM_TagLookup(benchmark::State& state) {
          R"({"name":"T","objects":[)" + objectsText(n, R"(,"components":[{"class":"Follower"}])") +
              R"(,{"name":"P","tag":"Player"}]})",
          n);
+}
+
+// A pool of `n` inactive objects tagged "Zombie" (made first) and one
+// active one made last: one findByTag, and one object of the pool taking
+// another tag and back, per iteration. Neither should grow with the pool.
+std::string poolText(int n) {
+  return R"({"name":"Pool","objects":[)" + objectsText(n, R"(,"tag":"Zombie","active":false)") +
+         R"(,{"name":"Last","tag":"Zombie"}]})";
+}
+
+void BM_TagPoolLookup(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  OurWorld ours;
+  ours.load(poolText(n));
+  for (auto _ : state) benchmark::DoNotOptimize(ours.world->findByTag("Zombie"));
+  state.counters["n"] = n;
+}
+
+void BM_TagPoolChange(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  OurWorld ours;
+  ours.load(poolText(n));
+  std::vector<SceneObject*> pool = ours.world->objects();
+  size_t i = 0;
+  for (auto _ : state) {
+    SceneObject* o = pool[i++ % pool.size()];
+    o->setTag("Shot");
+    o->setTag("Zombie");
+  }
+  state.counters["n"] = n;
+}
+
+// A chain `n` deep of objects each with a moving body and a collider, a
+// unit above its parent: one frame (each body read back moves what is
+// below it). Built through the world: the reader bounds nesting.
+void BM_NestedBodies(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  OurWorld ours;
+  ours.load(R"({"name":"Nest","gravity":[0,0],"objects":[]})");
+  World& world = *ours.world;
+  SceneObject* parent = nullptr;
+  for (int i = 0; i < n; ++i) {
+    parent = &world.createObject("N", parent);
+    parent->setLocalPosition({0, 1, 0});
+    Body& body = world.add<Body>(*parent, "Body");
+    body.gravityScale = 0;
+    body.startVelocity = {1, 0};
+    world.add<CircleCollider>(*parent, "CircleCollider").radius = 0.3f;
+  }
+  world.startStaged();
+  ours.frame();
+  for (auto _ : state) ours.frame();
+  state.counters["n"] = n;
 }
 
 // `n` labels changing text in one frame.
@@ -199,11 +253,42 @@ HORDE_SCALING(BM_CopyTree, 250);
 HORDE_SCALING(BM_RoutineWake, 1000);
 HORDE_SCALING(BM_RoutineStart, 1000);
 HORDE_SCALING(BM_TagLookup, 1000);
+HORDE_SCALING(BM_TagPoolLookup, 1000);
+HORDE_SCALING(BM_TagPoolChange, 1000);
 HORDE_SCALING(BM_Labels, 1000);
 HORDE_SCALING(BM_InputKey, 1000);
 HORDE_SCALING(BM_DestroyDeep, 100);
 HORDE_SCALING(BM_DestroyWide, 1000);
 HORDE_SCALING(BM_DeepLoad, 100);
+HORDE_SCALING(BM_NestedBodies, 100);
+
+// Per object at 20x within this factor of per object at 1x. A path that
+// grows with the square of its size shows 20 here; what is left of a linear
+// one is the cache, as 20x the objects no longer fit in L2.
+constexpr double kFlat = 2.0;
+
+std::vector<GoalRow> scalingGoals(const Figures& f) {
+  auto row = [&](const char* bench, int base, const char* what, bool perObject = true) {
+    return flat(f, bench, base, 20 * base, what, kFlat, perObject);
+  };
+  return {
+      row("BM_BodyStorm", 250, "bodies made+destroyed a frame"),
+      row("BM_StartMany", 250, "objects started+destroyed a frame"),
+      row("BM_CopyTree", 250, "one big template copied+destroyed"),
+      row("BM_RoutineWake", 1000, "routines waking in a frame"),
+      row("BM_RoutineStart", 1000, "routines started in a frame"),
+      row("BM_TagLookup", 1000, "findByTag by every object"),
+      row("BM_TagPoolLookup", 1000, "findByTag in an inactive pool, by pool", false),
+      row("BM_TagPoolChange", 1000, "tag changes in an inactive pool, by pool", false),
+      row("BM_Labels", 1000, "labels changing in a frame"),
+      row("BM_DestroyDeep", 100, "destroying a deep chain"),
+      row("BM_DestroyWide", 1000, "destroying children one by one"),
+      row("BM_DeepLoad", 100, "deep chain built, positions read"),
+      row("BM_NestedBodies", 100, "frame of bodies nested in a chain"),
+      row("BM_InputKey", 1000, "key press+release by scene size", false),
+  };
+}
+HORDE_GOAL_ROWS(20, scalingGoals);
 
 }  // namespace
 }  // namespace horde::bench

@@ -7,7 +7,9 @@
 
 namespace horde {
 
-nlohmann::ordered_json runSim(const SimOptions& o) {
+namespace {
+
+RunWorld play(const SimOptions& o) {
   auto scenes = std::make_shared<const RunScenes>(o);
   RunWorld run = setUpWorld(scenes, openPrefStore(o.prefs, o.journal), o.seed);
   World* world = run.world.get();
@@ -24,7 +26,13 @@ nlohmann::ordered_json runSim(const SimOptions& o) {
     if (world->app().quitRequested) break;
   }
   if (o.shutdown || world->app().quitRequested) world->shutdown();
-  return dumpWorld(*world);
+  return run;
 }
+
+}  // namespace
+
+nlohmann::ordered_json runSim(const SimOptions& o) { return dumpWorld(*play(o).world); }
+
+std::string runSimText(const SimOptions& o) { return dumpWorldText(*play(o).world, 2) + "\n"; }
 
 }  // namespace horde

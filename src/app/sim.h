@@ -20,5 +20,8 @@ struct SimOptions : WorldOptions {
 // Runs the world; throws SceneError for broken data and UsageError for a
 // scene the build order does not have.
 nlohmann::ordered_json runSim(const SimOptions& options);
+// The same, the dump as the text `horde sim` writes (written as it goes,
+// no tree built).
+std::string runSimText(const SimOptions& options);
 
 }  // namespace horde

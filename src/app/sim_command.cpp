@@ -36,7 +36,7 @@ Command addSimCommand(CLI::App& cli, const CliContext& context) {
   cmd->add_flag("--shutdown", o->shutdown, "disable every behaviour before the dump");
   return {cmd, [o, dump, &context] {
             o->journal = context.host.journal;
-            std::string text = runSim(*o).dump(2) + "\n";
+            std::string text = runSimText(*o);
             if (*dump == "-") {
               context.out << text << std::flush;
               return 0;

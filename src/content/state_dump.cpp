@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "content/field_json.h"
+#include "content/json_stream.h"
 #include "engine/process_state.h"
 #include "engine/text_format.h"
 #include "engine/ui.h"
@@ -49,7 +50,7 @@ size_t utf8SequenceLength(const std::string& s, size_t i) {
 // A stored key as dump text. Keys come from any program that wrote the store; one that is not
 // UTF-8 is written with "keyEscaped": each byte that is not part of UTF-8 as \xNN and a
 // backslash as \\, so the dump can always be written and the key still be told apart.
-void keyJson(const std::string& key, ojson& j) {
+void writeKey(const std::string& key, JsonStream& out) {
   bool valid = true;
   for (size_t i = 0; valid && i < key.size();) {
     size_t n = utf8SequenceLength(key, i);
@@ -57,7 +58,7 @@ void keyJson(const std::string& key, ojson& j) {
     i += n;
   }
   if (valid) {
-    j["key"] = key;
+    out.field("key", key);
     return;
   }
   std::string escaped;
@@ -75,11 +76,9 @@ void keyJson(const std::string& key, ojson& j) {
     }
     i += n;
   }
-  j["key"] = escaped;
-  j["keyEscaped"] = true;
+  out.field("key", escaped);
+  out.field("keyEscaped", true);
 }
-
-ojson vecJson(World& world, Vec3 v) { return fieldJson(FieldKind::Vec3).dump(world, &v); }
 
 }  // namespace
 
@@ -101,80 +100,206 @@ ojson dumpFields(Component& c, bool designerOnly) {
   return fields;
 }
 
-ojson dumpWorld(World& world) {
-  ojson d;
-  d["frame"] = world.frame();
-  d["gameTime"] = std::strtod(formatFloat(static_cast<float>(world.gameTime())).c_str(), nullptr);
-  d["timeScale"] = floatJson(timeScale());
-  d["scene"] = {{"index", world.scenes().ActiveIndex()}, {"name", world.scenes().ActiveName()}};
-  ojson loads = ojson::array();
-  for (auto& l : world.log().loads) {
-    ojson j;
-    j["frame"] = l.frame;
-    j["index"] = l.index;
-    j["name"] = l.name;
-    if (l.ignored) j["ignored"] = true;
-    loads.push_back(j);
-  }
-  d["loads"] = loads;
-  ojson store = ojson::array();
-  for (const PrefEntry& e : world.prefs().Entries()) {
-    ojson j;
-    keyJson(e.key, j);
-    if (auto* i = std::get_if<int32_t>(&e.value)) {
-      j["type"] = "int";
-      j["value"] = *i;
-    } else {
-      j["type"] = "float";
-      j["value"] = floatJson(std::get<float>(e.value));
+namespace {
+
+// One field value. The most common kinds are written straight out, as
+// their rows in field_json.cpp dump them; every other kind through its row.
+void writeValue(JsonStream& out, World& world, FieldKind kind, const void* at) {
+  auto floats = [&](const float* v, int n) {
+    out.beginArray();
+    for (int i = 0; i < n; ++i) out.value(floatJson(v[i]));
+    out.endArray();
+  };
+  switch (kind) {
+    case FieldKind::Int:
+      out.value(*static_cast<const int32_t*>(at));
+      return;
+    case FieldKind::Float:
+      out.value(floatJson(*static_cast<const float*>(at)));
+      return;
+    case FieldKind::Bool:
+      out.value(*static_cast<const bool*>(at));
+      return;
+    case FieldKind::String:
+      out.value(*static_cast<const std::string*>(at));
+      return;
+    case FieldKind::Vec2: {
+      const auto* v = static_cast<const Vec2*>(at);
+      const float xy[2] = {v->x, v->y};
+      floats(xy, 2);
+      return;
     }
-    store.push_back(j);
-  }
-  d["store"] = store;
-  ojson objects = ojson::array();
-  ojson labels = ojson::array();
-  for (SceneObject* o : world.objects()) {
-    ojson j;
-    j["path"] = o->path();
-    j["tag"] = o->tag();
-    j["layer"] = world.layers().name(o->layer());
-    j["active"] = o->activeInHierarchy();
-    j["position"] = vecJson(world, o->position());
-    if (o->rotation() != 0) j["rotation"] = floatJson(o->rotation());
-    ojson comps = ojson::array();
-    for (auto& c : o->components()) {
-      ojson cj;
-      cj["class"] = c->className();
-      ojson fields = dumpFields(*c);
-      if (!fields.empty()) cj["fields"] = fields;
-      comps.push_back(cj);
-      if (auto* l = dynamic_cast<Label*>(c.get()))
-        labels.push_back(
-            {{"path", o->path()}, {"text", l->text}, {"active", o->activeInHierarchy()}});
+    case FieldKind::Vec3: {
+      const auto* v = static_cast<const Vec3*>(at);
+      const float xyz[3] = {v->x, v->y, v->z};
+      floats(xyz, 3);
+      return;
     }
-    if (!comps.empty()) j["components"] = comps;
-    objects.push_back(j);
+    default:
+      out.value(fieldJson(kind).dump(world, at));
+      return;
   }
-  d["objects"] = objects;
-  d["labels"] = labels;
-  ojson sounds = ojson::array();
-  for (auto& s : world.log().sounds)
-    sounds.push_back({{"frame", s.frame},
-                      {"source", s.object},
-                      {"clip", s.clip},
-                      {"kind", s.layered ? "once" : "play"}});
-  d["sounds"] = sounds;
-  ojson links = ojson::array();
-  for (auto& l : world.log().links) links.push_back({{"frame", l.frame}, {"url", l.url}});
-  d["links"] = links;
-  d["warnings"] = world.log().warnings;
-  // A warning given again is counted rather than listed again.
-  ojson repeated = ojson::array();
-  for (const auto& [message, again] : world.log().repeats)
-    if (again > 0) repeated.push_back({{"warning", message}, {"times", again + 1}});
-  if (!repeated.empty()) d["repeatedWarnings"] = repeated;
-  d["quit"] = world.app().quitRequested;
-  return d;
 }
+
+void writeFields(JsonStream& out, Component& c) {
+  World& world = c.world();
+  out.beginObject();
+  for (const FieldInfo& f : c.classInfo().fields) {
+    out.key(f.name);
+    if (f.list) {
+      out.beginArray();
+      size_t n = f.size(c);
+      for (size_t i = 0; i < n; ++i) writeValue(out, world, f.kind, f.element(c, i));
+      out.endArray();
+    } else {
+      writeValue(out, world, f.kind, f.element(c, 0));
+    }
+  }
+  out.endObject();
+}
+
+void writeObjects(JsonStream& out, World& world) {
+  struct Shown {
+    SceneObject* object;
+    Label* label;
+  };
+  std::vector<Shown> labels;
+  out.key("objects");
+  out.beginArray();
+  for (SceneObject* o : world.objects()) {
+    out.beginObject();
+    out.field("path", o->path());
+    out.field("tag", o->tag());
+    out.field("layer", world.layers().name(o->layer()));
+    out.field("active", o->activeInHierarchy());
+    Vec3 p = o->position();
+    out.key("position");
+    writeValue(out, world, FieldKind::Vec3, &p);
+    if (o->rotation() != 0) out.field("rotation", floatJson(o->rotation()));
+    if (!o->components().empty()) {
+      out.key("components");
+      out.beginArray();
+      for (auto& c : o->components()) {
+        out.beginObject();
+        out.field("class", c->className());
+        if (!c->classInfo().fields.empty()) {
+          out.key("fields");
+          writeFields(out, *c);
+        }
+        out.endObject();
+        if (auto* l = dynamic_cast<Label*>(c.get())) labels.push_back({o, l});
+      }
+      out.endArray();
+    }
+    out.endObject();
+  }
+  out.endArray();
+  out.key("labels");
+  out.beginArray();
+  for (const Shown& s : labels) {
+    out.beginObject();
+    out.field("path", s.object->path());
+    out.field("text", s.label->text);
+    out.field("active", s.object->activeInHierarchy());
+    out.endObject();
+  }
+  out.endArray();
+}
+
+// What the world's log kept: sounds, links and warnings.
+void writeLog(JsonStream& out, const WorldLog& log) {
+  out.key("sounds");
+  out.beginArray();
+  for (const auto& s : log.sounds) {
+    out.beginObject();
+    out.field("frame", s.frame);
+    out.field("source", s.object);
+    out.field("clip", s.clip);
+    out.field("kind", s.layered ? "once" : "play");
+    out.endObject();
+  }
+  out.endArray();
+  out.key("links");
+  out.beginArray();
+  for (const auto& l : log.links) {
+    out.beginObject();
+    out.field("frame", l.frame);
+    out.field("url", l.url);
+    out.endObject();
+  }
+  out.endArray();
+  out.key("warnings");
+  out.beginArray();
+  for (const std::string& w : log.warnings) out.value(w);
+  out.endArray();
+  // A warning given again is counted rather than listed again.
+  bool repeated = false;
+  for (const auto& [message, again] : log.repeats) repeated |= again > 0;
+  if (!repeated) return;
+  out.key("repeatedWarnings");
+  out.beginArray();
+  for (const auto& [message, again] : log.repeats) {
+    if (again == 0) continue;
+    out.beginObject();
+    out.field("warning", message);
+    out.field("times", again + 1);
+    out.endObject();
+  }
+  out.endArray();
+}
+
+}  // namespace
+
+void writeWorld(World& world, std::string& text, int indent) {
+  JsonStream out(text, indent);
+  out.beginObject();
+  out.field("frame", world.frame());
+  out.field("gameTime",
+            std::strtod(formatFloat(static_cast<float>(world.gameTime())).c_str(), nullptr));
+  out.field("timeScale", floatJson(timeScale()));
+  out.key("scene");
+  out.beginObject();
+  out.field("index", world.scenes().ActiveIndex());
+  out.field("name", world.scenes().ActiveName());
+  out.endObject();
+  out.key("loads");
+  out.beginArray();
+  for (auto& l : world.log().loads) {
+    out.beginObject();
+    out.field("frame", l.frame);
+    out.field("index", l.index);
+    out.field("name", l.name);
+    if (l.ignored) out.field("ignored", true);
+    out.endObject();
+  }
+  out.endArray();
+  out.key("store");
+  out.beginArray();
+  for (const PrefEntry& e : world.prefs().Entries()) {
+    out.beginObject();
+    writeKey(e.key, out);
+    if (auto* i = std::get_if<int32_t>(&e.value)) {
+      out.field("type", "int");
+      out.field("value", *i);
+    } else {
+      out.field("type", "float");
+      out.field("value", floatJson(std::get<float>(e.value)));
+    }
+    out.endObject();
+  }
+  out.endArray();
+  writeObjects(out, world);
+  writeLog(out, world.log());
+  out.field("quit", world.app().quitRequested);
+  out.endObject();
+}
+
+std::string dumpWorldText(World& world, int indent) {
+  std::string text;
+  writeWorld(world, text, indent);
+  return text;
+}
+
+ojson dumpWorld(World& world) { return ojson::parse(dumpWorldText(world, -1)); }
 
 }  // namespace horde

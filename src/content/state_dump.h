@@ -3,11 +3,17 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/world.h"
 
 namespace horde {
 
+// The dump as text, written as it goes: what dumpWorld(world).dump(indent)
+// gives, byte for byte (indent < 0: compact).
+void writeWorld(World& world, std::string& text, int indent);
+std::string dumpWorldText(World& world, int indent = 2);
+// The same as a tree (read back from the text), for tests and the page.
 nlohmann::ordered_json dumpWorld(World& world);
 // One component's fields as {name: value}, in declared order.
 nlohmann::ordered_json dumpFields(Component& component, bool designerOnly = false);

@@ -134,9 +134,8 @@ void Physics::syncDirty() {
       b->native()->SetTransform({p.x, p.y}, angle);
       proxiesMoved(1);
     }
-    for (auto& c : o->components()) {
-      auto* col = dynamic_cast<Collider*>(c.get());
-      if (col && col->ownsStaticBody_ && col->hostBody_) {
+    for (Collider* col : o->colliders()) {
+      if (col->ownsStaticBody_ && col->hostBody_) {
         col->hostBody_->SetTransform({p.x, p.y}, angle);
         proxiesMoved(1);
         wakeAround(col->fixture_);
@@ -212,12 +211,24 @@ void Physics::readBack() {
     movingBodies_.resize(out);
     movingHoles_ = 0;
   }
-  for (const Moving& m : movingBodies_) {
+  // A body moved by the physics tells what is below it only down to the
+  // next body that is read back after it (readsBackLater).
+  for (reading_ = 0; reading_ < movingBodies_.size(); ++reading_) {
+    const Moving& m = movingBodies_[reading_];
     b2Body* nb = m.body;
     if (!nb->IsAwake() || !nb->IsEnabled()) continue;
     m.object->setPositionFromPhysics(fromB2(nb->GetPosition()), nb->GetAngle() * kRadToDeg,
                                      m.rotate);
   }
+  reading_ = SIZE_MAX;
+}
+
+bool Physics::readsBackLater(const Body& body) const {
+  if (reading_ == SIZE_MAX || body.movingIndex_ <= reading_ ||
+      body.movingIndex_ >= movingBodies_.size())
+    return false;
+  const b2Body* nb = movingBodies_[body.movingIndex_].body;
+  return nb && nb->IsAwake() && nb->IsEnabled();
 }
 
 void Physics::dispatchContacts() {

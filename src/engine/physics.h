@@ -208,6 +208,8 @@ class Physics {
   void wakeAround(b2Fixture* fixture);
   void syncDirty();
   void readBack();
+  // Whether the read-back under way reaches this body after the current one.
+  bool readsBackLater(const Body& body) const;
   void registerBody(Body* body);
   void unregisterBody(Body* body);
   void forgetCollider(uintptr_t tag);
@@ -245,6 +247,7 @@ class Physics {
     bool rotate;
   };
   std::vector<Moving> movingBodies_;
+  size_t reading_ = SIZE_MAX;  // index of the body being read back
   size_t movingHoles_ = 0;
   std::vector<ObjectId> dirty_;
   std::vector<Pair> began_;     // recorded during the step

@@ -179,7 +179,7 @@ void SceneObject::setPositionFromPhysics(Vec2 world, float worldDegrees, bool ro
   invalidatePlacement();
   // Children with colliders of their own static bodies would lag; they are
   // attached to this body instead, so nothing else to move.
-  for (SceneObject* c : children_) c->placementChanged();
+  if (!children_.empty() && world_) world_->placementChanged(*this, true);
 }
 
 Component* SceneObject::findComponent(std::string_view className) const {
@@ -195,7 +195,7 @@ const std::string& SceneObject::path() const {
 
 void SceneObject::placementChanged() {
   invalidatePlacement();
-  if (world_) world_->placementChanged(*this);
+  if (world_) world_->placementChanged(*this, false);
 }
 
 }  // namespace horde

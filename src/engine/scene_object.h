@@ -16,6 +16,7 @@ namespace horde {
 
 class Behaviour;
 class Body;
+class Collider;
 class SceneObject;
 namespace world_internal {
 void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
@@ -72,6 +73,8 @@ class alignas(64) SceneObject {
   // The behaviours among the components, in the same order (the engine's
   // hook loops use it instead of testing every component).
   const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+  // The colliders among the components, in the same order.
+  const std::vector<Collider*>& colliders() const { return colliders_; }
 
   World& world() const { return *world_; }
   ObjectId id() const { return id_; }
@@ -165,6 +168,7 @@ class alignas(64) SceneObject {
   bool hasPhysics_ = false;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
+  std::vector<Collider*> colliders_;
   mutable std::string path_;
   mutable Body* bodyAbove_ = nullptr;
   bool tagIndexed_ = false;  // listed in the world's tag index

@@ -15,6 +15,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -191,7 +193,10 @@ class World {
   void behaviourEnabledChanged(Behaviour& b);
   void startRoutine(Behaviour& owner, Routine routine);
   void stopRoutines(Behaviour& owner);
-  void placementChanged(SceneObject& object);
+  // Tells the components of the object's subtree (only of what is below it
+  // when `readBack`: its body was just read back, and a body below that is
+  // read back later in the same pass places itself and what is below it).
+  void placementChanged(SceneObject& object, bool readBack);
   void noteComponent(SceneObject& object, Component& component);
   void tagChanged(SceneObject& object, const std::string& oldTag);
   void activeMaybeChanged(SceneObject& object, bool wasActive);
@@ -284,10 +289,22 @@ class World {
   std::vector<RoutineWake> notYet_;
   std::vector<std::vector<RoutineWake>> spareSlices_;  // emptied, capacity kept
   uint64_t nextRoutineSerial_ = 1;
-  // Scene objects by tag, in object order (for findByTag).
-  std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+  // Active scene objects by tag, in object order (for findByTag): the first
+  // is the answer, and an object comes or goes in O(log n) however many
+  // inactive ones share its tag. Nodes from one pool, as every object is in.
+  struct ByStartSeq {
+    bool operator()(const SceneObject* a, const SceneObject* b) const {
+      return a->startSeq_ < b->startSeq_;
+    }
+  };
+  using TagSet = std::pmr::set<SceneObject*, ByStartSeq>;
+  void indexActive(const std::vector<SceneObject*>& objects);
+  void indexActive(SceneObject& object);
+  std::pmr::unsynchronized_pool_resource tagNodes_;
+  std::unordered_map<std::string, TagSet> byTag_;
   uint64_t nextStartSeq_ = 1;
   std::vector<SceneObject*> buttonObjects_;              // objects with a Button, in object order
+  std::vector<SceneObject*> placementStack_;             // placementChanged's, capacity kept
   std::vector<SceneObject*> shrunkParents_;              // lost children in this destruction batch
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // freed this frame
   Routine::Handle running_;

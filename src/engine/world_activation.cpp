@@ -69,13 +69,21 @@ void World::setActive(SceneObject& object, bool active) {
 }
 
 void World::activeMaybeChanged(SceneObject& object, bool wasActive) {
-  if (object.staged_ || object.isTemplate_) return;
-  if (object.activeInHierarchy() != wasActive) refreshLive(object);
+  if (object.isTemplate_ || object.activeInHierarchy() == wasActive) return;
+  if (!object.staged_) {
+    refreshLive(object);
+    return;
+  }
+  // Started objects moved under a staged one still leave or join the tag index.
+  std::vector<SceneObject*> subtree;
+  collectSubtree(object, subtree);
+  indexActive(subtree);
 }
 
 void World::refreshLive(SceneObject& root) {
   std::vector<SceneObject*> subtree;
   collectSubtree(root, subtree);
+  indexActive(subtree);
   if (root.activeInHierarchy()) {
     std::vector<SceneObject*> live;
     for (SceneObject* o : subtree)
@@ -95,11 +103,27 @@ void World::refreshLive(SceneObject& root) {
   }
 }
 
-void World::placementChanged(SceneObject& object) {
-  if (object.staged_ || object.isTemplate_) return;
-  for (auto& c : object.components_)
-    if (c->attached_) c->onPlacementChanged();
-  for (SceneObject* child : object.children_) placementChanged(*child);
+void World::placementChanged(SceneObject& root, bool readBack) {
+  // Without recursion: nesting may be deep. Each object before its
+  // children, children in order.
+  std::vector<SceneObject*>& stack = placementStack_;
+  stack.clear();
+  auto pushChildren = [&](const SceneObject& o) {
+    for (auto it = o.children_.rbegin(); it != o.children_.rend(); ++it) stack.push_back(*it);
+  };
+  if (readBack)
+    pushChildren(root);
+  else
+    stack.push_back(&root);
+  while (!stack.empty()) {
+    SceneObject& o = *stack.back();
+    stack.pop_back();
+    if (o.staged_ || o.isTemplate_) continue;
+    if (readBack && o.body_ && physics_->readsBackLater(*o.body_)) continue;
+    for (auto& c : o.components_)
+      if (c->attached_) c->onPlacementChanged();
+    pushChildren(o);
+  }
 }
 
 }  // namespace horde

@@ -21,22 +21,35 @@ SceneObject* World::findByName(const std::string& name) const {
 SceneObject* World::findByTag(const std::string& tag) const {
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return nullptr;
+  // Destroyed ones stay listed until the end of the batch.
   for (SceneObject* o : it->second)
     if (o->activeInHierarchy()) return o;
   return nullptr;
 }
 
-void World::tagChanged(SceneObject& object, const std::string& oldTag) {
-  if (auto it = byTag_.find(oldTag); it != byTag_.end()) {
-    std::erase(it->second, &object);
-    if (it->second.empty()) byTag_.erase(it);
+void World::indexActive(SceneObject& object) {
+  if (!object.tagIndexed_) return;
+  bool active = object.activeInHierarchy();
+  auto it = byTag_.find(object.tag_);
+  if (it == byTag_.end()) {
+    if (active) byTag_.try_emplace(object.tag_, &tagNodes_).first->second.insert(&object);
+    return;
   }
-  // Into its place in object order.
-  std::vector<SceneObject*>& list = byTag_[object.tag_];
-  auto at = std::lower_bound(
-      list.begin(), list.end(), &object,
-      [](const SceneObject* a, const SceneObject* b) { return a->startSeq_ < b->startSeq_; });
-  list.insert(at, &object);
+  if (active) {
+    it->second.insert(&object);
+  } else if (it->second.erase(&object) && it->second.empty()) {
+    byTag_.erase(it);
+  }
+}
+
+void World::indexActive(const std::vector<SceneObject*>& objects) {
+  for (SceneObject* o : objects) indexActive(*o);
+}
+
+void World::tagChanged(SceneObject& object, const std::string& oldTag) {
+  if (auto it = byTag_.find(oldTag); it != byTag_.end())
+    if (it->second.erase(&object) && it->second.empty()) byTag_.erase(it);
+  indexActive(object);
 }
 
 SceneObject* World::findByPath(const std::string& path, bool activeOnly) const {

@@ -90,6 +90,7 @@ Component& World::addComponent(SceneObject& object, const std::string& className
 void World::noteComponent(SceneObject& object, Component& c) {
   object.contactHooks_ |= c.classInfo().hooks & kHookContacts;
   if (!object.body_) object.body_ = dynamic_cast<Body*>(&c);
+  if (auto* collider = dynamic_cast<Collider*>(&c)) object.colliders_.push_back(collider);
   if (dynamic_cast<Button*>(&c)) object.hasButton_ = true;
 }
 
@@ -103,8 +104,11 @@ void World::startObjects(const std::vector<SceneObject*>& objects) {
     o->staged_ = false;
     o->startSeq_ = nextStartSeq_++;
     order_.push_back(o);
-    byTag_[o->tag_].push_back(o);
     o->tagIndexed_ = true;
+    if (o->activeInHierarchy()) {
+      TagSet& set = byTag_.try_emplace(o->tag_, &tagNodes_).first->second;
+      set.insert(set.end(), o);  // the latest in object order
+    }
     if (o->hasButton_) buttonObjects_.push_back(o);
     behaviours_.insert(behaviours_.end(), o->behaviours_.begin(), o->behaviours_.end());
     for (Behaviour* b : o->behaviours_)
@@ -150,20 +154,11 @@ void World::freeObject(SceneObject& object) {
 void World::flushFreed() {
   if (graveyard_.empty()) return;
   auto gone = [](SceneObject* o) { return o->freed_; };
-  // Each tag that lost objects is cleaned once.
-  std::vector<const std::string*> tags;
   for (auto& dead : graveyard_) {
     if (!dead->tagIndexed_) continue;
     dead->tagIndexed_ = false;
-    if (std::find_if(tags.begin(), tags.end(),
-                     [&](const std::string* t) { return *t == dead->tag_; }) == tags.end())
-      tags.push_back(&dead->tag_);
-  }
-  for (const std::string* tag : tags) {
-    auto it = byTag_.find(*tag);
-    if (it == byTag_.end()) continue;
-    std::erase_if(it->second, gone);
-    if (it->second.empty()) byTag_.erase(it);
+    if (auto it = byTag_.find(dead->tag_); it != byTag_.end())
+      if (it->second.erase(dead.get()) && it->second.empty()) byTag_.erase(it);
   }
   std::erase_if(order_, gone);
   std::erase_if(buttonObjects_, gone);

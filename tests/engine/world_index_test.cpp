@@ -1,8 +1,10 @@
 // What the world keeps on the side to stay fast gives the same answers as a
 // plain walk: the tag index, cached world placements, the routine heap and
 // destruction in batches.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,67 @@ TEST(TagIndex, FirstActiveInObjectOrderAlsoAfterTagsChangeAndObjectsGo) {
   SceneObject* copy = world.copy(world.findByPath("#T"), {0, 0, 0});
   w.at("A").setTag("Untagged");
   EXPECT_EQ(world.findByTag("Player"), copy);
+}
+
+// The first active object of the tag in object order, by a plain walk.
+SceneObject* firstActiveByWalk(World& world, const std::string& tag) {
+  for (SceneObject* o : world.objects())
+    if (o->tag() == tag && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
+  // Four parents with three children each, all tagged "Z" but the parents'
+  // first child; then a long run of seeded changes: own flags, parents'
+  // flags, tags, new parents, destruction and copies.
+  std::string objects;
+  for (int p = 0; p < 4; ++p) {
+    std::string kids;
+    for (int c = 0; c < 3; ++c)
+      kids += std::string(c ? "," : "") + R"({"name":"C)" + std::to_string(c) + R"(")" +
+              (c ? R"(,"tag":"Z")" : "") + "}";
+    objects += std::string(p ? "," : "") + R"({"name":"P)" + std::to_string(p) +
+               R"(","tag":"Z","active":)" + (p % 2 ? "false" : "true") + R"(,"children":[)" + kids +
+               "]}";
+  }
+  EngineWorld w({R"({"objects":[)" + objects +
+                 R"(],"templates":[{"name":"T","tag":"Z","children":[{"name":"K","tag":"Z"}]}]})"});
+  World& world = *w.world;
+  std::mt19937 random(7);
+  auto pick = [&]() -> SceneObject& {
+    std::vector<SceneObject*> all = world.objects();
+    return *all[random() % all.size()];
+  };
+  for (int step = 0; step < 400; ++step) {
+    SceneObject& o = pick();
+    switch (random() % 7) {
+      case 0:
+      case 1:
+        o.setActive(!o.activeSelf());
+        break;
+      case 2:
+        o.setTag(random() % 2 ? "Z" : "Y");
+        break;
+      case 3: {
+        SceneObject& p = pick();
+        bool cycle = false;
+        for (SceneObject* up = &p; up; up = up->parent()) cycle |= up == &o;
+        if (!cycle) o.setParent(random() % 3 ? &p : nullptr, random() % 2 != 0);
+        break;
+      }
+      case 4:
+        if (world.objectCount() > 8) world.destroy(o);
+        break;
+      case 5:
+        world.copy(world.findByPath("#T"), {0, 0, 0});
+        break;
+      default:
+        w.frames(1);
+        break;
+    }
+    for (const char* tag : {"Z", "Y"})
+      ASSERT_EQ(world.findByTag(tag), firstActiveByWalk(world, tag)) << "step " << step;
+  }
 }
 
 TEST(Placement, DeepChildrenFollowEveryMoveOfAnAncestor) {
@@ -79,6 +142,45 @@ TEST(Placement, APhysicsBodyMovesTheChildrenOfItsObject) {
   w.frames(10);
   EXPECT_NEAR(w.at("Ball/Hat").position().x, 0.2f, 1e-4f);
   EXPECT_EQ(w.at("Ball/Hat").position().y, 1.0f);
+}
+
+TEST(Placement, BodiesNestedInBodiesEachGoTheirOwnWayAndCarryTheSleepingOnes) {
+  // A chain 300 deep, each a unit above its parent with a body of its own
+  // moving right at 0, 1 or 2 units a second; the last one rests and falls
+  // asleep, then rides along with its parent.
+  EngineWorld w({R"({"gravity":[0,0],"objects":[]})"});
+  World& world = *w.world;
+  std::vector<SceneObject*> chain;
+  SceneObject* parent = nullptr;
+  for (int i = 0; i < 300; ++i) {
+    parent = &world.createObject("N" + std::to_string(i), parent);
+    parent->setLocalPosition({0, 1, 0});
+    Body& body = world.add<Body>(*parent, "Body");
+    body.gravityScale = 0;
+    body.startVelocity = {i == 299 ? 0.0f : static_cast<float>(i % 3), 0};
+    world.add<CircleCollider>(*parent, "CircleCollider").radius = 0.3f;
+    chain.push_back(parent);
+  }
+  world.startStaged();
+  w.frames(10);  // 0.2 s
+  for (int i = 0; i < 299; ++i) {
+    SceneObject& o = *chain[i];
+    ASSERT_NEAR(o.position().x, 0.2f * static_cast<float>(i % 3), 1e-4f) << i;
+    ASSERT_NEAR(o.position().y, static_cast<float>(i + 1), 1e-3f) << i;
+    Vec2 own = o.get<Body>()->position();
+    ASSERT_NEAR(own.x, o.position().x, 1e-4f) << i;
+  }
+  EXPECT_EQ(chain[299]->position().x, 0.0f) << "awake, it keeps to its own body";
+  w.frames(40);  // asleep after half a second at rest
+  SceneObject& last = *chain[299];
+  SceneObject& up = *chain[298];  // moving at 1 unit a second
+  float gap = up.position().x - last.position().x;
+  w.frames(50);
+  EXPECT_FALSE(last.get<Body>()->native()->IsAwake());
+  EXPECT_NEAR(up.position().x - last.position().x, gap, 1e-4f) << "carried by its parent";
+  EXPECT_GT(last.position().x, 0.9f);
+  // Its body is placed where it was carried before the next step.
+  EXPECT_NEAR(last.get<Body>()->position().x, last.position().x - 0.02f, 1e-4f);
 }
 
 TEST(Placement, AColliderDeepUnderABodyIsAShapeOfThatBody) {

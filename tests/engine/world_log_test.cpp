@@ -20,6 +20,8 @@ TEST(WorldLog, AWarningGivenAgainIsCountedNotStoredAgain) {
   ASSERT_EQ(dump["repeatedWarnings"].size(), 1u) << dump["repeatedWarnings"].dump();
   EXPECT_EQ(dump["repeatedWarnings"][0]["warning"], "input: no active object \"Fire\"");
   EXPECT_EQ(dump["repeatedWarnings"][0]["times"], 1000);
+  // The text written as it goes is the tree's text.
+  EXPECT_EQ(dumpWorldText(*w.world, 2), dump.dump(2));
 }
 
 TEST(WorldLog, ALongSessionKeepsOnlyARecentWindow) {
