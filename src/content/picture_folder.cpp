@@ -55,12 +55,15 @@ PictureFolder readPictureFolder(const fs::path& folder, std::vector<std::string>
                             (look.name.empty() ? look.tag : look.name) + "\" names picture \"" +
                             look.picture + "\", which data/sprites/ does not have");
       });
-  for (const auto& [scene, d] : out.dressing.scenes())
-    if (!d.sky.empty() && !known(d.sky))
+  for (const auto& entry : out.dressing.scenes()) {
+    const std::string& scene = entry.first;
+    const std::string& sky = entry.second.sky;
+    if (!sky.empty() && !known(sky))
       attempt([&] {
-        throw DressingError("sprites/dressing.json: scene \"" + scene + "\" names sky \"" + d.sky +
+        throw DressingError("sprites/dressing.json: scene \"" + scene + "\" names sky \"" + sky +
                             "\", which data/sprites/ does not have");
       });
+  }
   return out;
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "content/dressing.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "content/dressing.h"
 
 namespace horde {
 class ZombieHealthKind;
