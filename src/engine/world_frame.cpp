@@ -103,19 +103,22 @@ void World::runDestruction() {
   // this pass too, as long as new ones come, within a bound against a chain
   // that never ends.
   constexpr int kMaxPasses = 1000;
-  for (int pass = 0; !destroyQueue_.empty(); ++pass) {
+  auto isDue = [&](const PendingDestroy& d) { return d.due <= gameTime_ + kTimeEpsilon; };
+  for (int pass = 0;; ++pass) {
+    auto first = std::find_if(destroyQueue_.begin(), destroyQueue_.end(), isDue);
+    if (first == destroyQueue_.end()) break;
     if (pass == kMaxPasses) {
-      warn("destruction still asked for after " + std::to_string(kMaxPasses) +
-           " passes in one frame; the rest waits for the next frame");
+      SceneObject* next = resolve(first->id);
+      warn((next ? next->path() + ": " : std::string()) + "destruction still asked for after " +
+           std::to_string(kMaxPasses) + " passes in one frame; the rest waits for the next frame");
       break;
     }
     std::vector<ObjectId> due;
     std::erase_if(destroyQueue_, [&](const PendingDestroy& d) {
-      if (d.due > gameTime_ + kTimeEpsilon) return false;
+      if (!isDue(d)) return false;
       due.push_back(d.id);
       return true;
     });
-    if (due.empty()) break;
     for (ObjectId id : due)
       if (SceneObject* o = resolve(id)) destroyNow(*o);
   }

@@ -76,6 +76,18 @@ TEST(Destruction, ADestructionAskedForByAnOnDisableGoesInTheSamePass) {
       << "no frame after its destruction";
 }
 
+TEST(Destruction, AChainOfDestructionsThatNeverEndsWaitsAFrameWithAWarning) {
+  EngineWorld w({R"({"objects":[{"name":"Bird","components":[{"class":"Phoenix","egg":"#Egg"}]}],
+    "templates":[{"name":"Egg","components":[{"class":"Phoenix","egg":"#Egg"}]}]})"});
+  w.world->destroy(w.at("Bird"));
+  w.frames(1);
+  EXPECT_EQ(w.world->findByPath("Bird"), nullptr);
+  ASSERT_EQ(w.world->log().warnings.size(), 1u);
+  EXPECT_NE(w.world->log().warnings[0].find("Egg"), std::string::npos)
+      << w.world->log().warnings[0];
+  EXPECT_EQ(w.world->objects().size(), 1u) << "one egg left for the next frame";
+}
+
 // Two objects overlap from the start, so their trigger contacts begin in one
 // step. When the first hook deactivates an object of a contact, the contacts
 // after it in the batch neither reach that object nor tell others of it.

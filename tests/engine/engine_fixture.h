@@ -93,6 +93,17 @@ class Chain : public Behaviour {
   }
 };
 
+// When its object is disabled (destroyed), copies the template at the path
+// `egg` and asks for the copy's destruction: a chain that never ends.
+class Phoenix : public Behaviour {
+ public:
+  std::string egg;
+  void onDisable() override {
+    if (SceneObject* t = world().findByPath(egg, false))
+      if (SceneObject* c = copy(t, {0, 0, 0})) destroyObject(*c);
+  }
+};
+
 // Every frame and every physics step, notes what a circle one unit below it
 // overlaps and what a ray straight down from it hits first:
 // "<object>.overlap:<name>", ".ray:<name>" (".step-overlap", ".step-ray").
@@ -153,6 +164,7 @@ inline const ClassRegistry& engineTestRegistry() {
     reg.add<Shy>("Shy").field("hideOther", &Shy::hideOther).state("heard", &Shy::heard);
     reg.add<Chain>("Chain").field("next", &Chain::next);
     reg.add<Prober>("Prober");
+    reg.add<Phoenix>("Phoenix").field("egg", &Phoenix::egg);
     reg.add<Holder>("Holder")
         .field("inside", &Holder::inside)
         .field("outside", &Holder::outside)
