@@ -11,8 +11,9 @@
 //   onDisable      when deactivated, destroyed, on scene unload and shutdown
 //   onFocus / onPause   application focus and pause notifications
 // Do not free anything: ask the world to destroy objects. An object asked
-// to be destroyed leaves the physics at once (no later contact, query or
-// physics step) and is freed at the end of the frame.
+// to be destroyed still takes part in the rest of the physics step it was
+// asked in (its contacts), in no later step, and is freed at the end of the
+// frame; lookups and queries see it until then.
 #pragma once
 
 #include <cstdint>

@@ -161,6 +161,12 @@ void Physics::withdraw(SceneObject& root) {
       if (o == &root) return true;
     return false;
   };
+  auto disable = [&](b2Body* body) {
+    if (!body->IsEnabled()) return;
+    body->SetEnabled(false);
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+      withdrawn_.push_back(f->GetUserData().pointer);
+  };
   std::vector<SceneObject*> stack{&root};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -168,12 +174,17 @@ void Physics::withdraw(SceneObject& root) {
     for (SceneObject* c : o->children()) stack.push_back(c);
     for (auto& comp : o->components()) {
       if (auto* body = dynamic_cast<Body*>(comp.get())) {
-        if (body->body_) body->body_->SetEnabled(false);
+        if (body->body_) disable(body->body_);
       } else if (auto* col = dynamic_cast<Collider*>(comp.get())) {
-        if (col->ownsStaticBody_ && col->hostBody_)
-          col->hostBody_->SetEnabled(false);
-        else if (col->onAncestorBody_ && col->fixture_)
-          if (Body* host = col->body(); !host || !inSubtree(&host->object())) col->detachFixture();
+        if (col->ownsStaticBody_ && col->hostBody_) {
+          disable(col->hostBody_);
+        } else if (col->onAncestorBody_ && col->fixture_) {
+          Body* host = col->body();
+          if (!host)
+            col->detachFixture();
+          else if (!inSubtree(&host->object()))
+            col->neuterFixture();
+        }
       }
     }
   }
@@ -270,10 +281,12 @@ void Physics::deliver(const Pair& pair, bool begin) {
   Collider* a = colliderOf(pair.a);
   Collider* b = colliderOf(pair.b);
   if (!a || !b) return;
-  // An object asked to be destroyed earlier in this step meets nothing more.
-  if (a->object().withdrawn() || b->object().withdrawn()) return;
   auto send = [&](Collider& self, Collider& other) {
-    if (!self.native()) return;
+    // An object that an earlier hook of this batch deactivated is out of
+    // the scene: nothing reaches it and nothing hears about it. One asked
+    // to be destroyed still takes part until the step is over.
+    if (!self.native() || !self.object().activeInHierarchy() || !other.object().activeInHierarchy())
+      return;
     SceneObject* recipients[2] = {&self.object(), nullptr};
     // A collider with a fixture on a body of an ancestor tells that object
     // too; the usual collider on its own body's object needs no look-up.

@@ -17,6 +17,7 @@
 class b2Body;
 class b2Contact;
 class b2Fixture;
+class b2Shape;
 class b2World;
 
 namespace horde {
@@ -124,6 +125,9 @@ class Collider : public Component {
   friend class Body;
   void attachTo();
   void detachFixture();
+  // Its fixture stays on the body it shares with objects that stay, for
+  // queries, but touches nothing and adds nothing to the body's inertia.
+  void neuterFixture();
   b2Body* hostBody_ = nullptr;   // body the fixture is on
   bool ownsStaticBody_ = false;  // collider with no body: it keeps its own static one
   bool onAncestorBody_ = false;  // its fixture is on the body of an ancestor
@@ -195,10 +199,25 @@ class Physics {
   void step();
   void dispatchContacts();
   void markDirty(SceneObject& object);
-  // Takes the object's subtree out of the physics world at once: bodies
-  // disabled, fixtures on bodies outside it removed. For an object asked
-  // to be destroyed; it meets no later contact or query.
+  // Takes the object's subtree out of the physics steps: its bodies
+  // disabled, its fixtures on bodies outside it made to touch nothing. For
+  // an object asked to be destroyed, before the next step; queries still
+  // see its colliders until forgetWithdrawn (it is freed).
   void withdraw(SceneObject& object);
+  void forgetWithdrawn() { withdrawn_.clear(); }
+  // While one lives, a physics step is running (its step hooks, the Box2D
+  // step, its contacts): queries then leave out what was withdrawn, as the
+  // step itself does.
+  class Stepping {
+   public:
+    explicit Stepping(Physics& physics) : physics_(physics) { physics_.stepping_ = true; }
+    ~Stepping() { physics_.stepping_ = false; }
+    Stepping(const Stepping&) = delete;
+    Stepping& operator=(const Stepping&) = delete;
+
+   private:
+    Physics& physics_;
+  };
   // A behaviour with contact hooks was added: who listens is asked again.
   void hooksChanged() { ++hooksEpoch_; }
   // Shapes made, moved or enabled since the last step, and the hook called
@@ -234,6 +253,14 @@ class Physics {
   void compactTouching();
   bool listens(const Pair& pair, bool begin) const;
   void deliver(const Pair& pair, bool begin);
+  // The withdrawn collider that a query finds, as Box2D's queries would:
+  // out of the broadphase, so tested one by one (few, and only this frame).
+  // A withdrawn collider still in the broadphase (on a body it shares),
+  // during a step.
+  bool hidden(const Collider& c) const;
+  Collider* withdrawnOverlap(const b2Shape& shape, LayerMask mask) const;
+  Collider* withdrawnContaining(Vec2 point, LayerMask mask) const;
+  Collider* withdrawnRayHit(Vec2 from, Vec2 to, LayerMask mask, float& fraction) const;
 
   World& owner_;
   std::unique_ptr<b2World> world_;
@@ -264,6 +291,9 @@ class Physics {
   // resolves to nothing.
   std::vector<Collider*> colliders_;
   std::vector<uintptr_t> freeTags_;
+  // Tags of colliders left on bodies that withdraw disabled, until freed.
+  std::vector<uintptr_t> withdrawn_;
+  bool stepping_ = false;
 };
 
 }  // namespace horde

@@ -102,6 +102,17 @@ void Collider::detachFixture() {
   ownsStaticBody_ = false;
 }
 
+void Collider::neuterFixture() {
+  if (!fixture_) return;
+  b2Filter none;
+  none.categoryBits = 0;
+  none.maskBits = 0;
+  fixture_->SetFilterData(none);
+  fixture_->SetDensity(0);
+  hostBody_->ResetMassData();
+  if (Body* b = bodyRef_.get()) b->applyMass();
+}
+
 bool Collider::shapeAccepted(Vec2 at, Vec2 extent) {
   auto offsetOk = [](float v) {
     return v >= -PhysicsLimits::kMaxOffset && v <= PhysicsLimits::kMaxOffset;

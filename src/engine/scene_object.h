@@ -81,8 +81,8 @@ class alignas(64) SceneObject {
   ObjectRef ref() const { return ObjectRef(world_, id_); }
   bool isTemplate() const { return isTemplate_; }
   bool destroyRequested() const { return destroyRequested_; }
-  // Out of the physics world until it goes: it or an ancestor was asked to
-  // be destroyed this frame.
+  // Out of the physics steps until it goes (queries still see it): it or an
+  // ancestor was asked to be destroyed, and a step has begun since.
   bool withdrawn() const { return withdrawn_; }
   // Contact hook bits (BehaviourHook) of its behaviours' classes.
   uint8_t contactHooks() const { return contactHooks_; }

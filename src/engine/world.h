@@ -3,11 +3,13 @@
 //   0. onFirstFrame of behaviours started since the last frame
 //   1. input of the frame (keys, axes, button presses -> bound operations)
 //   2. physics steps of 0.02 s game time, as many as the scaled time allows:
+//      objects asked to be destroyed since the last step leave the physics,
 //      onPhysicsStep of every live behaviour, one Box2D step, then the
 //      recorded contacts (begin, then stay) to both objects' behaviours
 //   3. onFirstFrame of behaviours that have not had it, then onFrame
 //   4. routines whose wait has run out
-//   5. destruction that is due; then a requested scene load
+//   5. destruction that is due (and what it asks for in turn); then a
+//      requested scene load
 #pragma once
 
 #include <cstddef>
@@ -155,6 +157,10 @@ class World {
   SceneObject* copyUnder(const ObjectRef& templateRef, Vec3 position, SceneObject* parent);
 
   // Destruction at the end of the frame, or `delay` seconds of game time later.
+  // Asked for during a physics step, the object still gives and receives
+  // every contact of that step and takes part in no later step; asked for
+  // outside a step, in no later step. Lookups and queries see it until the
+  // end of the frame.
   void destroy(SceneObject& object, float delay = 0);
 
   SceneObject* resolve(ObjectId id) const;
@@ -231,6 +237,7 @@ class World {
   void runPhysics();
   void runFrameHooks();
   void runRoutines();
+  void withdrawRequested();
   void runDestruction();
   void runSceneLoad();
   void unloadScene();
@@ -277,6 +284,7 @@ class World {
   std::vector<Behaviour*> stepBehaviours_;  // those with onPhysicsStep, creation order
   std::vector<Behaviour*> firstFrameQueue_;
   std::vector<PendingDestroy> destroyQueue_;
+  std::vector<ObjectId> toWithdraw_;    // asked to be destroyed, still in the physics
   std::vector<RoutineEntry> routines_;  // slots
   std::vector<uint32_t> freeRoutines_;
   // Waits by the slice of game time they run out in (kWakeSlices a

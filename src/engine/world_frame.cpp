@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "engine/process_state.h"
 #include "engine/world.h"
@@ -65,6 +66,12 @@ void World::runPhysics() {
   while (physicsDebt_ + kTimeEpsilon >= Physics::kStep) {
     physicsDebt_ -= Physics::kStep;
     runFirstFrames();
+    // What was asked to be destroyed in the last step, or since it outside a
+    // step, takes part in no step from here on.
+    withdrawRequested();
+    // Queries made from here to the end of the step's contacts are part of
+    // the step: they no longer see what has left it.
+    Physics::Stepping stepping(*physics_);
     // Only the behaviours with a step hook of their own, in creation order.
     size_t n = stepBehaviours_.size();
     withCurrent(this, [&] {
@@ -92,15 +99,29 @@ void World::runFrameHooks() {
 }
 
 void World::runDestruction() {
-  if (destroyQueue_.empty()) return;
-  std::vector<ObjectId> due;
-  std::erase_if(destroyQueue_, [&](const PendingDestroy& d) {
-    if (d.due > gameTime_ + kTimeEpsilon) return false;
-    due.push_back(d.id);
-    return true;
-  });
-  for (ObjectId id : due)
-    if (SceneObject* o = resolve(id)) destroyNow(*o);
+  // A destruction may ask for more (an onDisable that destroys): those go in
+  // this pass too, as long as new ones come, within a bound against a chain
+  // that never ends.
+  constexpr int kMaxPasses = 1000;
+  auto isDue = [&](const PendingDestroy& d) { return d.due <= gameTime_ + kTimeEpsilon; };
+  for (int pass = 0;; ++pass) {
+    auto first = std::find_if(destroyQueue_.begin(), destroyQueue_.end(), isDue);
+    if (first == destroyQueue_.end()) break;
+    if (pass == kMaxPasses) {
+      SceneObject* next = resolve(first->id);
+      warn((next ? next->path() + ": " : std::string()) + "destruction still asked for after " +
+           std::to_string(kMaxPasses) + " passes in one frame; the rest waits for the next frame");
+      break;
+    }
+    std::vector<ObjectId> due;
+    std::erase_if(destroyQueue_, [&](const PendingDestroy& d) {
+      if (!isDue(d)) return false;
+      due.push_back(d.id);
+      return true;
+    });
+    for (ObjectId id : due)
+      if (SceneObject* o = resolve(id)) destroyNow(*o);
+  }
   // Each parent that lost children is cleaned once, so destroying many
   // children of one parent stays linear.
   for (SceneObject* p : shrunkParents_) {
@@ -109,6 +130,8 @@ void World::runDestruction() {
   }
   shrunkParents_.clear();
   flushFreed();
+  std::erase_if(toWithdraw_, [&](ObjectId id) { return !resolve(id); });
+  physics_->forgetWithdrawn();
 }
 
 void World::destroyNow(SceneObject& object) {
@@ -136,17 +159,30 @@ void World::destroy(SceneObject& object, float delay) {
   destroyQueue_.push_back({object.id_, due});
   if (delay > 0 || object.destroyRequested_) return;
   object.destroyRequested_ = true;
-  // Out of the physics world at once: a frame of several steps must give
-  // the same hits as one step a frame, so it meets no later contact, query
-  // or step; the object itself goes at the end of the frame.
+  // It stays in the physics for the rest of the step it was asked in (every
+  // contact of that step still reaches it and comes from it) and leaves it
+  // before the next step, so no result depends on how many steps a frame
+  // holds. Lookups and queries see it until it is freed at the end of the
+  // frame.
   if (object.staged_ || object.isTemplate_) return;
+  toWithdraw_.push_back(object.id_);
+}
+
+void World::withdrawRequested() {
+  if (toWithdraw_.empty()) return;
+  std::vector<ObjectId> list = std::exchange(toWithdraw_, {});
   std::vector<SceneObject*> subtree;
-  collectSubtree(object, subtree);
-  for (SceneObject* o : subtree) {
-    o->withdrawn_ = true;
-    for (Behaviour* b : o->behaviours_) b->withdrawn_ = true;
+  for (ObjectId id : list) {
+    SceneObject* object = resolve(id);
+    if (!object || object->withdrawn_) continue;
+    subtree.clear();
+    collectSubtree(*object, subtree);
+    for (SceneObject* o : subtree) {
+      o->withdrawn_ = true;
+      for (Behaviour* b : o->behaviours_) b->withdrawn_ = true;
+    }
+    physics_->withdraw(*object);
   }
-  physics_->withdraw(object);
 }
 
 void World::unloadScene() {
@@ -167,6 +203,8 @@ void World::unloadScene() {
   }
   flushFreed();
   destroyQueue_.clear();
+  toWithdraw_.clear();
+  physics_->forgetWithdrawn();
   firstFrameQueue_.clear();
 }
 

@@ -100,21 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         StaySource{"RadiationSparesHealthS", "RadiationDamage", true, "Player", "HealthS", 0}),
     RowName());
 
-TEST(PlayerHealth, TwoContactsInOneStepAtOneHealthCountOneDeath) {
+TEST(PlayerHealth, TwoContactsInOneStepAtOneHealthCountTwoDeaths) {
   std::string objects =
       restingBody("Player", "Player", pool("Health", 1, 100)) + "," + floorWith("Floor", "") +
       R"(,{"name":"Left","position":[-0.9,0.5],"components":[{"class":"BoxCollider","size":[0.8,1]},)"
       R"({"class":"Damage","collisionTag":"Player"}]})"
       R"(,{"name":"Right","position":[0.9,0.5],"components":[{"class":"BoxCollider","size":[0.8,1]},)"
-      R"({"class":"Damage","collisionTag":"Player"}]})";
+      R"({"class":"Damage","collisionTag":"Player"}]})"
+      R"(,{"name":"Deaths","components":[{"class":"Label"},{"class":"DieCounter"}]})";
   TestWorld t({scene(objects), plain("Menu"), plain("Defeat")});
   t.start();
   EventCount deaths(HealthEvents::updateDieCounter);
   t.frame(kStep);
-  EXPECT_EQ(deaths.total, 1) << "the player destroyed by the first contact meets no second";
-  EXPECT_EQ(t.world().scenes().requestCount(), 1);
+  EXPECT_EQ(deaths.total, 2) << "the player asked to be destroyed still meets the second";
+  EXPECT_EQ(t.world().scenes().requestCount(), 2);
   EXPECT_EQ(t.world().scenes().ActiveIndex(), 2);
-  EXPECT_EQ(t.find("Player"), nullptr);
+  EXPECT_EQ(t.prefs().ReadInt("Die"), 2) << "both counted by the DieCounter, stored as it went";
 }
 
 TEST(PlayerHealth, HealPastTheMaximumShowsAFullBarUntilAHitBoundsIt) {

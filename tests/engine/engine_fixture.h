@@ -72,6 +72,56 @@ class Killer : public Behaviour {
   }
 };
 
+// Counts the trigger begins it hears, and on each deactivates its own object
+// or, with `hideOther`, the other one.
+class Shy : public Behaviour {
+ public:
+  bool hideOther = false;
+  int32_t heard = 0;
+  void onTriggerBegin(Collider& other) override {
+    ++heard;
+    (hideOther ? other.object() : object()).setActive(false);
+  }
+};
+
+// When its object is disabled (destroyed), asks for `next`'s destruction.
+class Chain : public Behaviour {
+ public:
+  ObjectRef next;
+  void onDisable() override {
+    if (SceneObject* n = next.get()) destroyObject(*n);
+  }
+};
+
+// When its object is disabled (destroyed), copies the template at the path
+// `egg` and asks for the copy's destruction: a chain that never ends.
+class Phoenix : public Behaviour {
+ public:
+  std::string egg;
+  void onDisable() override {
+    if (SceneObject* t = world().findByPath(egg, false))
+      if (SceneObject* c = copy(t, {0, 0, 0})) destroyObject(*c);
+  }
+};
+
+// Every frame and every physics step, notes what a circle one unit below it
+// overlaps and what a ray straight down from it hits first:
+// "<object>.overlap:<name>", ".ray:<name>" (".step-overlap", ".step-ray").
+class Prober : public Behaviour {
+ public:
+  void onFrame() override { probe(""); }
+  void onPhysicsStep() override { probe("step-"); }
+  void probe(const std::string& when) {
+    Physics& physics = world().physics();
+    LayerMask all = world().layers().defaultQueryMask();
+    Vec2 at = object().position().xy();
+    if (Collider* c = physics.overlapCircle({at.x, at.y - 1}, 0.1f, all))
+      journal().push_back(object().name() + "." + when + "overlap:" + c->object().name());
+    if (RayHit hit = physics.raycast(at, {0, -1}, 2, all))
+      journal().push_back(object().name() + "." + when + "ray:" + hit.collider->object().name());
+  }
+};
+
 // Holds references, to check how copies re-point them.
 class Holder : public Behaviour {
  public:
@@ -111,6 +161,10 @@ inline const ClassRegistry& engineTestRegistry() {
     reg.add<Pusher>("Pusher").field("force", &Pusher::force).state("contacts", &Pusher::contacts);
     reg.add<Killer>("Killer").state("kills", &Killer::kills);
     reg.add<Target>("Target").state("hits", &Target::hits);
+    reg.add<Shy>("Shy").field("hideOther", &Shy::hideOther).state("heard", &Shy::heard);
+    reg.add<Chain>("Chain").field("next", &Chain::next);
+    reg.add<Prober>("Prober");
+    reg.add<Phoenix>("Phoenix").field("egg", &Phoenix::egg);
     reg.add<Holder>("Holder")
         .field("inside", &Holder::inside)
         .field("outside", &Holder::outside)

@@ -38,15 +38,16 @@ TEST(Frame, ObjectCreatedMidFrameGetsFirstFrameBeforeItsFrameHook) {
   EXPECT_EQ(got, expected);
 }
 
-TEST(Frame, DestroyedObjectTakesPartInNoLaterContactOfTheStep) {
-  // Two killers overlap one target: both contacts begin in the same step;
-  // the target destroyed by the first meets the second no more.
+TEST(Frame, DestroyedObjectStillTakesPartInTheRestOfTheStep) {
+  // Two killers overlap one target: both contacts begin in the same step, and
+  // the target asked to be destroyed by the first still meets the second.
   EngineWorld w({R"({"objects":[
     {"name":"K1","position":[-0.2,0],"components":[{"class":"Body","gravityScale":0},{"class":"CircleCollider","isTrigger":true},{"class":"Killer"}]},
     {"name":"K2","position":[0.2,0],"components":[{"class":"Body","gravityScale":0},{"class":"CircleCollider","isTrigger":true},{"class":"Killer"}]},
     {"name":"T","components":[{"class":"Body","gravityScale":0},{"class":"CircleCollider","radius":0.3},{"class":"Target"}]}]})"});
   w.frames(1);
-  EXPECT_EQ(w.get<Killer>("K1").kills + w.get<Killer>("K2").kills, 1);
+  EXPECT_EQ(w.get<Killer>("K1").kills, 1);
+  EXPECT_EQ(w.get<Killer>("K2").kills, 1);
   EXPECT_EQ(w.world->findByPath("T"), nullptr) << "gone at the end of the frame";
 }
 

@@ -47,7 +47,9 @@ const LevelRun kLevels[] = {
        // The rifle fires only from frame 900: the first walker fell to the
        // knife, whose strikes are gone 0.1 s after each blow.
        EXPECT_EQ(count(d, "Nozh"), 0);
-       EXPECT_EQ(health(d), 116);  // two heal packs, less a walker's touch before the knife
+       // Two heal packs, less a walker's touch before the knife and the
+       // touch of one shot dead in the step it reached the player.
+       EXPECT_EQ(health(d), 115);
      }},
     {"Small", 12, 470, 12, 1, 4, 1,
      [](const Dump& d) {
