@@ -165,7 +165,6 @@ class alignas(64) SceneObject {
   std::string tag_ = kUntagged;
   int layer_ = 0;
   bool destroyRequested_ = false;
-  bool hasPhysics_ = false;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
   std::vector<Collider*> colliders_;
