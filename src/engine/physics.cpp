@@ -264,8 +264,7 @@ bool Physics::eitherHears(const Collider* a, const Collider* b, uint8_t hook) {
     if (!c) continue;
     if (c->object().contactHooks() & hook) return true;
     if (c->onAncestorBody_)
-      if (const Body* body = c->body(); body && (body->object().contactHooks() & hook))
-        return true;
+      if (const Body* body = c->body(); body && (body->object().contactHooks() & hook)) return true;
   }
   return false;
 }

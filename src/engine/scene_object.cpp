@@ -53,8 +53,8 @@ bool SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   if (parent == parent_) return true;
   for (const SceneObject* up = parent; up; up = up->parent_)
     if (up == this) {
-      world_->warn("\"" + path() + "\" cannot be put under \"" + parent->path() +
-                   "\": that is " + (parent == this ? "itself" : "inside it"));
+      world_->warn("\"" + path() + "\" cannot be put under \"" + parent->path() + "\": that is " +
+                   (parent == this ? "itself" : "inside it"));
       return false;
     }
   SceneObject* oldParent = parent_;
