@@ -71,7 +71,6 @@ class JsonNode {
 
   bool isContainer() const { return type_ == Type::Array || type_ == Type::Object; }
   const std::string& text() const;
-  double numberValue() const;
 
   const std::string* key_ = nullptr;  // set on members of an object
   union {

@@ -267,12 +267,15 @@ void Physics::dispatchContacts() {
 bool Physics::listens(const Pair& pair, bool begin) const {
   uint8_t hook = pair.trigger ? (begin ? kHookTriggerBegin : kHookTriggerStay)
                               : (begin ? kHookCollisionBegin : kHookCollisionStay);
-  for (uintptr_t tag : {pair.a, pair.b}) {
-    Collider* c = colliderOf(tag);
-    if (!c) return false;
+  return eitherHears(colliderOf(pair.a), colliderOf(pair.b), hook);
+}
+
+bool Physics::eitherHears(const Collider* a, const Collider* b, uint8_t hook) {
+  for (const Collider* c : {a, b}) {
+    if (!c) continue;
     if (c->object().contactHooks() & hook) return true;
     if (c->onAncestorBody_)
-      if (Body* body = c->body(); body && (body->object().contactHooks() & hook)) return true;
+      if (const Body* body = c->body(); body && (body->object().contactHooks() & hook)) return true;
   }
   return false;
 }

@@ -234,6 +234,10 @@ class Physics {
   void forgetCollider(uintptr_t tag);
   uintptr_t newColliderTag(Collider* collider);
   Collider* colliderOf(uintptr_t tag) const;
+  // Whether a behaviour on either side of a contact has `hook` (a ClassHooks
+  // bit), on the collider's object or on the body's object it is part of. A
+  // side whose collider is gone (nullptr) hears nothing; the other may.
+  static bool eitherHears(const Collider* a, const Collider* b, uint8_t hook);
 
  private:
   struct ContactListener;

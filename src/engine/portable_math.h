@@ -2,7 +2,7 @@
 // every build. Box2D turns body angles into rotations with sinf/cosf (or
 // sincosf) and back with atan2f; glibc and the page's C library round some of
 // those results differently in the last bit, and a tumbling body then ends a
-// run somewhere else. portable_math.cpp also defines the C functions
+// run somewhere else. portable_math_symbols.cpp defines the C functions
 // themselves with these, so Box2D's calls (in its shared library too) and
 // ours all land here: a scene plays to the same dump natively and in the page.
 //

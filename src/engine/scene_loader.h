@@ -41,7 +41,6 @@ class SceneLoader {
   void setSource(const SceneSource* source) { source_ = source; }
   const SceneSource* source() const { return source_; }
   std::optional<int> takePending() { return std::exchange(pending_, std::nullopt); }
-  bool hasPending() const { return pending_.has_value(); }
   void setActive(int index);
 
  private:

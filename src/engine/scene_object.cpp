@@ -49,8 +49,14 @@ SceneObject* SceneObject::child(std::string_view name) const {
   return nullptr;
 }
 
-void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
-  if (parent == parent_) return;
+bool SceneObject::setParent(SceneObject* parent, bool keepWorld) {
+  if (parent == parent_) return true;
+  for (const SceneObject* up = parent; up; up = up->parent_)
+    if (up == this) {
+      world_->warn("\"" + path() + "\" cannot be put under \"" + parent->path() + "\": that is " +
+                   (parent == this ? "itself" : "inside it"));
+      return false;
+    }
   SceneObject* oldParent = parent_;
   bool wasActive = activeInHierarchy();
   Vec3 worldPos = position();
@@ -74,6 +80,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (p)
       for (auto& c : p->components_)
         if (c->attached_) c->onChildrenChanged();
+  return true;
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {

@@ -43,7 +43,9 @@ class alignas(64) SceneObject {
   const std::vector<SceneObject*>& children() const { return children_; }
   SceneObject* child(std::string_view name) const;
   // Re-parents; keepWorld keeps the world placement, else the local one.
-  void setParent(SceneObject* parent, bool keepWorld);
+  // Refused (false, with a warning) when `parent` is this object or inside
+  // it: the tree would close into a ring that no walk over it leaves.
+  bool setParent(SceneObject* parent, bool keepWorld);
 
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p);
@@ -165,7 +167,6 @@ class alignas(64) SceneObject {
   std::string tag_ = kUntagged;
   int layer_ = 0;
   bool destroyRequested_ = false;
-  bool hasPhysics_ = false;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
   std::vector<Collider*> colliders_;

@@ -95,7 +95,6 @@ class World {
 
   // --- Services -----------------------------------------------------------
   PrefStore& prefs() { return *prefs_; }
-  void setPrefs(PrefStore& prefs) { prefs_ = &prefs; }
   SceneLoader& scenes() { return scenes_; }
   Physics& physics() { return *physics_; }
   Layers& layers() { return layers_; }
@@ -118,7 +117,6 @@ class World {
   double gameTime() const { return gameTime_; }
   // Game time that passed since the previous frame (0 while time scale is 0).
   float deltaTime() const { return deltaTime_; }
-  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
 
   // --- Frames -------------------------------------------------------------
   // Loads the scene at `index` now (start-up; tests). Throws on a broken scene.
@@ -323,7 +321,6 @@ class World {
   double gameTime_ = 0;
   double physicsDebt_ = 0;
   float deltaTime_ = 0;
-  float unscaledDeltaTime_ = 0;
 };
 
 }  // namespace horde

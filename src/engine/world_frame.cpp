@@ -33,7 +33,6 @@ void World::buildScene(int index) {
 
 void World::runFrame(float dt) {
   ++frame_;
-  unscaledDeltaTime_ = dt;
   deltaTime_ = dt * timeScale();
   gameTime_ += deltaTime_;
   // Behaviours started since the last frame are ready before any input.

@@ -41,7 +41,6 @@ class Renderer {
     text_.sweep();
     batch_.endFrame();
   }
-  const TextCache<TextTexture>& textCache() const { return text_; }
 
  private:
   void drawSky(World& world);

@@ -42,7 +42,6 @@ class SpriteBank {
   // nullptr for an unknown name, without a report (optional pictures).
   const SpriteTexture* lookup(const std::string& name) const;
   size_t size() const { return sprites_.size(); }
-  size_t pages() const { return pages_.size(); }
   // Each atlas page with a copy of its pixels.
   const std::vector<std::pair<SDL_Texture*, SDL_Surface*>>& pagePixels() const { return pixels_; }
   const Dressing& dressing() const { return dressing_; }

@@ -41,7 +41,6 @@ class SpriteBatch {
   int calls() const { return calls_; }
   int quads() const { return quads_; }
   void resetCounts() { calls_ = quads_ = 0; }
-  size_t readyCopies() const { return ready_.size(); }
 
  private:
   struct Key {

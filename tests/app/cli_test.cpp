@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/sim.h"
 #include "app_fixture.h"
+#include "content/input_script.h"
+#include "content/state_dump.h"
 #include "frontend/play.h"
 
 namespace horde::test {
@@ -156,9 +159,49 @@ INSTANTIATE_TEST_SUITE_P(Cli, Help, ::testing::ValuesIn(kHelp),
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::optional<PlayOptions> played;
-int recordPlay(const PlayOptions& options, WorldSetUp) {
+WorldSetUp playedSetUp;
+int recordPlay(const PlayOptions& options, WorldSetUp setUp) {
   played = options;
+  playedSetUp = std::move(setUp);
   return 0;
+}
+
+// The window program gets the set-up sim uses: a scene the order lacks is
+// refused before the window would run, with sim's message, and the world
+// it is handed plays to the same end state as sim's with the same options.
+TEST(Cli, TheWindowGetsTheWorldSetUpThatSimUses) {
+  played.reset();
+  Outcome bad = cli({"play", "--data", HORDE_SOURCE_DATA, "--prefs", ":memory:", "--scene", "17"},
+                    PlayHost{&recordPlay});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("17 scenes (0-16)"), std::string::npos) << bad.err;
+  EXPECT_FALSE(played) << "refused before the window runs";
+
+  // The shop's loot case spins by the seed.
+  ASSERT_EQ(cli({"play", "--data", HORDE_SOURCE_DATA, "--prefs", ":memory:", "--scene", "3",
+                 "--seed", "7", "--input", HORDE_SOURCE_DATA "/samples/shop3.input.json"},
+                PlayHost{&recordPlay})
+                .code,
+            0);
+  ASSERT_TRUE(playedSetUp);
+  RunWorld run = playedSetUp();
+  World& world = *run.world;
+  ScriptPlayer script(readInputScript(played->world.inputScript));
+  world.start(played->world.scene);
+  for (uint64_t f = 1; f <= 600; ++f) {
+    script.queueFrame(f, world.input());
+    world.runFrame(static_cast<float>(1.0 / 60));
+  }
+  const std::string windowDump = dumpWorld(world).dump();
+  run = {};
+
+  SimOptions sim;
+  sim.dataDir = HORDE_SOURCE_DATA;
+  sim.scene = 3;
+  sim.seed = 7;
+  sim.inputScript = played->world.inputScript;
+  sim.frames = 600;
+  EXPECT_EQ(windowDump, runSim(sim).dump());
 }
 
 TEST(Cli, PlayHandsEveryOptionToTheWindow) {

@@ -184,3 +184,42 @@ TEST(Frame, AColliderThatAppearsOnARestingBodyIsTouched) {
 
 }  // namespace
 }  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+// Who hears a contact: a behaviour on either side, on the collider's object
+// or on the object whose body the collider is part of. A side whose collider
+// is gone hears nothing, and the other side is still asked.
+TEST(Frame, AContactIsHeardByEitherSideEvenWhenOneColliderIsGone) {
+  EngineWorld w({R"({"objects":[
+    {"name":"Loud","components":[{"class":"CircleCollider","isTrigger":true},{"class":"Target"}]},
+    {"name":"Quiet","position":[5,0],"components":[{"class":"CircleCollider"}]},
+    {"name":"Carrier","position":[10,0],"components":[{"class":"Body","gravityScale":0},
+      {"class":"Target"}],
+     "children":[{"name":"Part","components":[{"class":"CircleCollider"}]}]}]})"});
+  const Collider* loud = w.at("Loud").get<Collider>();
+  const Collider* quiet = w.at("Quiet").get<Collider>();
+  const Collider* part = w.at("Carrier/Part").get<Collider>();
+  ASSERT_TRUE(loud && quiet && part);
+  struct Case {
+    const Collider* a;
+    const Collider* b;
+    uint8_t hook;
+    bool heard;
+  };
+  const Case cases[] = {
+      {loud, quiet, kHookTriggerBegin, true},       {quiet, loud, kHookTriggerBegin, true},
+      {nullptr, loud, kHookTriggerBegin, true},     {loud, nullptr, kHookTriggerBegin, true},
+      {nullptr, part, kHookTriggerBegin, true},     {quiet, nullptr, kHookTriggerBegin, false},
+      {nullptr, nullptr, kHookTriggerBegin, false}, {quiet, quiet, kHookTriggerBegin, false},
+      {loud, quiet, kHookCollisionBegin, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Physics::eitherHears(c.a, c.b, c.hook), c.heard)
+        << (c.a ? c.a->object().name() : "gone") << " with "
+        << (c.b ? c.b->object().name() : "gone") << ", hook " << int(c.hook);
+}
+
+}  // namespace
+}  // namespace horde::test

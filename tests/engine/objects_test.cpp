@@ -156,3 +156,39 @@ TEST(Objects, ButtonsShowHideAndToggleObjectsWithoutABehaviour) {
 
 }  // namespace
 }  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+// An object cannot be put under itself or anything inside it: the tree
+// would close into a ring. The move is refused with a warning, the tree
+// stays as it was and the world runs on; other moves still happen.
+TEST(Objects, AnObjectCannotBecomeAChildOfItselfOrOfItsOwnDescendant) {
+  EngineWorld w({R"({"objects":[{"name":"A","children":[{"name":"B","children":[{"name":"C"}]}]},
+    {"name":"D"}]})"});
+  SceneObject& a = w.at("A");
+  SceneObject& b = w.at("A/B");
+  SceneObject& c = w.at("A/B/C");
+  for (SceneObject* parent : {&a, &b, &c}) {
+    size_t warnings = w.world->log().warnings.size();
+    EXPECT_FALSE(a.setParent(parent, true)) << parent->path();
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(w.world->log().warnings.size(), warnings + 1) << parent->path();
+  }
+  EXPECT_NE(w.world->log().warnings.back().find("\"A\" cannot be put under \"A/B/C\""),
+            std::string::npos)
+      << w.world->log().warnings.back();
+  EXPECT_FALSE(b.setParent(&c, false));
+  EXPECT_EQ(c.parent(), &b);
+  EXPECT_EQ(b.children().size(), 1u);
+  EXPECT_EQ(w.world->findByPath("A/B/C"), &c);
+  w.frames(2);
+
+  EXPECT_TRUE(c.setParent(&w.at("D"), true));
+  EXPECT_TRUE(a.setParent(&c, false)) << "C is no longer inside A";
+  EXPECT_EQ(w.world->findByPath("D/C/A/B"), &b);
+  w.frames(2);
+}
+
+}  // namespace
+}  // namespace horde::test
