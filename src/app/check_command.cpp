@@ -6,6 +6,7 @@
 #include "app/command_options.h"
 #include "app/commands.h"
 #include "content/picture_folder.h"
+#include "engine/text_format.h"
 
 namespace horde {
 
@@ -23,15 +24,15 @@ int check(const WorldOptions& o, const CliContext& context) {
       world->discardStaged();
     } catch (const SceneError& e) {
       world->discardStaged();
-      context.err << "error: scene " << i << " (" << order.sceneName(i) << "): " << e.what()
-                  << "\n";
+      context.err << "error: scene " << i << " (" << forTerminal(order.sceneName(i))
+                  << "): " << forTerminal(e.what()) << "\n";
       ++errors;
     }
   }
   // The window's pictures and dressing, read as it reads them before its first frame.
   std::vector<std::string> problems;
   PictureFolder pictures = readPictureFolder(order.dataDir() / "sprites", &problems);
-  for (const std::string& p : problems) context.err << "error: " << p << "\n";
+  for (const std::string& p : problems) context.err << "error: " << forTerminal(p) << "\n";
   if (errors || !problems.empty()) {
     if (errors) context.err << errors << " of " << order.sceneCount() << " scenes have errors\n";
     if (!problems.empty())

@@ -118,7 +118,8 @@ class World {
   void setAudioSink(AudioSink* sink) { audioSink_ = sink; }
   Application& app() { return app_; }
   void quit() { app_.quitRequested = true; }
-  // Opens an outside link (http or https only) in the system browser.
+  // Opens an outside link in the system browser: an http or https link to a host on the
+  // internet only (outsideLinkProblem); any other is refused with a warning.
   void openLink(const std::string& url);
   const ClassRegistry& classes() const { return classes_; }
   WorldLog& log() { return log_; }

@@ -306,3 +306,27 @@ TEST(CheckCommand, FailsOnEveryBrokenPictureAndDressingWithFileAndLine) {
 
 }  // namespace
 }  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+// Text from level files and the store reached the terminal raw: a scene could
+// colour or clear it, a store key forge a line of `horde prefs list`.
+TEST(TerminalOutput, OutsideTextIsEscapedInErrorsAndListings) {
+  DataDir d;
+  d.write("build.json", R"({"scenes":[{"name":"A","file":"scenes/a.json"}]})");
+  d.write("scenes/a.json",
+          R"({"objects":[{"name":"A","components":[{"class":"No\u001b[2J\u202eClass"}]}]})");
+  Outcome r = cli({"check", "--data", d.root.string()});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No\\x1b[2J\\u{202e}Class"), std::string::npos) << r.err;
+
+  std::string store = (d.root / "store.db").string();
+  EXPECT_EQ(cli({"prefs", "--prefs", store, "set", "coins\tint\t999999\nlives", "3"}).code, 0);
+  r = cli({"prefs", "--prefs", store, "list"});
+  EXPECT_EQ(r.out, "coins\\x09int\\x09999999\\x0alives\tint\t3\n");
+}
+
+}  // namespace
+}  // namespace horde::test
