@@ -279,9 +279,9 @@ INSTANTIATE_TEST_SUITE_P(Check, JsonSyntax, ::testing::ValuesIn(kBrokenJson),
 namespace horde::test {
 namespace {
 
-// horde check reads the window's pictures and dressing as the window does: a
-// broken one once passed the check and stopped horde play at start.
-TEST(CheckCommand, FailsOnEveryBrokenPictureAndDressingWithFileAndLine) {
+// horde check reads the window's pictures, dressing and sounds as the window
+// does: a broken one once passed the check and stopped horde play at start.
+TEST(CheckCommand, FailsOnEveryBrokenPictureDressingAndRecipeWithFileAndPlace) {
   DataDir d;
   d.write("build.json", R"({"scenes":[{"name":"A","file":"scenes/a.json"}]})");
   d.write("scenes/a.json", R"({"objects":[{"name":"A"}]})");
@@ -289,19 +289,25 @@ TEST(CheckCommand, FailsOnEveryBrokenPictureAndDressingWithFileAndLine) {
   d.write("sprites/flag.txt", "palette\nk #000000\npixels\nkx\n");
   d.write("sprites/wall.txt", "border nan\npalette\nk #000000\npixels\nk\n");
   d.write("sprites/dressing.json", "{\"looks\": [\n  {\"tag\": \"Z\", \"color\": \"red\"}]}");
+  d.write("sounds/shot.json", R"({"tracks": [{"notes": "C4 X4"}]})");
+  d.write("sounds/coin.json", "{\"notes\": [],\n \"notes\": []}");
   Outcome r = cli({"check", "--data", d.root.string()});
   EXPECT_EQ(r.code, 2);
   for (const char* says : {"sprites/flag.txt:4: pixel 'x' is not in the palette",
                            "sprites/wall.txt:1: expected \"border PIXELS\"",
                            "sprites/dressing.json: $.looks[0].color: \"red\" is not #rrggbb",
-                           "3 picture or dressing files have errors"})
+                           "sounds/shot.json: /tracks/0/notes: note \"X4\"",
+                           "sounds/coin.json:2: /notes: the key \"notes\" is given twice",
+                           "5 picture, dressing or sound files have errors"})
     EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
   d.write("sprites/flag.txt", "palette\nk #000000\npixels\nkk\n");
   d.write("sprites/wall.txt", "palette\nk #000000\npixels\nk\n");
   d.write("sprites/dressing.json", R"({"looks": [{"tag": "Z", "picture": "flag"}]})");
+  d.write("sounds/shot.json", R"({"tracks": [{"notes": "C4 E4"}]})");
+  d.write("sounds/coin.json", R"({"notes": [{"freq": "A5"}]})");
   r = cli({"check", "--data", d.root.string()});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("and 3 pictures are valid"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", 3 pictures and 2 sounds are valid"), std::string::npos) << r.out;
 }
 
 }  // namespace
