@@ -1,4 +1,5 @@
 // `horde check`: every scene of a build order built once, errors listed.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,8 @@
 #include "app/command_options.h"
 #include "app/commands.h"
 #include "content/picture_folder.h"
+#include "content/sound_recipe.h"
+#include "engine/text_format.h"
 
 namespace horde {
 
@@ -23,24 +26,26 @@ int check(const WorldOptions& o, const CliContext& context) {
       world->discardStaged();
     } catch (const SceneError& e) {
       world->discardStaged();
-      context.err << "error: scene " << i << " (" << order.sceneName(i) << "): " << e.what()
-                  << "\n";
+      context.err << "error: scene " << i << " (" << forTerminal(order.sceneName(i))
+                  << "): " << forTerminal(e.what()) << "\n";
       ++errors;
     }
   }
   // The window's pictures and dressing, read as it reads them before its first frame.
   std::vector<std::string> problems;
   PictureFolder pictures = readPictureFolder(order.dataDir() / "sprites", &problems);
-  for (const std::string& p : problems) context.err << "error: " << p << "\n";
+  std::map<std::string, SoundRecipe> sounds =
+      readRecipeFolder(order.dataDir() / "sounds", &problems);
+  for (const std::string& p : problems) context.err << "error: " << forTerminal(p) << "\n";
   if (errors || !problems.empty()) {
     if (errors) context.err << errors << " of " << order.sceneCount() << " scenes have errors\n";
     if (!problems.empty())
-      context.err << problems.size() << " picture or dressing files have errors\n";
+      context.err << problems.size() << " picture, dressing or sound files have errors\n";
     return 2;
   }
   context.out << "ok: " << order.sceneCount() << " scenes of "
-              << (order.dataDir() / o.orderFile).string() << " and " << pictures.images.size()
-              << " pictures are valid\n";
+              << (order.dataDir() / o.orderFile).string() << ", " << pictures.images.size()
+              << " pictures and " << sounds.size() << " sounds are valid\n";
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "content/scene_values.h"
 #include "content/state_dump.h"
 #include "engine/class_registry.h"
+#include "engine/text_format.h"
 #include "engine/world.h"
 #include "game/classes.h"
 
@@ -21,7 +22,7 @@ int describe(const std::string& name, const CliContext& context) {
   const ClassRegistry& reg = gameClasses();
   const ClassInfo* c = reg.find(name);
   if (!c) {
-    context.err << "horde: no class \"" << name << "\"; nearest:";
+    context.err << "horde: no class \"" << forTerminal(name) << "\"; nearest:";
     for (auto& n : reg.nearest(name)) context.err << " " << n;
     context.err << "\n";
     return 2;

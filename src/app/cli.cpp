@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/usage_error.h"
 #include "content/scene_reader.h"
+#include "engine/text_format.h"
 
 namespace horde {
 
@@ -74,13 +75,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::string name = "horde";
     for (const Command& c : commands)
       if (*c.app) name += " " + c.app->get_name();
-    err << name << ": " << e.what() << "\n";
+    err << name << ": " << forTerminal(e.what()) << "\n";
     return 2;
   } catch (const SceneError& e) {
-    err << "horde: error: " << e.what() << "\n";
+    err << "horde: error: " << forTerminal(e.what()) << "\n";
     return 2;
   } catch (const std::exception& e) {
-    err << "horde: " << e.what() << "\n";
+    err << "horde: " << forTerminal(e.what()) << "\n";
     return 2;
   }
 }

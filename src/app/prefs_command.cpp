@@ -13,6 +13,7 @@
 #include "app/world_setup.h"
 #include "content/state_dump.h"
 #include "engine/pref_store.h"
+#include "engine/text_format.h"
 
 namespace horde {
 
@@ -100,47 +101,48 @@ Command addPrefsCommand(CLI::App& cli, const CliContext& context) {
   // Anything else is refused in `run`, with the commands it could have been.
   cmd->require_subcommand(0, 1)->allow_extras();
 
-  return {
-      cmd, [=, &out, &err]() -> int {
-        bool chosen = *list || *get || *set || *setFloat || *clear;
-        if (!cmd->remaining().empty() || !chosen) {
-          std::string what = cmd->remaining().empty() ? "a command is needed"
-                             : chosen ? "\"" + cmd->remaining().front() + "\" was not expected"
-                                      : "unknown command \"" + cmd->remaining().front() + "\"";
-          throw UsageError(what +
-                           "; prefs takes list, get KEY, set KEY VALUE, set-float KEY VALUE "
-                           "or clear");
-        }
-        const std::string& key = line->key;
-        if (*set) {
-          int32_t v = wholeValue(line->value);
-          return storeChange(line->store, journal, err, [&](PrefStore& s) { s.WriteInt(key, v); });
-        } else if (*setFloat) {
-          float v = floatValue(line->value);
-          return storeChange(line->store, journal, err,
-                             [&](PrefStore& s) { s.WriteFloat(key, v); });
-        } else if (*clear) {
-          return storeChange(line->store, journal, err, [](PrefStore& s) { s.ClearAll(); });
-        } else if (*list) {
-          for (const PrefEntry& e :
-               openStore(line->store, journal, PrefStoreAccess::Reader)->Entries()) {
-            out << e.key << (std::holds_alternative<int32_t>(e.value) ? "\tint\t" : "\tfloat\t");
-            printValue(out, e);
-            out << "\n";
-          }
-        } else if (*get) {
-          for (const PrefEntry& e :
-               openStore(line->store, journal, PrefStoreAccess::Reader)->Entries())
-            if (e.key == line->key) {
-              printValue(out, e);
-              out << "\n";
-              return 0;
+  return {cmd, [=, &out, &err]() -> int {
+            bool chosen = *list || *get || *set || *setFloat || *clear;
+            if (!cmd->remaining().empty() || !chosen) {
+              std::string what = cmd->remaining().empty() ? "a command is needed"
+                                 : chosen ? "\"" + cmd->remaining().front() + "\" was not expected"
+                                          : "unknown command \"" + cmd->remaining().front() + "\"";
+              throw UsageError(what +
+                               "; prefs takes list, get KEY, set KEY VALUE, set-float KEY VALUE "
+                               "or clear");
             }
-          err << "horde: no key \"" << line->key << "\"\n";
-          return 1;
-        }
-        return 0;
-      }};
+            const std::string& key = line->key;
+            if (*set) {
+              int32_t v = wholeValue(line->value);
+              return storeChange(line->store, journal, err,
+                                 [&](PrefStore& s) { s.WriteInt(key, v); });
+            } else if (*setFloat) {
+              float v = floatValue(line->value);
+              return storeChange(line->store, journal, err,
+                                 [&](PrefStore& s) { s.WriteFloat(key, v); });
+            } else if (*clear) {
+              return storeChange(line->store, journal, err, [](PrefStore& s) { s.ClearAll(); });
+            } else if (*list) {
+              for (const PrefEntry& e :
+                   openStore(line->store, journal, PrefStoreAccess::Reader)->Entries()) {
+                out << forTerminal(e.key)
+                    << (std::holds_alternative<int32_t>(e.value) ? "\tint\t" : "\tfloat\t");
+                printValue(out, e);
+                out << "\n";
+              }
+            } else if (*get) {
+              for (const PrefEntry& e :
+                   openStore(line->store, journal, PrefStoreAccess::Reader)->Entries())
+                if (e.key == line->key) {
+                  printValue(out, e);
+                  out << "\n";
+                  return 0;
+                }
+              err << "horde: no key \"" << forTerminal(line->key) << "\"\n";
+              return 1;
+            }
+            return 0;
+          }};
 }
 
 }  // namespace horde

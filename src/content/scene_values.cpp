@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "content/scene_reader.h"
-#include "content/strict_utf8.h"
+#include "engine/text_format.h"
 #include "engine/world.h"
 
 namespace horde {

@@ -219,6 +219,16 @@ void writeLog(JsonStream& out, const WorldLog& log) {
     out.endObject();
   }
   out.endArray();
+  if (log.soundsEarlier > 0) {
+    out.key("soundsEarlier");
+    out.beginObject();
+    out.field("count", log.soundsEarlier);
+    out.key("clips");
+    out.beginObject();
+    for (const auto& [clip, count] : log.soundsEarlierClip) out.field(clip, count);
+    out.endObject();
+    out.endObject();
+  }
   out.key("links");
   out.beginArray();
   for (const auto& l : log.links) {

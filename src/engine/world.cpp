@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/outside_link.h"
+#include "engine/text_format.h"
+
 namespace horde {
 
 World::World(PrefStore& prefs, const ClassRegistry& classes)
@@ -22,7 +25,7 @@ World::~World() {
 }
 
 void World::warn(const std::string& message) {
-  std::fprintf(stderr, "horde: warning: %s\n", message.c_str());
+  std::fprintf(stderr, "horde: warning: %s\n", forTerminal(message).c_str());
   log_.addWarning(message);
 }
 
@@ -46,11 +49,9 @@ void World::setListener(float volume, bool paused) {
 }
 
 void World::openLink(const std::string& url) {
-  bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  bool clean =
-      std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
-  if (!web || !clean) {
-    warn("outside link refused (only plain http/https links open): \"" + url + "\"");
+  if (std::string problem = outsideLinkProblem(url); !problem.empty()) {
+    warn("outside link refused (" + problem + "; only http/https links to a host on the " +
+         "internet open): \"" + url + "\"");
     return;
   }
   log_.addLink({frame_, url});

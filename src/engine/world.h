@@ -65,7 +65,20 @@ struct WorldLog {
   size_t recentLimit = 0;  // 0: keep everything
 
   void addLoad(Load load) { append(loads, std::move(load)); }
-  void addSound(Sound sound) { append(sounds, std::move(sound)); }
+  // Without recentLimit the sounds keep their latest kSoundsKept to 2 * kSoundsKept entries
+  // and count the older ones by clip (a sim of a million frames played millions of them).
+  static constexpr size_t kSoundsKept = 4096;
+  uint64_t soundsEarlier = 0;                         // sounds no longer listed
+  std::map<std::string, uint64_t> soundsEarlierClip;  // the same, by clip
+  void addSound(Sound sound) {
+    if (recentLimit == 0 && sounds.size() >= 2 * kSoundsKept) {
+      auto cut = sounds.end() - static_cast<std::ptrdiff_t>(kSoundsKept);
+      for (auto it = sounds.begin(); it != cut; ++it) ++soundsEarlierClip[it->clip];
+      soundsEarlier += static_cast<uint64_t>(cut - sounds.begin());
+      sounds.erase(sounds.begin(), cut);
+    }
+    append(sounds, std::move(sound));
+  }
   void addLink(Link link) { append(links, std::move(link)); }
   void addWarning(const std::string& message);
 
@@ -106,7 +119,8 @@ class World {
   void setAudioSink(AudioSink* sink) { audioSink_ = sink; }
   Application& app() { return app_; }
   void quit() { app_.quitRequested = true; }
-  // Opens an outside link (http or https only) in the system browser.
+  // Opens an outside link in the system browser: an http or https link to a host on the
+  // internet only (outsideLinkProblem); any other is refused with a warning.
   void openLink(const std::string& url);
   const ClassRegistry& classes() const { return classes_; }
   WorldLog& log() { return log_; }

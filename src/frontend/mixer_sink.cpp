@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -15,17 +13,13 @@ namespace horde::frontend {
 namespace fs = std::filesystem;
 
 SoundBank::SoundBank(const fs::path& folder, bool background) {
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return;
-  for (auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.path().extension() != ".json") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+  // Every recipe is read now, before the first frame: a broken one stops the start with its
+  // file and place, never a session at whatever frame its sound is first wanted.
+  for (auto& [name, recipe] : readRecipeFolder(folder)) {
     auto e = std::make_unique<Entry>();
-    e->text = text.str();
-    e->file = "sounds/" + entry.path().filename().string();
-    entries_[entry.path().stem().string()] = std::move(e);
+    e->recipe = std::move(recipe);
+    e->file = "sounds/" + name + ".json";
+    entries_[name] = std::move(e);
   }
   if (background && !entries_.empty()) worker_ = std::thread([this] { renderAll(); });
 }
@@ -37,7 +31,7 @@ SoundBank::~SoundBank() {
 
 void SoundBank::render(Entry& e) {
   try {
-    e.wav = recipeToWav(e.text, e.file);
+    e.wav = encodeWav(synthesize(e.recipe));
   } catch (const std::exception& error) {
     e.broken = true;
     std::lock_guard<std::mutex> lock(errorLock_);

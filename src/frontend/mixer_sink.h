@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/sound_recipe.h"
 #include "engine/audio.h"
 
 namespace horde::frontend {
@@ -32,7 +33,8 @@ namespace horde::frontend {
 // worker got to it is rendered there and then (once either way).
 class SoundBank {
  public:
-  // Reads the recipe files now; with `background` off nothing renders until asked for.
+  // Reads every recipe file now (SceneError for a broken one); with `background` off nothing
+  // renders until asked for.
   explicit SoundBank(const std::filesystem::path& folder, bool background = true);
   ~SoundBank();
   SoundBank(const SoundBank&) = delete;
@@ -40,15 +42,14 @@ class SoundBank {
 
   // The sound's WAV data; nullptr for an unknown name or a broken recipe.
   const std::vector<uint8_t>* wav(const std::string& name);
-  // The first broken recipe's error (file, path in it, what was expected) once
-  // rendering has come to it; empty while none is known.
+  // The first recipe that could not be rendered (all were read at start); empty while none.
   std::string error() const;
   // Renders every recipe not yet rendered (the worker's job, in the caller's thread).
   void renderAll();
 
  private:
   struct Entry {
-    std::string text;
+    SoundRecipe recipe;
     std::string file;  // as shown in errors: "sounds/shot.json"
     std::once_flag once;
     std::vector<uint8_t> wav;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "engine/text_format.h"
 #include "frontend/play_page.h"
 #include "frontend/play_session.h"
 
@@ -16,7 +17,7 @@ using frontend::PlaySession;
 namespace {
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "horde play: %s\n", message.c_str());
+  std::fprintf(stderr, "horde play: %s\n", forTerminal(message).c_str());
   return 1;
 }
 

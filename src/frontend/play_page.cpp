@@ -1,5 +1,7 @@
 #include "frontend/play_page.h"
 
+#include "engine/text_format.h"
+
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -39,11 +41,11 @@ void end(PageRun* run, int code) {
   current = nullptr;
   std::string error;
   if (!run->session->finish(error)) {
-    std::fprintf(stderr, "horde play: %s\n", error.c_str());
+    std::fprintf(stderr, "horde play: %s\n", forTerminal(error).c_str());
     code = 1;
   }
   if (!run->session->failure().empty()) {
-    std::fprintf(stderr, "horde play: %s\n", run->session->failure().c_str());
+    std::fprintf(stderr, "horde play: %s\n", forTerminal(run->session->failure()).c_str());
     code = 1;
   }
   delete run;  // after the messages: the session may add where a recording went
@@ -69,7 +71,7 @@ void frame(void* arg) {
       });
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "horde play: %s\n", e.what());
+    std::fprintf(stderr, "horde play: %s\n", forTerminal(e.what()).c_str());
     end(run, 1);
   }
 }
@@ -89,7 +91,7 @@ void stillFrame(void* arg) {
       if (Module.onStill) Module.onStill();
     });
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "horde play: %s\n", e.what());
+    std::fprintf(stderr, "horde play: %s\n", forTerminal(e.what()).c_str());
     emscripten_cancel_main_loop();
     tellPage(1);
   }
@@ -102,7 +104,7 @@ void pumpNow(PageRun* run) {
   try {
     run->session->pump();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "horde play: %s\n", e.what());
+    std::fprintf(stderr, "horde play: %s\n", forTerminal(e.what()).c_str());
     end(run, 1);
   }
 }
@@ -119,7 +121,7 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void* a
   try {
     if (e->hidden && !s.suspended() && !s.finished()) s.step();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "horde play: %s\n", error.what());
+    std::fprintf(stderr, "horde play: %s\n", forTerminal(error.what()).c_str());
     end(run, 1);
     return false;
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "content/build_order.h"
+#include "engine/text_format.h"
 #include "frontend/render_choice.h"
 #include "frontend/window_identity.h"
 
@@ -124,7 +125,7 @@ void PlaySession::open() {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
       mixer_ = std::make_unique<MixerSink>(*sounds_);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "horde: playing without sound: %s\n", e.what());
+      std::fprintf(stderr, "horde: playing without sound: %s\n", forTerminal(e.what()).c_str());
     }
   }
   times_.mark("mixer");
@@ -144,7 +145,7 @@ PlaySession::~PlaySession() {
       std::fprintf(stderr, "horde play: the recording so far is in %s\n",
                    options_.recordScript.c_str());
     else
-      std::fprintf(stderr, "horde play: %s\n", error.c_str());
+      std::fprintf(stderr, "horde play: %s\n", forTerminal(error).c_str());
   }
   close();
 }

@@ -322,9 +322,9 @@ INSTANTIATE_TEST_SUITE_P(Check, JsonSyntax, ::testing::ValuesIn(kBrokenJson),
 namespace horde::test {
 namespace {
 
-// horde check reads the window's pictures and dressing as the window does: a
-// broken one once passed the check and stopped horde play at start.
-TEST(CheckCommand, FailsOnEveryBrokenPictureAndDressingWithFileAndLine) {
+// horde check reads the window's pictures, dressing and sounds as the window
+// does: a broken one once passed the check and stopped horde play at start.
+TEST(CheckCommand, FailsOnEveryBrokenPictureDressingAndRecipeWithFileAndPlace) {
   DataDir d;
   d.write("build.json", R"({"scenes":[{"name":"A","file":"scenes/a.json"}]})");
   d.write("scenes/a.json", R"({"objects":[{"name":"A"}]})");
@@ -332,19 +332,49 @@ TEST(CheckCommand, FailsOnEveryBrokenPictureAndDressingWithFileAndLine) {
   d.write("sprites/flag.txt", "palette\nk #000000\npixels\nkx\n");
   d.write("sprites/wall.txt", "border nan\npalette\nk #000000\npixels\nk\n");
   d.write("sprites/dressing.json", "{\"looks\": [\n  {\"tag\": \"Z\", \"color\": \"red\"}]}");
+  d.write("sounds/shot.json", R"({"tracks": [{"notes": "C4 X4"}]})");
+  d.write("sounds/coin.json", "{\"notes\": [],\n \"notes\": []}");
   Outcome r = cli({"check", "--data", d.root.string()});
   EXPECT_EQ(r.code, 2);
   for (const char* says : {"sprites/flag.txt:4: pixel 'x' is not in the palette",
                            "sprites/wall.txt:1: expected \"border PIXELS\"",
                            "sprites/dressing.json: $.looks[0].color: \"red\" is not #rrggbb",
-                           "3 picture or dressing files have errors"})
+                           "sounds/shot.json: /tracks/0/notes: note \"X4\"",
+                           "sounds/coin.json:2: /notes: the key \"notes\" is given twice",
+                           "5 picture, dressing or sound files have errors"})
     EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
   d.write("sprites/flag.txt", "palette\nk #000000\npixels\nkk\n");
   d.write("sprites/wall.txt", "palette\nk #000000\npixels\nk\n");
   d.write("sprites/dressing.json", R"({"looks": [{"tag": "Z", "picture": "flag"}]})");
+  d.write("sounds/shot.json", R"({"tracks": [{"notes": "C4 E4"}]})");
+  d.write("sounds/coin.json", R"({"notes": [{"freq": "A5"}]})");
   r = cli({"check", "--data", d.root.string()});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("and 3 pictures are valid"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", 3 pictures and 2 sounds are valid"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace horde::test
+
+namespace horde::test {
+namespace {
+
+// Text from level files and the store reached the terminal raw: a scene could
+// colour or clear it, a store key forge a line of `horde prefs list`.
+TEST(TerminalOutput, OutsideTextIsEscapedInErrorsAndListings) {
+  DataDir d;
+  d.write("build.json", R"({"scenes":[{"name":"A","file":"scenes/a.json"}]})");
+  d.write("scenes/a.json",
+          R"({"objects":[{"name":"A","components":[{"class":"No\u001b[2J\u202eClass"}]}]})");
+  Outcome r = cli({"check", "--data", d.root.string()});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No\\x1b[2J\\u{202e}Class"), std::string::npos) << r.err;
+
+  std::string store = (d.root / "store.db").string();
+  EXPECT_EQ(cli({"prefs", "--prefs", store, "set", "coins\tint\t999999\nlives", "3"}).code, 0);
+  r = cli({"prefs", "--prefs", store, "list"});
+  EXPECT_EQ(r.out, "coins\\x09int\\x09999999\\x0alives\tint\t3\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/json_file.h"
 #include "support/test_world.h"
 
 namespace horde::frontend {
@@ -194,23 +195,30 @@ TEST(MixerLaunch, StoredVolumesApplyBeforeTheMusicIsHeard) {
 
 // A broken recipe is reported with its file and place once rendering gets
 // to it, in the background or on demand; the good ones still play.
-TEST(SoundBankRendering, RendersOnDemandOrInTheBackgroundAndReportsABrokenRecipe) {
+// A broken recipe once ended a session at whatever frame the background
+// renderer reached it; every recipe is read when the bank is made.
+TEST(SoundBankRendering, RefusesABrokenRecipeAtStartAndRendersOnDemandOrInTheBackground) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("horde-sounds-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "good.json") << R"({"notes": [{"freq": 440, "duration": 0.05}]})";
   std::ofstream(dir / "bad.json") << R"({"notes": [{"freq": "H9"}]})";
   for (bool background : {false, true}) {
-    SoundBank bank(dir, background);
-    if (!background) {
-      EXPECT_EQ(bank.error(), "");  // nothing rendered yet
+    try {
+      SoundBank bank(dir, background);
+      ADD_FAILURE() << "a broken recipe was accepted";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("sounds/bad.json: /notes/0/freq"), std::string::npos)
+          << e.what();
     }
+  }
+  fs::remove(dir / "bad.json");
+  for (bool background : {false, true}) {
+    SoundBank bank(dir, background);
     ASSERT_NE(bank.wav("good"), nullptr);
     EXPECT_GT(bank.wav("good")->size(), 44u);
-    EXPECT_EQ(bank.wav("bad"), nullptr);
     EXPECT_EQ(bank.wav("none"), nullptr);
-    EXPECT_NE(bank.error().find("sounds/bad.json"), std::string::npos) << bank.error();
-    EXPECT_NE(bank.error().find("/notes/0/freq"), std::string::npos) << bank.error();
+    EXPECT_EQ(bank.error(), "");
   }
   fs::remove_all(dir);
 }

@@ -22,8 +22,10 @@ TEST(Discord, OpensTheChatLinkOfTheSettings) {
 }
 
 TEST(Discord, RefusesAnythingButAPlainWebLinkAndAMissingSetting) {
-  for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)",
-                          "https://x.example/ ; rm -rf ~", "https://a.example/\n--help"}) {
+  for (const char* bad :
+       {"", "file:///etc/passwd", "javascript:alert(1)", "https://x.example/ ; rm -rf ~",
+        "https://a.example/\n--help", "https://", "http:///etc/passwd", "http://127.0.0.1:631/",
+        "https://a.example/\xc2\x9b", "https://a.example/\xe2\x80\xae"}) {
     SCOPED_TRACE(bad);
     TestWorld t({kScene});
     if (*bad) t.world().app().settings["chatLink"] = bad;
