@@ -46,6 +46,21 @@ TTF_Font* Fonts::at(int size) {
   return font;
 }
 
+int Fonts::fittingSize(const std::string& text, int size, float width, int smallest) {
+  auto wide = [&](int s) {
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(at(s), text.c_str(), &w, &h) == 0 && static_cast<float>(w) > width;
+  };
+  if (size <= smallest || !wide(size)) return size;
+  // Letters widen about in step with the size: start from that guess and step down.
+  int w = 0, h = 0;
+  TTF_SizeUTF8(at(size), text.c_str(), &w, &h);
+  int s = std::clamp(static_cast<int>(static_cast<float>(size) * width / static_cast<float>(w)),
+                     smallest, size - 1);
+  while (s > smallest && wide(s)) --s;
+  return s;
+}
+
 TextTexture Fonts::render(SDL_Renderer* renderer, const std::string& text, const TextStyle& style) {
   if (text.empty()) return {};
   TTF_Font* font = at(style.size);

@@ -27,6 +27,9 @@ class Fonts {
   Fonts& operator=(const Fonts&) = delete;
 
   TTF_Font* at(int size);
+  // The largest size from `size` down to `smallest` at which `text` is at
+  // most `width` wide on one line (`smallest` when even that is wider).
+  int fittingSize(const std::string& text, int size, float width, int smallest);
   // Renders `text` (UTF-8) in `style`, wrapped at style.wrapWidth when set.
   TextTexture render(SDL_Renderer* renderer, const std::string& text, const TextStyle& style);
   const std::string& path() const { return path_; }

@@ -17,6 +17,7 @@ constexpr Rgba kFieldFill{242, 244, 247, 255};
 constexpr Rgba kFieldBorder{107, 122, 138, 255};
 constexpr Rgba kFieldFocus{61, 143, 224, 255};
 constexpr Rgba kFieldText{21, 24, 28, 255};
+constexpr int kSmallestFieldText = 14;  // still easy to read
 constexpr Rgba kPlaceholder{138, 147, 156, 255};
 constexpr Rgba kTextShadow{0, 0, 0, 150};
 constexpr float kUiPixel = 3;  // logical pixels per picture pixel in control borders
@@ -151,9 +152,12 @@ void Renderer::drawTextField(const TextField& f, const LogicalRect& r, uint64_t 
   style.size = static_cast<int>(std::clamp(r.h * 0.5f, 10.0f, 64.0f));
   style.color = empty ? kPlaceholder : kFieldText;
   const std::string& shown = empty ? f.placeholder : f.text;
-  TextTexture& t = text_.get(f, f.revision(), shown, style);
   float pad = std::min(10.0f, r.w / 8);
   float inner = std::max(0.0f, r.w - 2 * pad);
+  // Text that is not being typed, such as the answer a panel puts in the
+  // field, is shown whole in smaller letters rather than cut.
+  if (!f.focused) style.size = fonts_.fittingSize(shown, style.size, inner, kSmallestFieldText);
+  TextTexture& t = text_.get(f, f.revision(), shown, style);
   float textRight = r.x + pad;
   if (t.texture) {
     // Too long to fit: the end of the text shows, where typing goes on.

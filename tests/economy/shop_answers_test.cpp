@@ -1,6 +1,6 @@
-// How the real shop answers the player: the promo panel's message stands
-// beside the field, which keeps only what the player types, and a purchase
-// refused for too little to pay is heard as a refusal.
+// How the real shop answers the player: the promo panel answers in its field, over the typed
+// text, and says nothing to a code already used; a press without enough to pay, or on an item
+// already bought, changes nothing and shows nothing, not even a sound.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,41 +26,52 @@ class ShopAnswers : public ::testing::Test {
     g.world().input().queue(e);
     g.frame();
   }
+  void clearField() { g.object("PromoPanel/Code").get<TextField>()->setText(""); }
   void press(const std::string& path) {
     g.press(path);
     g.frame();
   }
   bool shown(const std::string& path) { return g.world().findByPath(path) != nullptr; }
   std::string field() { return g.object("PromoPanel/Code").get<TextField>()->text; }
-  std::string message() { return g.object("PromoPanel/Message").get<Label>()->text; }
-  int refusals() {
+  // Sounds other than the music and the buttons' own clicks and hovers.
+  static bool fromTheShop(const std::string& clip) {
+    return clip != "music" && clip != "click" && clip != "hover";
+  }
+  int shopSounds() {
     int n = 0;
-    for (const auto& s : g.world().log().sounds) n += s.clip == "refuse";
+    for (const auto& s : g.world().log().sounds) n += fromTheShop(s.clip);
     return n;
   }
 
   GameLevel g{kShop};
 };
 
-TEST_F(ShopAnswers, AWrongCodeIsAnsweredBesideTheFieldAndTheNextCodeStillWorks) {
+TEST_F(ShopAnswers, ThePanelAnswersInTheFieldAndAUsedCodeLeavesTheTypedText) {
   press("ShopUI/PromoOpen");
+  EXPECT_FALSE(shown("PromoPanel/Message")) << "no answer beside the field";
   type("WRONG");
   press("PromoPanel/Check");
-  EXPECT_EQ(message(), "Неверный код!");
-  EXPECT_EQ(field(), "");
+  EXPECT_EQ(field(), "Неверный код!");
 
+  clearField();
   type("MONETY-50");
-  EXPECT_EQ(field(), "MONETY-50");
   press("PromoPanel/Check");
-  EXPECT_EQ(message(), "+50 монет!");
-  EXPECT_EQ(field(), "");
+  EXPECT_EQ(field(), "+50 монет!");
   EXPECT_EQ(g.object("PromoPanel/Coins").get<Label>()->text, "50");
 
-  // The egg code answers in the same place.
+  // Used: nothing changes and nothing is shown.
+  clearField();
+  type("MONETY-50");
+  press("PromoPanel/Check");
+  EXPECT_EQ(field(), "MONETY-50");
+  EXPECT_EQ(g.object("PromoPanel/Coins").get<Label>()->text, "50");
+
+  // The egg code answers in the same field.
+  clearField();
   type("NOT-EGGS");
   press("PromoPanel/EggCheck");
-  EXPECT_EQ(message(), "Неверный код!");
-  EXPECT_EQ(field(), "");
+  EXPECT_EQ(field(), "Неверный код!");
+  EXPECT_EQ(shopSounds(), 0);
 }
 
 struct Purchase {
@@ -78,24 +89,32 @@ const Purchase kPurchases[] = {
 
 class RefusedPurchase : public ShopAnswers, public ::testing::WithParamInterface<Purchase> {};
 
-TEST_P(RefusedPurchase, WithNothingToPayIsHeardAndBuysNothing) {
+TEST_P(RefusedPurchase, WithNothingToPayChangesNothingAndShowsNothing) {
   press(GetParam().page);
   g.frame();
   ASSERT_TRUE(shown(GetParam().buy)) << GetParam().buy;
+  const size_t sounds = g.world().log().sounds.size();
   press(GetParam().buy);
-  EXPECT_EQ(refusals(), 1);
+  EXPECT_EQ(shopSounds(), 0) << "no sound of refusal";
+  EXPECT_LE(g.world().log().sounds.size(), sounds + 1) << "at most the button's click";
   // Pages may store their counters' zeros; nothing is unlocked or counted.
   for (const PrefEntry& e : g.prefs().Entries()) EXPECT_EQ(std::get<int32_t>(e.value), 0) << e.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shop, RefusedPurchase, ::testing::ValuesIn(kPurchases), RowName());
 
-TEST_F(ShopAnswers, APaidPurchaseIsNotRefused) {
-  GameLevel rich(kShop, [](PrefStore& p) { p.WriteInt("coins", 100); });
+TEST_F(ShopAnswers, AnItemAlreadyBoughtIsSilentToAnotherPress) {
+  GameLevel rich(kShop, [](PrefStore& p) { p.WriteInt("coins", 500); });
   rich.press("ShopUI/Pages/Coins/Iron/Buy");
   rich.frame();
   EXPECT_EQ(rich.prefs().ReadInt("IronArmorAccess"), 1);
-  for (const auto& s : rich.world().log().sounds) EXPECT_NE(s.clip, "refuse");
+  EXPECT_EQ(rich.prefs().ReadInt("coins"), 440);
+  // Its buy button is hidden with the price; the operation is still there to be bound.
+  ASSERT_TRUE(rich.world().callOperation(rich.object("ShopUI/Pages/Coins/Iron"), "Shop",
+                                         "OnButtonDown", std::nullopt));
+  rich.frame();
+  EXPECT_EQ(rich.prefs().ReadInt("coins"), 440);
+  for (const auto& s : rich.world().log().sounds) EXPECT_FALSE(fromTheShop(s.clip)) << s.clip;
 }
 
 }  // namespace

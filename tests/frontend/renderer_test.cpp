@@ -150,6 +150,27 @@ const char* kHugeTurnedGround = R"({
   ]
 })";
 
+// The answers a panel puts in a text field are shown whole: the shop's promo field (700 x 60)
+// holds every one at its own size, and a field of 300 shows them in smaller letters that fit.
+TEST(FieldText, AnAnswerIsFittedToTheFieldNotCut) {
+  Fonts fonts;
+  const char* answers[] = {"АВП можно разблокировать!", "+150 алмазов!", "+50 монет!",
+                           "Секретное достижение!",     "Неверный код!", "+200 монет!"};
+  for (const char* a : answers) {
+    EXPECT_EQ(fonts.fittingSize(a, 30, 680, 14), 30) << a;
+    const int s = fonts.fittingSize(a, 30, 300, 14);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(fonts.at(s), a, &w, &h);
+    EXPECT_LE(w, 300) << a << " at " << s;
+    if (s < 30) {
+      TTF_SizeUTF8(fonts.at(s + 1), a, &w, &h);
+      EXPECT_GT(w, 300) << a << ": the largest size that fits";
+    }
+  }
+  EXPECT_LT(fonts.fittingSize("АВП можно разблокировать!", 30, 300, 14), 30);
+  EXPECT_EQ(fonts.fittingSize("АВП можно разблокировать!", 30, 20, 14), 14) << "never below";
+}
+
 class DrawnTurned : public Drawn {
  protected:
   DrawnTurned() : Drawn(kTurnedGround) {}

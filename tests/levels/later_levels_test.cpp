@@ -75,7 +75,7 @@ const LevelRun kLevels[] = {
        EXPECT_EQ(count(d, "ZombieStarsh"), 0);
        EXPECT_GE(stored(d, "eggs"), 1);
      }},
-    {"Poni", 15, 585, 14, 9, 57, 3,
+    {"Poni", 15, 585, 14, 9, 59, 3,
      [](const Dump& d) {
        // The chest at the end of the road led to the bonus reward scene.
        ASSERT_EQ(d["loads"].size(), 2u);

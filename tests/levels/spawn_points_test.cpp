@@ -11,6 +11,7 @@
 
 #include "engine/physics.h"
 #include "frontend/screen_layout.h"
+#include "game/combat/player_health.h"
 #include "game/waves/spawners.h"
 #include "support/game_level.h"
 #include "support/row_name.h"
@@ -92,6 +93,22 @@ TEST(LongRun, PoniReleasesAtTheEdgeOfTheViewAllAlongTheRoad) {
     if (PeriodicSpawner* s = o->get<PeriodicSpawner>(); s && releasesZombies(*s)) {
       EXPECT_LT(releasedAt(*s).right, roadEnd) << o->name() << " releases past the road";
     }
+}
+
+// Poni's spawners are held back by nothing: a player who stays at the start and lets the
+// walkers come (too tough here to be worn down) meets three more every 8.5 s.
+TEST(LongRun, PoniKeepsReleasingWhateverStands) {
+  GameLevel g(15);
+  auto* health = dynamic_cast<HealthPool*>(g.object("Player").findComponent("Health"));
+  ASSERT_NE(health, nullptr);
+  health->health = 1000000;
+  health->maxHealth = 1000000;
+  g.frames(61 * 60);  // seven periods
+  int walkers = 0;
+  for (SceneObject* o : g.world().objects())
+    walkers += o->name() == "Walker" && !o->isTemplate() && o->activeInHierarchy();
+  EXPECT_EQ(walkers, 21);
+  EXPECT_EQ(g.active(), 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, SpawnPoints, ::testing::ValuesIn(kLevelScenes), RowName());

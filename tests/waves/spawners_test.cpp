@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/process_state.h"
+#include "game/classes.h"
 #include "game/combat/damage_sources.h"
 #include "support/row_name.h"
 #include "support/test_world.h"
@@ -70,6 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Period{"SpawnerRock", 65.5}, Period{"SpawnerSpeed", 45},
                       Period{"SpawnerStarsh", 26.5}, Period{"SpawnerVerySpeed", 5}),
     RowName());
+
+// A spawner never stops by itself: however many of its zombies stand, and however many things
+// lie at its point, each period releases one more.
+TEST(Spawner, NeverStopsByItself) {
+  std::string scene = spawnerScene("SpawnerVerySpeed");
+  // A walker with a collider, so what was released piles up at the point.
+  scene.replace(scene.find(R"({"name":"Walker"})"), std::string(R"({"name":"Walker"})").size(),
+                R"({"name":"Walker","components":[{"class":"CircleCollider","radius":0.3}]})");
+  TestWorld t({scene});
+  t.start();
+  EXPECT_EQ(releaseTimes(t, 500).size(), 100u);
+  EXPECT_EQ(t.count("Walker"), 100);
+  EXPECT_EQ(gameClasses().find("SpawnLimit"), nullptr) << "no class holds a spawner back";
+}
 
 TEST(Spawner, PausedTimeIsNotCounted) {
   TestWorld t({spawnerScene("SpawnerVerySpeed")});

@@ -36,7 +36,6 @@ void Bonus::describe(ClassBuilder<Bonus>& b) {
       .field("collisionTag", &Bonus::collisionTag)
       .field("block", &Bonus::block)
       .field("_inputField", &Bonus::inputField)
-      .field("messageText", &Bonus::messageText)
       .field("_promo", &Bonus::promo1)
       .field("_promo2", &Bonus::promo2)
       .field("_promo3", &Bonus::promo3)

@@ -25,8 +25,7 @@ class Bonus : public Behaviour, public BonusEvents {
   // "Player" tag only, and the cover it hides is `blocked`.
   std::string collisionTag;
   ObjectRef block;
-  ComponentRef<TextField> inputField;  // the promo panel's text field
-  ComponentRef<Label> messageText;     // its answer beside the field
+  ComponentRef<TextField> inputField;  // the promo panel's field: the code, then the answer
   std::string promo1;                  // the five codes, in the order Ok tests them
   std::string promo2;
   std::string promo3;

@@ -3,7 +3,6 @@
 #include "engine/class_registry.h"
 #include "engine/physics.h"
 #include "engine/world.h"
-#include "game/economy/promo_answer.h"
 #include "game/progress/progress_keys.h"
 
 namespace horde {
@@ -21,12 +20,12 @@ void ExBonus::Ok2() {
   if (!field) return;
   // An egg code the level designer left empty never matches.
   if (eggPromo.empty() || field->text != eggPromo) {
-    showPromoAnswer(field, messageText.get(), "Неверный код!");
+    field->setText("Неверный код!");
     return;
   }
   updateEggCounter.raise(200);
   prefs.WriteInt(keys::kEggPromoUsed, 1);
-  showPromoAnswer(field, messageText.get(), "+200 монет!");
+  field->setText("+200 монет!");
 }
 
 void ExBonus::describe(ClassBuilder<ExBonus>& b) {
@@ -35,7 +34,6 @@ void ExBonus::describe(ClassBuilder<ExBonus>& b) {
       .field("collisionHeal", &ExBonus::collisionHeal)
       .field("collisionTag", &ExBonus::collisionTag)
       .field("_inputField", &ExBonus::inputField)
-      .field("messageText", &ExBonus::messageText)
       .field("_promo2", &ExBonus::eggPromo)
       .operation("Ok2", &ExBonus::Ok2);
 }

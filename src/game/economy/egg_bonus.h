@@ -20,9 +20,8 @@ class ExBonus : public Behaviour, public ExBonusEvents {
   // Set in the egg templates; the egg neither heals nor tests a tag.
   int32_t collisionHeal = 100;
   std::string collisionTag;
-  ComponentRef<TextField> inputField;
-  ComponentRef<Label> messageText;  // the answer beside the field
-  std::string eggPromo;             // the egg code
+  ComponentRef<TextField> inputField;  // where the code is typed and answered
+  std::string eggPromo;                // the egg code
 
   void onTriggerBegin(Collider& other) override;
   // Confirms the egg code; once redeemed it answers nothing at all.

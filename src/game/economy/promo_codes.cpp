@@ -5,7 +5,6 @@
 
 #include "engine/world.h"
 #include "game/economy/bonus.h"
-#include "game/economy/promo_answer.h"
 #include "game/progress/progress_keys.h"
 
 namespace horde {
@@ -61,7 +60,7 @@ void Bonus::Ok() {
       return;
     }
   }
-  showPromoAnswer(field, messageText.get(), kWrongCode);
+  field->setText(kWrongCode);
 }
 
 void Bonus::Promo1() { redeem(0); }
@@ -78,7 +77,8 @@ void Bonus::redeem(int index) {
     if (r.event) r.event->raise(r.amount);
   if (code.unlocksSecret) writeAccess(prefs, objectName, 1);
   prefs.WriteInt(code.flagKey, 1);
-  showPromoAnswer(inputField.get(), messageText.get(), code.message);
+  // The answer replaces the typed text in the field itself.
+  if (TextField* field = inputField.get()) field->setText(code.message);
 }
 
 }  // namespace horde

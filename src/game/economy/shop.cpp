@@ -47,10 +47,8 @@ void Shop::OnButtonDown() {
   PrefStore& prefs = world().prefs();
   const int32_t amount = prefs.ReadInt(row_.currencyKey);
   if (access != 0) return;
-  if (amount < price) {
-    if (AudioSource* fx = myFx.get()) fx->playOnce(refuseFx);
-    return;
-  }
+  // Too little to pay: nothing changes and nothing is shown.
+  if (amount < price) return;
   if (!row_.opensPanel) writeAccess(prefs, objectName, 1);
   prefs.WriteInt(row_.currencyKey, amount - price);
   if (row_.countsPurchase) updateBuyCounter.raise(1);
@@ -83,7 +81,6 @@ void Shop::describe(ClassBuilder<Shop>& b, const ShopRow& row) {
         .field("objectPrice", &Shop::objectPrice)
         .field(row.amountLabelField, &Shop::amountLabel);
   }
-  b.field("myFx", &Shop::myFx).field("refuseFx", &Shop::refuseFx);
   b.operation("OnButtonDown", &Shop::OnButtonDown);
   if (row.hasClearProgress) b.operation("DeletedProgress", &Shop::DeletedProgress);
 }

@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 
-#include "engine/audio.h"
 #include "engine/behaviour.h"
 #include "engine/handles.h"
 #include "engine/ui.h"
@@ -42,9 +41,6 @@ class Shop : public Behaviour, public ShopEvents {
   ComponentRef<Label> objectPrice;
   ComponentRef<Label> amountLabel;  // CoinCount / AWPCount
   ObjectRef plane;                  // CaseBuy only
-  // Played once on myFx when a purchase is refused for too little to pay.
-  ComponentRef<AudioSource> myFx;
-  SoundClip refuseFx;
 
   void onCreate() override;
   void OnButtonDown();

@@ -7,7 +7,6 @@ namespace horde {
 
 void registerWaves(ClassRegistry& r) {
   r.addRows<PeriodicSpawner>();
-  r.add<SpawnLimit>("SpawnLimit");
   r.add<Timer>("Timer");
   r.addRows<Countdown>();
 }

@@ -1,7 +1,6 @@
 #include "game/waves/spawners.h"
 
 #include "engine/class_registry.h"
-#include "engine/physics.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
 #include "game/progress/progress_keys.h"
@@ -42,42 +41,9 @@ Routine PeriodicSpawner::spawnCycle() {
 }
 
 void PeriodicSpawner::release() {
-  SpawnLimit* limit = object().get<SpawnLimit>();
-  if (limit && !limit->admits(spawnPoint.get())) return;
   // The achievement is earned before the zombie exists.
   if (row_.accessKey) writeAccess(world().prefs(), objectName, 1);
-  SceneObject* zombie = copyAt(zombieTemplate, spawnPoint);
-  if (limit && zombie) limit->track(*zombie);
-}
-
-bool SpawnLimit::admits(const SceneObject* spawnPoint) {
-  std::erase_if(released_, [](const ObjectRef& r) { return !r.get(); });
-  alive = static_cast<int32_t>(released_.size());
-  nearby = 0;
-  if (maxNearby > 0 && spawnPoint) {
-    const Vec3 at = spawnPoint->position();
-    for (SceneObject* o : world().objects()) {
-      if (!o->get<Collider>() || !o->activeInHierarchy()) continue;
-      const Vec3 p = o->position();
-      const float dx = p.x - at.x, dy = p.y - at.y;
-      if (dx * dx + dy * dy <= radius * radius) ++nearby;
-    }
-  }
-  return (maxAlive <= 0 || alive < maxAlive) && (maxNearby <= 0 || nearby < maxNearby);
-}
-
-void SpawnLimit::track(SceneObject& released) {
-  released_.emplace_back(&released);
-  alive = static_cast<int32_t>(released_.size());
-}
-
-void SpawnLimit::describe(ClassBuilder<SpawnLimit>& b) {
-  b.summary("skips its object's spawner releases while maxAlive of its zombies are alive")
-      .field("maxAlive", &SpawnLimit::maxAlive)
-      .field("maxNearby", &SpawnLimit::maxNearby)
-      .field("radius", &SpawnLimit::radius)
-      .state("alive", &SpawnLimit::alive)
-      .state("nearby", &SpawnLimit::nearby);
+  copyAt(zombieTemplate, spawnPoint);
 }
 
 void PeriodicSpawner::describe(ClassBuilder<PeriodicSpawner>& b, const SpawnerRow& row) {

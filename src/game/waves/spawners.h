@@ -8,7 +8,6 @@
 
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/handles.h"
@@ -51,27 +50,6 @@ class PeriodicSpawner : public Behaviour {
   void AccessUpdate();
   void release();
   const SpawnerRow& row_;
-};
-
-// Beside a spawner on its object: its releases are skipped while `maxAlive` of the zombies it
-// released are still alive, or while `maxNearby` colliders (waiting zombies, drops nobody
-// picked up) stand within `radius` of its spawn point. So a level played for hours keeps what
-// waits for the player bounded, and with it the frame time.
-class SpawnLimit : public Behaviour {
- public:
-  int32_t maxAlive = 0;   // 0: no limit
-  int32_t maxNearby = 0;  // 0: no limit
-  float radius = 0;
-  int32_t alive = 0;   // shown in the dump: released and not yet destroyed
-  int32_t nearby = 0;  // shown in the dump: colliders near the spawn point at the last release
-
-  // Whether one more may be released at `spawnPoint` now.
-  bool admits(const SceneObject* spawnPoint);
-  void track(SceneObject& released);
-  static void describe(ClassBuilder<SpawnLimit>& b);
-
- private:
-  std::vector<ObjectRef> released_;
 };
 
 }  // namespace horde
