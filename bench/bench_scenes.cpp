@@ -93,12 +93,7 @@ RawGrid::RawGrid(const Grid& grid) : world(std::make_unique<b2World>(b2Vec2(0, 0
     fd.friction = 0.4f;
     fd.userData.pointer = ++tag;
     body->CreateFixture(&fd);
-    // Mass 1, as our Body sets it.
-    b2MassData md;
-    body->GetMassData(&md);
-    md.I *= 1.0f / md.mass;
-    md.mass = 1;
-    body->SetMassData(&md);
+    Physics::setMass(*body, 1);  // as our Body does
     bodies.push_back(body);
     push.push_back(c.push);
   }
@@ -202,20 +197,6 @@ Ground makeGround(int count) {
 }
 
 namespace {
-// What our Body does to a body's mass after each change of its shapes.
-void setMass(b2Body* body, float m) {
-  b2MassData md;
-  body->GetMassData(&md);
-  if (md.mass > 0) {
-    md.I = md.I * (m / md.mass);
-  } else {
-    md.center = {0, 0};
-    md.I = m * 0.1f;
-  }
-  md.mass = m;
-  body->SetMassData(&md);
-}
-
 void addBox(b2Body* body, float hx, float hy) {
   b2PolygonShape shape;
   shape.SetAsBox(hx, hy, {0, 0}, 0);
@@ -236,7 +217,7 @@ RawGround::RawGround(const Ground& ground) : world(std::make_unique<b2World>(b2V
     def.position = {b.x, b.y};
     def.fixedRotation = true;
     b2Body* body = world->CreateBody(&def);
-    setMass(body, 1);
+    Physics::setMass(*body, 1);
     bodies.push_back(body);
     push.push_back(b.push);
   }
@@ -247,7 +228,7 @@ RawGround::RawGround(const Ground& ground) : world(std::make_unique<b2World>(b2V
   }
   for (b2Body* body : bodies) {
     addBox(body, Ground::kHalfW, Ground::kHalfH);
-    setMass(body, 1);
+    Physics::setMass(*body, 1);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "bench_scenes.h"
+#include "engine/physics.h"
 #include "goals.h"
 
 namespace horde::bench {
@@ -89,6 +90,67 @@ void BM_Step(benchmark::State& state) {
   state.counters["touching"] = static_cast<double>(touching);
 }
 
+// Raw Box2D making and destroying `n` bodies a frame the way a Storm of
+// knives does in our world (a body with no gravity and a circle of mass 1
+// each, where the Storm puts them), then the next step.
+struct RawStorm {
+  b2World world{b2Vec2(0, 0)};
+  std::vector<b2Body*> bodies;
+  int count;
+  explicit RawStorm(int n) : count(n) { bodies.reserve(n); }
+  void step() {
+    world.Step(0.02f, 8, 3);
+    uintptr_t tag = 0;
+    for (int i = 0; i < count; ++i) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position = {static_cast<float>(i % 100) * 2, static_cast<float>(i / 100) * 2};
+      def.gravityScale = 0;
+      b2Body* body = world.CreateBody(&def);
+      Physics::setMass(*body, 1);
+      b2CircleShape shape;
+      shape.m_radius = 0.5f;
+      b2FixtureDef fd;
+      fd.shape = &shape;
+      fd.density = 1;
+      fd.friction = 0.4f;
+      fd.userData.pointer = ++tag;
+      body->CreateFixture(&fd);
+      Physics::setMass(*body, 1);
+      bodies.push_back(body);
+    }
+    for (b2Body* b : bodies) world.DestroyBody(b);
+    bodies.clear();
+  }
+};
+
+// Our Storm (bench_scenes.h) of the same knives against RawStorm.
+void BM_BodyStormVsRaw(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  RawStorm raw(n);
+  OurWorld ours;
+  ours.load(R"({"name":"Storm","gravity":[0,0],"templates":[{"name":"Knife","components":[)"
+            R"({"class":"Body","gravityScale":0},{"class":"CircleCollider"}]}],)"
+            R"("objects":[{"name":"S","components":[{"class":"Storm","what":"#Knife","count":)" +
+            std::to_string(n) + "}]}]}");
+  ours.frame();
+  double rawTime = 0, ourTime = 0;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    raw.step();
+    Clock::time_point t1 = Clock::now();
+    ours.frame();
+    Clock::time_point t2 = Clock::now();
+    rawTime += seconds(t1 - t0);
+    ourTime += seconds(t2 - t1);
+    state.SetIterationTime(seconds(t2 - t0));
+  }
+  double iterations = static_cast<double>(state.iterations());
+  state.counters["raw_us"] = rawTime / iterations * 1e6;
+  state.counters["ours_us"] = ourTime / iterations * 1e6;
+  state.counters["ratio"] = rawTime > 0 ? ourTime / rawTime : 0;
+}
+
 void BM_Ground(benchmark::State& state) {
   Ground ground = makeGround(static_cast<int>(state.range(0)));
   RawGround raw(ground);
@@ -103,6 +165,7 @@ void BM_Ground(benchmark::State& state) {
 BENCHMARK(BM_RawCreate)->Arg(1000)->Arg(2500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OursCreate)->Arg(1000)->Arg(2500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step)->Arg(1000)->Arg(2500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BodyStormVsRaw)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ground)->Arg(1000)->Arg(2500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 std::vector<GoalRow> physicsGoals(const Figures& f) {
@@ -111,6 +174,7 @@ std::vector<GoalRow> physicsGoals(const Figures& f) {
       versusRaw(f, "BM_Step/2500", "frame of 2500 trigger bodies", 1.05),
       versusRaw(f, "BM_Ground/1000", "frame of 1000 boxes on a ground", 1.05),
       versusRaw(f, "BM_Ground/2500", "frame of 2500 boxes on a ground", 1.05),
+      versusRaw(f, "BM_BodyStormVsRaw/2000", "2000 bodies made+destroyed a frame", 1.1),
   };
 }
 HORDE_GOAL_ROWS(10, physicsGoals);

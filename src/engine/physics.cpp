@@ -173,9 +173,12 @@ void Physics::withdraw(SceneObject& root) {
     stack.pop_back();
     for (SceneObject* c : o->children()) stack.push_back(c);
     for (auto& comp : o->components()) {
-      if (auto* body = dynamic_cast<Body*>(comp.get())) {
+      uint8_t kind = owner_.componentKind(*comp);
+      if (kind & World::kBody) {
+        auto* body = static_cast<Body*>(comp.get());
         if (body->body_) disable(body->body_);
-      } else if (auto* col = dynamic_cast<Collider*>(comp.get())) {
+      } else if (kind & World::kCollider) {
+        auto* col = static_cast<Collider*>(comp.get());
         if (col->ownsStaticBody_ && col->hostBody_) {
           disable(col->hostBody_);
         } else if (col->onAncestorBody_ && col->fixture_) {

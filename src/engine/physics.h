@@ -194,6 +194,11 @@ class Physics {
   RayHit raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
 
   b2World& native() { return *world_; }
+  // Gives a dynamic body the mass `mass` whatever its shapes weigh, keeping
+  // the shapes' centre and the inertia's proportion (a body with no shape
+  // turns about its origin). What every Body does after its shapes change;
+  // the raw Box2D baselines of the benchmarks do the same.
+  static void setMass(b2Body& body, float mass);
 
   // Engine internals.
   void step();

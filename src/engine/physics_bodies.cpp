@@ -113,9 +113,12 @@ void Body::onPlacementChanged() { world().physics().markDirty(object()); }
 
 void Body::applyMass() {
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  Physics::setMass(*body_, mass > 0 ? mass : 1.0f);
+}
+
+void Physics::setMass(b2Body& body, float m) {
   b2MassData md;
-  body_->GetMassData(&md);
-  float m = mass > 0 ? mass : 1.0f;
+  body.GetMassData(&md);
   if (md.mass > 0) {
     md.I = md.I * (m / md.mass);
   } else {
@@ -123,7 +126,7 @@ void Body::applyMass() {
     md.I = m * 0.1f;
   }
   md.mass = m;
-  body_->SetMassData(&md);
+  body.SetMassData(&md);
 }
 
 bool Body::acceptRate(Vec2 v, const char* what) const {

@@ -199,6 +199,16 @@ class World {
                      const std::string& operation, std::optional<double> argument);
   void runBindings(const Bindings& bindings);
 
+  // Internal: which engine components a component is (Body, Collider, ...),
+  // found once per class rather than cast for every component.
+  enum ComponentKind : uint8_t { kBody = 1, kCollider = 2, kButton = 4, kAudioSource = 8 };
+  uint8_t componentKind(const Component& c) {
+    const ClassInfo* info = &c.classInfo();
+    if (info->isBehaviour) return 0;
+    if (info != lastKindClass_) findKind(c);
+    return lastKind_;
+  }
+
  private:
   // Engine internals, reached only through these classes' own calls
   // (SceneObject::setActive, Behaviour::startRoutine, AudioSource::play, ...).
@@ -216,6 +226,7 @@ class World {
   // read back later in the same pass places itself and what is below it).
   void placementChanged(SceneObject& object, bool readBack);
   void noteComponent(SceneObject& object, Component& component);
+  void findKind(const Component& c);
   void tagChanged(SceneObject& object, const std::string& oldTag);
   void activeMaybeChanged(SceneObject& object, bool wasActive);
   void logSound(const AudioSource& source, const SoundClip& clip, bool layered);
@@ -324,6 +335,9 @@ class World {
   std::unordered_map<std::string, TagSet> byTag_;
   uint64_t nextStartSeq_ = 1;
   std::vector<SceneObject*> buttonObjects_;              // objects with a Button, in object order
+  std::unordered_map<const ClassInfo*, uint8_t> kinds_;  // componentKind by class
+  const ClassInfo* lastKindClass_ = nullptr;
+  uint8_t lastKind_ = 0;
   std::vector<SceneObject*> placementStack_;             // placementChanged's, capacity kept
   std::vector<SceneObject*> shrunkParents_;              // lost children in this destruction batch
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // freed this frame

@@ -16,7 +16,7 @@ void World::goLive(const std::vector<SceneObject*>& objects) {
     for (SceneObject* o : objects) {
       for (auto& c : o->components_) {
         if (c->classInfo().isBehaviour) continue;
-        if ((dynamic_cast<Body*>(c.get()) != nullptr) != (pass == 0)) continue;
+        if (((componentKind(*c) & kBody) != 0) != (pass == 0)) continue;
         if (!c->attached_) {
           c->attached_ = true;
           c->onAttach();

@@ -89,9 +89,22 @@ Component& World::addComponent(SceneObject& object, const std::string& className
 // What the world keeps per kind of component, noted once when it is added.
 void World::noteComponent(SceneObject& object, Component& c) {
   object.contactHooks_ |= c.classInfo().hooks & kHookContacts;
-  if (!object.body_) object.body_ = dynamic_cast<Body*>(&c);
-  if (auto* collider = dynamic_cast<Collider*>(&c)) object.colliders_.push_back(collider);
-  if (dynamic_cast<Button*>(&c)) object.hasButton_ = true;
+  uint8_t kind = componentKind(c);
+  if (!object.body_ && (kind & kBody)) object.body_ = static_cast<Body*>(&c);
+  if (kind & kCollider) object.colliders_.push_back(static_cast<Collider*>(&c));
+  if (kind & kButton) object.hasButton_ = true;
+}
+
+void World::findKind(const Component& c) {
+  const ClassInfo* info = &c.classInfo();
+  auto [it, fresh] = kinds_.try_emplace(info, 0);
+  if (fresh)
+    it->second = static_cast<uint8_t>((dynamic_cast<const Body*>(&c) ? kBody : 0) |
+                                      (dynamic_cast<const Collider*>(&c) ? kCollider : 0) |
+                                      (dynamic_cast<const Button*>(&c) ? kButton : 0) |
+                                      (dynamic_cast<const AudioSource*>(&c) ? kAudioSource : 0));
+  lastKindClass_ = info;
+  lastKind_ = it->second;
 }
 
 void World::startStaged() {
@@ -140,7 +153,7 @@ void World::freeObject(SceneObject& object) {
       c.onDetach();
       c.attached_ = false;
       if (audioSink_)
-        if (auto* a = dynamic_cast<AudioSource*>(&c)) audioSink_->sourceGone(*a);
+        if (componentKind(c) & kAudioSource) audioSink_->sourceGone(static_cast<AudioSource&>(c));
     }
   }
   // Taken out of the lists in one pass by flushFreed, not one by one.
