@@ -428,9 +428,10 @@ TEST_F(SqlitePrefStoreTest, StoreInAReadOnlyFolderIsReadAndSaysProgressIsNotSave
   }
   const std::string original = readFile(path_);
   fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec);
+  // Read-only for everyone, the test's own user included (when it is not root).
+  fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
   ChildResult child = runWithoutWriteRights([&] {
     auto store = openSqlitePrefStore(path_);
     bool read = store->ReadInt("coins") == 300 && store->ReadFloat("MusicPref") == 0.5f;
@@ -450,7 +451,7 @@ TEST_F(SqlitePrefStoreTest, StoreInAReadOnlyFolderIsReadAndSaysProgressIsNotSave
 
 TEST_F(SqlitePrefStoreTest, AFileThatCannotBeReadSaysTheSystemsReason) {
   openSqlitePrefStore(path_)->WriteInt("coins", 1);
-  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(path_, fs::perms::owner_write);  // nobody reads it, the owner included
   fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::others_exec);
   ChildResult child = runWithoutWriteRights([&] {
     try {
