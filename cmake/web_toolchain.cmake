@@ -1,8 +1,10 @@
 # Compiler settings of the browser build (emscripten), before any target.
 # Errors are exceptions, caught as on the desktop (emscripten leaves catching
-# off by default).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# off by default): WebAssembly's own exceptions, so that code which may throw
+# costs nothing until it does (emscripten's JavaScript-based ones call out of
+# wasm around every such call).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # Debian's emscripten (3.1.6) has libc++ 13, which lacks some of C++20:
 # <coroutine>, std::bit_cast and the floating-point to_chars/from_chars.

@@ -8,6 +8,27 @@
 
 namespace horde::frontend {
 
+namespace {
+
+// libpng reports a failure by longjmp back here: the function holds nothing
+// with a destructor, and nothing in it can throw (the browser build's
+// WebAssembly exceptions and setjmp may not share a function).
+bool encode(png_structp png, png_infop info, FILE* f, int w, int h, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, 0, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
 bool writePng(SDL_Surface* surface, const std::string& path, std::string& error) {
   if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
     error = "cannot write " + path + ": the frame is not ARGB8888";
@@ -25,7 +46,7 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& error)
     error = "cannot write " + path + ": out of memory";
     return false;
   }
-  // RGB rows made before the setjmp, so nothing with a destructor lives across it.
+  // The RGB rows are made here: encode() may hold nothing with a destructor.
   int w = surface->w, h = surface->h;
   std::vector<png_byte> rgb(static_cast<size_t>(w) * h * 3);
   for (int y = 0; y < h; ++y) {
@@ -41,20 +62,11 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& error)
   std::vector<png_bytep> rows(static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = &rgb[static_cast<size_t>(y) * w * 3];
   FILE* f = file.get();
-  if (setjmp(png_jmpbuf(png))) {
+  if (!encode(png, info, f, w, h, rows.data())) {
     png_destroy_write_struct(&png, &info);
     error = "cannot write " + path + ": the PNG encoder failed";
     return false;
   }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 1);
-  png_set_filter(png, 0, PNG_FILTER_SUB);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(f) != 0) {
     error = "cannot write " + path;
