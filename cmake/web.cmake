@@ -38,9 +38,13 @@ target_link_options(horde-page PRIVATE
 file(GLOB_RECURSE HORDE_WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET horde-page APPEND PROPERTY LINK_DEPENDS ${HORDE_WEB_DATA})
 
-# The page itself, copied beside what it loads.
-add_custom_command(
-  OUTPUT "${HORDE_WEB_OUT}/index.html"
-  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${HORDE_WEB_OUT}/index.html"
-  DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
-add_custom_target(horde-page-html ALL DEPENDS "${HORDE_WEB_OUT}/index.html")
+# The page itself beside what it loads, the list of its files (the sizes the
+# loading bar counts, the version the service worker keeps), and each file
+# compressed ahead for the server (web/pack.py; it rewrites only what changed).
+find_program(HORDE_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)  # Debian's, with PIL
+find_program(HORDE_BROTLI brotli)
+add_custom_target(horde-page-files ALL
+  COMMAND "${HORDE_WEB_PYTHON}" "${CMAKE_SOURCE_DIR}/web/pack.py" "${CMAKE_SOURCE_DIR}/web"
+          "${HORDE_WEB_OUT}" "$<$<BOOL:${HORDE_BROTLI}>:${HORDE_BROTLI}>"
+  COMMENT "Laying out the page and compressing its files")
+add_dependencies(horde-page-files horde-page)

@@ -19,6 +19,9 @@ animation frames the game waits for, so a fixed budget sees too little.
     still            wait until a fixed-frame play run has drawn its last frame
     put:NAME=FILE    store FILE's bytes as NAME in the page's progress store in
                      IndexedDB (the page must be loaded; read on its next load)
+    putdir:NAME      store a folder as NAME there
+    putodd:NAME=FILE store FILE's bytes as NAME there with a timestamp that is
+                     a number, not a date
     stored           print the names of the files in that store, one a line
     frame-times      print the ms of each pass of a timed run (play --still
                      --draw-every-frame) as the page measured them, one pass a
@@ -27,6 +30,7 @@ animation frames the game waits for, so a fixed budget sees too little.
     touchscreen      a touch screen without a mouse from the next load on (reload after it)
     init:JS          JS runs in each page loaded from now on, before the page's own
     insert:TEXT      TEXT as an on-screen keyboard or input method puts it in (no keys)
+    js:JS            run JS in the page
     print:JS         print the value of the expression JS (JSON unless a string), a line
     until:JS         wait until the expression JS is true
     down:ID,X,Y      finger ID lands at X,Y (other fingers stay down)
@@ -34,6 +38,16 @@ animation frames the game waits for, so a fixed budget sees too little.
     visibility:STATE the page is made "hidden" or "visible" (as a tab is switched away or back)
     throttle:KBPS    downloads from now on at KBPS kilobytes a second
     compose:TEXT     an input method's word being composed is now TEXT (not committed)
+    viewport:W,H[,mobile]  the page is W x H CSS pixels from now on (a phone's
+                     screen with "mobile", held upright when H > W)
+    network:KBIT,MS  a link of KBIT kilobits a second each way, MS ms of latency
+    netlog           record every response's status from now on (reload after it)
+    responses        print "STATUS URL" of each response recorded, one a line
+    newtab:URL       open URL in a new tab, which the actions after it act on
+    tab:N            act on tab N (0 is the first) from now on
+    closetab         close the tab acted on, as a player closes it; the first
+                     tab left is acted on next
+    sh:COMMAND       run COMMAND with sh; a failure fails the action
 
 Exit 0 when every action ran; 2 with a message when one failed or timed out.
 """
@@ -69,12 +83,12 @@ STORE_JS = """
     transaction.onerror = () => reject(transaction.error);
   });
   return {
-    put: async (name, base64) => {
+    put: async (name, base64, record) => {
       const db = await open();
       const t = db.transaction('FILE_DATA', 'readwrite');
       const files = t.objectStore('FILE_DATA');
       const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
-      files.put({ timestamp: new Date(), mode: 0o100666, contents: bytes }, dir + '/' + name);
+      files.put(record || { timestamp: new Date(), mode: 0o100666, contents: bytes }, dir + '/' + name);
       return done(t, () => true);
     },
     names: async () => {
@@ -114,12 +128,30 @@ class Browser:
         self.buffer = b""
         self.next_id = 0
         self.session = None
+        self.tabs = []  # [target ID, session ID] of each tab open, in order
+        self.metrics = {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False}
+        self.responses = []  # [status, URL] of each response, after netlog
+        self.open_tab("about:blank")
+
+    def open_tab(self, url):
+        self.session = None
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = self.call("Target.attachToTarget",
                                  {"targetId": target, "flatten": True})["sessionId"]
+        self.tabs.append([target, self.session])
         self.call("Page.enable")
-        self.call("Emulation.setDeviceMetricsOverride",
-                  {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+        self.call("Emulation.setDeviceMetricsOverride", self.metrics)
+        if url != "about:blank":
+            self.call("Page.navigate", {"url": url})
+
+    def close_tab(self):
+        target = next(t for t, s in self.tabs if s == self.session)
+        self.tabs = [t for t in self.tabs if t[0] != target]
+        self.session = None
+        self.call("Target.closeTarget", {"targetId": target})
+        if not self.tabs:
+            raise RuntimeError("closetab: no tab is left")
+        self.session = self.tabs[0][1]
 
     def call(self, method, params=None):
         self.next_id += 1
@@ -141,7 +173,11 @@ class Browser:
                 raise RuntimeError("Chromium closed the pipe")
             self.buffer += chunk
         message, self.buffer = self.buffer.split(b"\0", 1)
-        return json.loads(message)
+        message = json.loads(message)
+        if message.get("method") == "Network.responseReceived":
+            response = message["params"]["response"]
+            self.responses.append([response["status"], response["url"]])
+        return message
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
@@ -235,6 +271,16 @@ def run(url, actions):
                 with open(path, "rb") as f:
                     data = base64.b64encode(f.read()).decode()
                 browser.await_value(STORE_JS + f"put({json.dumps(stored)}, {json.dumps(data)})")
+            elif name == "putdir":
+                record = "{ timestamp: new Date(), mode: 0o40777 }"
+                browser.await_value(STORE_JS + f"put({json.dumps(arg)}, '', {record})")
+            elif name == "putodd":
+                stored, _, path = arg.partition("=")
+                with open(path, "rb") as f:
+                    data = base64.b64encode(f.read()).decode()
+                record = ("{ timestamp: 1234, mode: 0o100666, contents: "
+                          f"Uint8Array.from(atob({json.dumps(data)}), c => c.charCodeAt(0)) }}")
+                browser.await_value(STORE_JS + f"put({json.dumps(stored)}, '', {record})")
             elif name == "frame-times":
                 times = browser.evaluate("Module.frameTimes()")
                 sys.stdout.write("".join(f"{a:.3f} {b:.3f}\n" for a, b in times))
@@ -253,6 +299,8 @@ def run(url, actions):
             elif name == "print":
                 value = browser.evaluate(arg)
                 sys.stdout.write((value if isinstance(value, str) else json.dumps(value)) + "\n")
+            elif name == "js":
+                browser.evaluate(arg)
             elif name == "until":
                 browser.until(arg, arg)
             elif name in ("down", "up"):
@@ -279,6 +327,38 @@ def run(url, actions):
                 browser.call("Network.emulateNetworkConditions", {
                     "offline": False, "latency": 0, "uploadThroughput": -1,
                     "downloadThroughput": int(arg) * 1024})
+            elif name == "viewport":
+                width, height, *kind = arg.split(",")
+                mobile = kind == ["mobile"]
+                browser.metrics = {"width": int(width), "height": int(height),
+                                   "deviceScaleFactor": 3 if mobile else 1, "mobile": mobile}
+                if mobile:
+                    upright = int(height) > int(width)
+                    browser.metrics["screenOrientation"] = {
+                        "type": "portraitPrimary" if upright else "landscapePrimary",
+                        "angle": 0 if upright else 90}
+                browser.call("Emulation.setDeviceMetricsOverride", browser.metrics)
+            elif name == "network":
+                kbit, latency = (int(v) for v in arg.split(","))
+                browser.call("Network.enable")
+                browser.call("Network.emulateNetworkConditions", {
+                    "offline": False, "latency": latency, "uploadThroughput": kbit * 1000 / 8,
+                    "downloadThroughput": kbit * 1000 / 8})
+            elif name == "netlog":
+                browser.call("Network.enable")
+            elif name == "responses":
+                sys.stdout.write("".join(f"{status} {where}\n" for status, where in browser.responses))
+            elif name == "newtab":
+                browser.open_tab(urllib.parse.urljoin(url, arg))
+                time.sleep(0.2)
+            elif name == "tab":
+                browser.session = browser.tabs[int(arg)][1]
+            elif name == "closetab":
+                browser.close_tab()
+                time.sleep(0.2)
+            elif name == "sh":
+                if subprocess.run(["sh", "-c", arg]).returncode != 0:
+                    raise RuntimeError(f"sh: {arg!r} failed")
             elif name == "compose":
                 browser.call("Input.imeSetComposition", {
                     "text": arg, "selectionStart": len(arg), "selectionEnd": len(arg)})

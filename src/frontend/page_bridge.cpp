@@ -10,6 +10,7 @@
 #include "content/state_dump.h"
 #include "frontend/screen_layout.h"
 #include "frontend/ui_navigation.h"
+#include "game/progress/progress_keys.h"
 
 namespace horde::frontend {
 namespace {
@@ -98,11 +99,17 @@ EMSCRIPTEN_KEEPALIVE void horde_page_typed(int erased, int enter) {
   if (enter) pushKey(SDL_SCANCODE_RETURN);
 }
 
+// The stored interface language (0 Russian, 1 English, 2 Ukrainian), -1
+// when none is stored or no game runs: the page's own texts follow it.
+EMSCRIPTEN_KEEPALIVE int horde_page_language() {
+  return connected ? connected->world().prefs().ReadInt(horde::keys::kLanguage, -1) : -1;
+}
+
 // Sets Module.hordeLastState to the game as a player would check it, as
-// JSON: the world's frame, hidden or not, the listener, the sound (running
-// or held back by the browser, effects sounding and dropped), the
-// buttons a finger could press (in page pixels), and with `withWorld` the
-// whole world as `horde sim` dumps it.
+// JSON: the world's frame, hidden or not, the stored language, the listener,
+// the sound (running or held back by the browser, effects sounding and
+// dropped), the buttons a finger could press and the game's screen (in page
+// pixels), and with `withWorld` the whole world as `horde sim` dumps it.
 EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
   nlohmann::ordered_json out;
   if (connected) {
@@ -112,6 +119,7 @@ EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
     out["hidden"] = s.hidden();
     out["suspended"] = s.suspended();
     out["textInput"] = SDL_IsTextInputActive() == SDL_TRUE;
+    out["language"] = world.prefs().ReadInt(horde::keys::kLanguage, -1);  // -1: none stored
     out["listener"] = {{"volume", world.listener().volume}, {"paused", world.listener().paused}};
     if (MixerSink* mixer = s.mixer())
       out["sound"] = {{"running", soundRunning()},
@@ -127,6 +135,7 @@ EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
       buttons.push_back(std::move(b));
     }
     out["buttons"] = std::move(buttons);
+    out["screen"] = windowRect(box, {0, 0, kLogicalWidth, kLogicalHeight});
     if (withWorld) out["world"] = horde::dumpWorld(world);
   }
   std::string text = out.dump();

@@ -155,4 +155,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void horde_page_pump() {
   if (horde::frontend::current) horde::frontend::pumpNow(horde::frontend::current);
 }
 
+// The page calls it as the tab closes or reloads (pagehide): the game ends as
+// when its window is closed on the desktop, so the totals of what is shown
+// reach the store, which the page then makes durable before it goes.
+extern "C" EMSCRIPTEN_KEEPALIVE void horde_page_close() {
+  using namespace horde::frontend;
+  if (!current) return;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  pumpNow(current);
+  if (!current) return;
+  PageRun* run = current;
+  try {
+    if (run->session->closing()) run->session->step();  // the frame that takes the quit
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "horde play: %s\n", e.what());
+  }
+  end(run, 0);
+}
+
 #endif
