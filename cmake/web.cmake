@@ -24,11 +24,11 @@ target_link_libraries(horde-page PRIVATE horde_cli horde_frontend)
 set_target_properties(horde-page PROPERTIES OUTPUT_NAME horde SUFFIX ".js"
                                             RUNTIME_OUTPUT_DIRECTORY "${HORDE_WEB_OUT}")
 # The font keeps its desktop path, where Fonts looks first; data/ is at /data
-# (the page passes --data). IDBFS holds the progress store across visits.
+# (the page passes --data). The page keeps the progress store in IndexedDB
+# itself (web/index.html).
 target_link_options(horde-page PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${HORDE_WEB_FONT}@${HORDE_WEB_FONT}"
-  -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sEXPORTED_RUNTIME_METHODS=[FS]
