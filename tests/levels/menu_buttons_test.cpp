@@ -1,5 +1,6 @@
 // Buttons of the game's own scenes that a player met doing something other
-// than what they said: the settings panel's Close.
+// than what they said: the settings panel's Close and the defeat screen's
+// way back into the game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +12,7 @@
 namespace horde::test {
 namespace {
 
-constexpr int kMenu = 0, kLevel = 1;
+constexpr int kMenu = 0, kLevel = 1, kDefeat = 2;
 
 float musicVolume(World& world) {
   for (SceneObject* o : world.objects())
@@ -43,6 +44,22 @@ TEST(SettingsPanel, CloseKeepsTheVolumesTheSlidersWereMovedTo) {
     g.frames(2);
     ASSERT_EQ(g.active(), kLevel);
     EXPECT_FLOAT_EQ(musicVolume(g.world()), 0.6f) << "the next scene plays at the slider's value";
+  }
+}
+
+TEST(DefeatScreen, TheWayBackNamesTheLevelItOpensInEveryLanguage) {
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    GameLevel g(kDefeat, [&](PrefStore& p) { p.WriteInt("language", language); });
+    g.frames(2);
+    const Label* label = g.object("Buttons/Again").get<Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->text.find('1'), std::string::npos)
+        << "\"" << label->text << "\" does not say it opens level 1";
+    g.press("Buttons/Again");
+    g.release("Buttons/Again");
+    g.frames(3);
+    EXPECT_EQ(g.active(), kLevel);
   }
 }
 
