@@ -36,6 +36,19 @@ std::vector<Solid> levelSolids(const World& world) {
   return solids;
 }
 
+// The top edge of the touch controls along the bottom of the screen
+// (logical pixels; 0 when there are none).
+float controlsTop(const World& world) {
+  float top = 0;
+  for (SceneObject* o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    if (const Button* b = o->get<Button>())
+      if (b->rect.screenSpace && b->rect.anchor.rfind("bottom", 0) == 0)
+        top = std::max(top, anchorPoint(b->rect.anchor).y + b->rect.offset.y + b->rect.size.y / 2);
+  }
+  return top;
+}
+
 }  // namespace
 
 WorldView::WorldView(Vec2 centre, float orthographicSize) : centre_(centre) {
@@ -73,6 +86,16 @@ WorldView WorldView::framed(const World& world, const WorldView& camera) {
     if (s.top - s.bottom >= halfH && s.right - s.left < s.top - s.bottom) {
       if ((s.left + s.right) / 2 < c.x && s.right > c.x - halfW) c.x = s.right + halfW;
     }
+  // The ground under the view's centre (the lowest solid top there below the
+  // centre) stays above the touch controls: the view does not rise with the
+  // player onto a fence or a bale, or in a jump, so far that the ground and
+  // what stands on it go behind them.
+  float floor = std::numeric_limits<float>::infinity();
+  for (const Solid& s : solids)
+    if (s.left <= c.x && c.x <= s.right && s.top < c.y) floor = std::min(floor, s.top);
+  float top = controlsTop(world);
+  if (std::isfinite(floor) && top > 0)
+    c.y = std::min(c.y, floor + (kLogicalHeight / 2.0f - top) / ppu);
   WorldView view = camera;
   view.centre_ = c;
   return view;

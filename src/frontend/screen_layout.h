@@ -21,7 +21,8 @@ class WorldView {
   static WorldView camera(const World& world, const SceneObject** object = nullptr);
   // The camera's view kept to the level: it stops at the tall walls that
   // bound the level, so they never stand behind the HUD at the screen's
-  // sides.
+  // sides, and it never rises so far that the ground under its centre goes
+  // behind the touch controls along the bottom edge.
   static WorldView framed(const World& world, const WorldView& camera);
 
   Vec2 toLogical(Vec2 world) const;

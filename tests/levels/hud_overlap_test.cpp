@@ -253,17 +253,54 @@ std::vector<std::pair<std::string, Legibility>> legibility(World& world, Screen&
   return out;
 }
 
+// What stands on the ground and is on screen but has its feet behind the
+// touch controls along the bottom edge, one line each: the ground itself
+// under the middle of the view, and whatever has a picture and a collider
+// (the player, zombies, chests, drops), shots and flyers aside.
+std::vector<std::string> behindTheControls(World& world) {
+  WorldView view = WorldView::of(world);
+  float top = 0;
+  for (const frontend::UiElement& e : frontend::uiElements(world, view))
+    if (auto* b = dynamic_cast<Button*>(e.component);
+        b && e.object->activeInHierarchy() && b->rect.screenSpace && playControl(b->rect))
+      top = std::max(top, e.rect.y + e.rect.h);
+  constexpr float kSink = 12;  // feet may sink into the grass a little
+  std::vector<std::string> faults;
+  float floor = frontend::kLogicalHeight;  // the lowest ground top under the middle
+  for (const LogicalRect& r : geometry(world, view))
+    if (r.x <= frontend::kLogicalWidth / 2 && frontend::kLogicalWidth / 2 <= r.x + r.w &&
+        r.y + r.h < frontend::kLogicalHeight / 2)
+      floor = std::min(floor, r.y + r.h);
+  if (floor < top - kSink)
+    faults.push_back("the ground's top is at " + std::to_string(floor) +
+                     ", behind the controls, whose top is at " + std::to_string(top));
+  const int ground = world.layers().index("Ground");
+  for (SceneObject* o : world.objects()) {
+    const SpriteRenderer* sprite = o->get<SpriteRenderer>();
+    if (!sprite || !o->activeInHierarchy() || o->layer() == ground || !o->get<Collider>()) continue;
+    if (const Body* body = o->get<Body>(); body && body->gravityScale == 0) continue;
+    Vec2 feet = view.toLogical(o->position().xy() - Vec2{0, sprite->size.y * o->scale().y / 2});
+    if (feet.x < 0 || feet.x > frontend::kLogicalWidth || feet.y > frontend::kLogicalHeight)
+      continue;
+    if (feet.y < top - kSink)
+      faults.push_back(o->path() + " stands at " + std::to_string(feet.y) +
+                       ", behind the controls, whose top is at " + std::to_string(top));
+  }
+  return faults;
+}
+
 class ScriptedRun : public ::testing::TestWithParam<ScriptedLevel> {};
 
 // Sampled six times a second of the run (the readability check every other
-// second): the camera follows the player over the whole level.
-TEST_P(ScriptedRun, TheHudStaysClearOfTheLevelAndReadsOverItsArt) {
+// second): the camera follows the player over the whole level. Nothing on the
+// ground goes behind the touch controls either.
+TEST_P(ScriptedRun, TheHudAndControlsStayClearOfTheLevelAndTheHudReads) {
   const ScriptedLevel& level = GetParam();
   GameLevel g(level.scene);
   ScriptPlayer script(
       readInputScript(std::filesystem::path(HORDE_SOURCE_DATA) / "samples" / level.script));
   Screen screen;
-  int overlaps = 0, unreadable = 0, checked = 0;
+  int overlaps = 0, hidden = 0, unreadable = 0, checked = 0;
   // The level has run its first frame; the script's entries start with the next.
   for (int frame = 1; frame <= level.frames && g.active() == level.scene; ++frame) {
     script.queueFrame(frame, g.world().input());
@@ -272,6 +309,8 @@ TEST_P(ScriptedRun, TheHudStaysClearOfTheLevelAndReadsOverItsArt) {
     int hud = 0;
     for (const std::string& fault : hudOverGeometry(g.world(), hud))
       if (++overlaps <= 5) ADD_FAILURE() << "frame " << frame << ": " << fault;
+    for (const std::string& fault : behindTheControls(g.world()))
+      if (++hidden <= 5) ADD_FAILURE() << "frame " << frame << ": " << fault;
     if (frame % 120 != 0) continue;
     for (const auto& [label, l] : legibility(g.world(), screen)) {
       ++checked;
@@ -281,6 +320,7 @@ TEST_P(ScriptedRun, TheHudStaysClearOfTheLevelAndReadsOverItsArt) {
     }
   }
   EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(hidden, 0);
   EXPECT_EQ(unreadable, 0);
   EXPECT_GT(checked, 0) << "no HUD label was measured";
 }
