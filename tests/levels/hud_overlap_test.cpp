@@ -21,6 +21,7 @@
 #include "frontend/screen_layout.h"
 #include "frontend/sprite_bank.h"
 #include "frontend/ui_elements.h"
+#include "scripted_levels.h"
 #include "support/game_level.h"
 #include "support/row_name.h"
 
@@ -107,28 +108,6 @@ TEST_P(FirstFrame, NoHudElementLiesOverTheLevelGeometry) {
   for (const std::string& fault : hudOverGeometry(g.world(), hud)) ADD_FAILURE() << fault;
   EXPECT_GT(hud, 0);
 }
-
-// Each level with the sample script `horde sim` plays it by, for as many
-// frames as tools/scene-dumps runs it.
-struct ScriptedLevel {
-  const char* name;
-  int scene;
-  const char* script;
-  int frames;
-};
-
-const ScriptedLevel kScriptedLevels[] = {
-    {"Level", 1, "level1.input.json", 1230},
-    {"Desert", 4, "desert.input.json", 1230},
-    {"Speed", 5, "speed.input.json", 1230},
-    {"Oreshek", 7, "oreshek.input.json", 1230},
-    {"Community", 8, "community.input.json", 1230},
-    {"Knife", 11, "knife.input.json", 1100},
-    {"Small", 12, "small.input.json", 630},
-    {"Winter", 13, "winter.input.json", 2150},
-    {"Poni", 15, "poni.input.json", 2100},
-    {"YouZombie", 16, "you_zombie.input.json", 1350},
-};
 
 // The window's renderer drawing into a 1280x720 surface with SDL's software
 // renderer, read back pixel by pixel.
