@@ -6,6 +6,7 @@
 #include "frontend/renderer.h"
 #include "frontend/ui_navigation.h"
 #include "game/economy/loadout.h"
+#include "game/navigation/pause_menu.h"
 #include "game/settings/localization.h"
 
 namespace horde::frontend {
@@ -70,6 +71,21 @@ std::optional<int> settingOf(const Binding& binding) {
 
 }  // namespace
 
+bool takesEscape(const Button& button, const SceneObject* back) {
+  if (&button.object() == back) return true;
+  // A level's pause menu takes Escape itself: it pauses a running game and
+  // resumes a paused one.
+  for (const Binding& binding : button.onPress) {
+    if (binding.behaviour != "PauseMenu") continue;
+    const SceneObject* target = binding.target.get();
+    const PauseMenu* menu = target ? target->get<PauseMenu>() : nullptr;
+    if (!menu) continue;
+    if (binding.operation == "Pause" && !PauseMenu::PauseGame) return true;
+    if (binding.operation == "Resume" && PauseMenu::PauseGame) return true;
+  }
+  return false;
+}
+
 bool isChosen(const Button& button) {
   for (const Binding& binding : button.onPress)
     for (const Choice& c : kChoices)
@@ -93,7 +109,9 @@ ControlHints::ControlHints(SDL_Renderer* renderer, Fonts& fonts)
 void ControlHints::draw(World& world, const WorldView& view, const SceneObject* focus,
                         bool keyHints) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  for (const UiHit& b : reachableButtons(uiElements(world, view))) {
+  std::vector<UiElement> elements = uiElements(world, view);
+  const SceneObject* back = backButton(world, elements);
+  for (const UiHit& b : reachableButtons(elements)) {
     const LogicalRect& r = b.rect;
     const Button& button = *b.object->get<Button>();
     if (isChosen(button)) {
@@ -113,6 +131,7 @@ void ControlHints::draw(World& world, const WorldView& view, const SceneObject* 
     }
     if (b.object == focus) ring(r_, r, 5, 4, kFocusRing);
     std::string hint = keyHints ? keyHint(button.keys) : "";
+    if (keyHints && hint.empty() && takesEscape(button, back)) hint = keyHint({"Escape"});
     if (hint.empty()) continue;
     TextStyle style;
     style.size = kHintSize;

@@ -17,6 +17,11 @@
 
 namespace horde::frontend {
 
+// Whether Escape presses the button: it is `back` (what Escape backs out
+// through, ui_navigation's backButton) or it pauses or resumes a level; it
+// shows "Esc" as its key when it declares none.
+bool takesEscape(const Button& button, const SceneObject* back);
+
 // Whether the button stands for the choice in force of a setting it sets
 // (the language in use, the background chosen), which is drawn marked.
 bool isChosen(const Button& button);
