@@ -27,7 +27,9 @@ Pose poseOf(const SpriteTexture& t, const Watched& w, double now) {
     since = now - w.shotAt;
   if (!a && std::fabs(w.velocity.y) > kAirborne) a = t.animation("jump");
   if (!a && std::fabs(w.velocity.x) > kMoving) {
-    a = t.animation("run");
+    // A shooter keeps facing its shots: running the other way is a run backwards.
+    if (w.aim != 0 && (w.velocity.x > 0 ? 1 : -1) != w.facing) a = t.animation("back");
+    if (!a) a = t.animation("run");
     if (!a) a = t.animation("walk");
   }
   if (!a) a = t.animation("idle");

@@ -2,11 +2,13 @@
 // for, among those its picture has, at the animation's own frame rate.
 //   shoot  for a moment after it fired
 //   jump   while it rises or falls
+//   back   while a shooter moves away from the way it shoots
 //   run, walk   while it moves sideways
 //   idle   otherwise
 // A picture with none of these plays its first animation (a coin's spin);
 // "death" is kept for what an object leaves when it goes. A picture that has
-// run, walk or idle faces the way its object last moved.
+// run, walk or idle faces the way its object last moved; one that shoots
+// faces the way its shots fly.
 #pragma once
 
 #include "frontend/object_watch.h"

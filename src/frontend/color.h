@@ -22,6 +22,11 @@ Rgba shade(Rgba c, float factor);
 Rgba multiply(Rgba a, Rgba b);
 // From `a` (t = 0) to `b` (t = 1), channel by channel, rounded.
 Rgba mix(Rgba a, Rgba b, float t);
+// Relative luminance of the colour (alpha ignored): 0 black .. 1 white.
+float luminance(Rgba c);
+// How far apart two colours read: (lighter + 0.05) / (darker + 0.05), from
+// 1 (the same) to 21 (black on white); 3 is the least for large text.
+float contrast(Rgba a, Rgba b);
 
 constexpr Rgba kWhite{255, 255, 255, 255};
 

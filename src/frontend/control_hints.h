@@ -1,4 +1,5 @@
-// Drawn over the controls after the frame: the game pad's focus ring around
+// Drawn over the controls after the frame: a green frame and tick on the
+// button of each setting's choice in force, the game pad's focus ring around
 // the focused button and, on the desktop, each button's key (the first it
 // declares, as "Space", "J", "Enter") in its top-right corner, so the keys
 // are learnt from the buttons. Only buttons that a finger could press at
@@ -15,6 +16,15 @@
 #include "frontend/ui_elements.h"
 
 namespace horde::frontend {
+
+// Whether Escape presses the button: it is `back` (what Escape backs out
+// through, ui_navigation's backButton) or it pauses or resumes a level; it
+// shows "Esc" as its key when it declares none.
+bool takesEscape(const Button& button, const SceneObject* back);
+
+// Whether the button stands for the choice in force of a setting it sets
+// (the language in use, the background chosen), which is drawn marked.
+bool isChosen(const Button& button);
 
 // The short name of a key shown on a button; empty for no keys.
 std::string keyHint(const std::vector<std::string>& keys);

@@ -1,11 +1,63 @@
 #include "frontend/fonts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 namespace horde::frontend {
+namespace {
+
+constexpr Rgba kOutline{12, 14, 20, 215};
+constexpr float kOutlinedFrom = 0.2f;  // text at least this light gets a dark outline
+
+// Light text with a dark rim `radius` pixels wide around every letter, so it
+// reads over any art behind it: white clouds, a pale sky, falling snow. The
+// rim grows the picture by `radius` on each side. Dark text (on the light
+// fields) is left as it is.
+SDL_Surface* outlined(SDL_Surface* text, int radius) {
+  SDL_Surface* src = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!src) return nullptr;
+  int w = src->w + 2 * radius, h = src->h + 2 * radius;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) {
+    SDL_FreeSurface(src);
+    return nullptr;
+  }
+  auto alphaAt = [src](int x, int y) -> int {
+    if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
+    return static_cast<const Uint32*>(src->pixels)[y * src->pitch / 4 + x] >> 24;
+  };
+  for (int y = 0; y < h; ++y) {
+    Uint32* row = static_cast<Uint32*>(out->pixels) + y * out->pitch / 4;
+    for (int x = 0; x < w; ++x) {
+      int sx = x - radius, sy = y - radius;
+      int rim = 0;  // the strongest letter pixel within the radius
+      for (int dy = -radius; dy <= radius && rim < 255; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+          if (dx * dx + dy * dy <= radius * radius + radius)
+            rim = std::max(rim, alphaAt(sx + dx, sy + dy));
+      float under = static_cast<float>(rim) / 255.0f * kOutline.a / 255.0f;
+      Uint32 p = sx >= 0 && sy >= 0 && sx < src->w && sy < src->h
+                     ? static_cast<const Uint32*>(src->pixels)[sy * src->pitch / 4 + sx]
+                     : 0;
+      float over = static_cast<float>(p >> 24) / 255.0f;
+      float a = over + under * (1 - over);
+      auto channel = [&](int shift, uint8_t rimValue) {
+        float top = static_cast<float>((p >> shift) & 0xff);
+        float v = a > 0 ? (top * over + rimValue * under * (1 - over)) / a : 0;
+        return static_cast<Uint32>(std::lround(v)) << shift;
+      };
+      row[x] = static_cast<Uint32>(std::lround(a * 255)) << 24 | channel(16, kOutline.r) |
+               channel(8, kOutline.g) | channel(0, kOutline.b);
+    }
+  }
+  SDL_FreeSurface(src);
+  return out;
+}
+
+}  // namespace
 
 Fonts::Fonts() {
   std::vector<std::string> places;
@@ -74,6 +126,13 @@ TextTexture Fonts::render(SDL_Renderer* renderer, const std::string& text, const
     surface = TTF_RenderUTF8_Blended(font, text.c_str(), c);
   }
   if (!surface) return {};
+  if (luminance(style.color) >= kOutlinedFrom) {
+    int radius = std::max(2, static_cast<int>(std::lround(style.size / 12.0f)));
+    if (SDL_Surface* rimmed = outlined(surface, radius)) {
+      SDL_FreeSurface(surface);
+      surface = rimmed;
+    }
+  }
   TextTexture out;
   out.texture = SDL_CreateTextureFromSurface(renderer, surface);
   out.width = surface->w;

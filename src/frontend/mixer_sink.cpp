@@ -1,5 +1,7 @@
 #include "frontend/mixer_sink.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,11 @@
 #include <utility>
 
 #include "frontend/sound_synth.h"
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace horde::frontend {
 
@@ -63,14 +70,49 @@ std::string SoundBank::error() const {
 namespace {
 constexpr int kStartChannels = 32;
 
+// The error output goes nowhere while it lives: the sound system's own
+// libraries (ALSA) print a line for every place they looked for a device
+// that is not there; the game says it once, with SDL's reason.
+class QuietErrors {
+ public:
+  QuietErrors() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int none = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && none >= 0) dup2(none, STDERR_FILENO);
+    if (none >= 0) close(none);
+#endif
+  }
+  ~QuietErrors() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+#endif
+  }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 int mixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 }  // namespace
 
 MixerSink::MixerSink(SoundBank& bank) : bank_(bank) {
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
-    throw std::runtime_error(std::string("no sound device: ") + Mix_GetError());
+  {
+    QuietErrors quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+      throw std::runtime_error(std::string("no sound: ") + SDL_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+      throw std::runtime_error(std::string("no sound device: ") + Mix_GetError());
+  }
   channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)));
 }
 

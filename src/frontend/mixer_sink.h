@@ -66,7 +66,9 @@ class SoundBank {
 
 class MixerSink : public AudioSink {
  public:
-  // Opens the audio device; throws std::runtime_error when there is none.
+  // Starts SDL's audio and opens the device; throws std::runtime_error with
+  // the reason when there is none (what the sound libraries print on the
+  // way is kept off the error output).
   explicit MixerSink(SoundBank& bank);
   ~MixerSink() override;
   MixerSink(const MixerSink&) = delete;

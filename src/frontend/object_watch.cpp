@@ -4,6 +4,7 @@
 
 #include "engine/ui.h"
 #include "game/combat/player_health.h"
+#include "game/combat/projectile.h"
 #include "game/combat/zombie_health.h"
 #include "game/control/shooting.h"
 
@@ -11,6 +12,16 @@ namespace horde::frontend {
 namespace {
 
 constexpr float kFacingSpeed = 0.4f;  // units a second before an object turns
+
+// The way a shooter's shots fly: as its shot template's projectile pushes
+// them (along +x unless the push is negative); 0 for no gun.
+int aimOf(const SceneObject& object) {
+  const Shooting* gun = object.get<Shooting>();
+  if (!gun) return 0;
+  const SceneObject* shot = gun->shotTemplate.get();
+  const Projectile* push = shot ? shot->get<Projectile>() : nullptr;
+  return push && push->force < 0 ? -1 : 1;
+}
 
 }  // namespace
 
@@ -69,6 +80,8 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
                  : w.pool       ? static_cast<float>(w.pool->health)
                                 : 0;
       w.position = o->position().xy();
+      w.aim = aimOf(*o);
+      if (w.aim != 0) w.facing = w.aim;
       // Neighbours do not spin and bob in step.
       w.born = now_ - 0.137 * (id.index % 11);
     }
@@ -82,8 +95,8 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
       w.size = {std::fabs(w.sprite->size.x * scale.x), std::fabs(w.sprite->size.y * scale.y)};
       w.picture = w.sprite->picture.name;
     }
-    if (w.velocity.x > kFacingSpeed) w.facing = 1;
-    if (w.velocity.x < -kFacingSpeed) w.facing = -1;
+    if (w.aim == 0 && w.velocity.x > kFacingSpeed) w.facing = 1;
+    if (w.aim == 0 && w.velocity.x < -kFacingSpeed) w.facing = -1;
     float health = w.zombieHealth ? w.zombieHealth->health
                    : w.pool       ? static_cast<float>(w.pool->health)
                                   : 0;

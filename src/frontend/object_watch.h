@@ -30,9 +30,12 @@ struct Watched {
   HealthPool* pool = nullptr;
   float health = 0;
   Vec2 position;
-  Vec2 size;            // world units, as last drawn
-  Vec2 velocity;        // world units a second, from the last frames
-  int facing = 1;       // +1 right, -1 left; kept while it stands
+  Vec2 size;       // world units, as last drawn
+  Vec2 velocity;   // world units a second, from the last frames
+  int facing = 1;  // +1 right, -1 left; kept while it stands
+  // A shooter faces the way its shots fly (+1 right, -1 left) whichever way
+  // it runs; 0 for anything that does not shoot.
+  int aim = 0;
   double born = 0;      // seconds of watch time when first seen
   double hitAt = -1;    // when its health last dropped
   double shotAt = -1;   // when it last fired

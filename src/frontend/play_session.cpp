@@ -122,7 +122,6 @@ void PlaySession::open() {
 #endif
     times_.mark("sounds");
     try {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
       mixer_ = std::make_unique<MixerSink>(*sounds_);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "horde: playing without sound: %s\n", forTerminal(e.what()).c_str());

@@ -78,7 +78,7 @@ class PlaySession {
   double owedTime() const { return owed_; }
   // What a pass of the host's loop left to do.
   enum class Tick {
-    Drawn,   // a frame was shown; call again
+    Drawn,   // a frame was shown (or the one shown still stands); call again
     Asleep,  // suspended: nothing ran or was drawn; wait for an event
     Over,    // the game quit, was closed or failed: finish()
   };
@@ -98,6 +98,11 @@ class PlaySession {
   bool suspended() const { return hidden_ && !options_.runInBackground && !inputWaiting_; }
   // Draws the world into the logical screen and shows it in the window.
   void render();
+  // Whether a render would show anything new: not while the game stands
+  // still (paused, game time unchanged) and no event came since the last
+  // render, so a paused game costs next to nothing. A focused text field
+  // (its cursor blinks) and the F3 overlay (its numbers) always redraw.
+  bool needsRender() const;
   // The last rendered logical screen as a 1280x720 ARGB surface (caller frees).
   SDL_Surface* capture();
   bool savePng(const std::string& path, std::string& error);
@@ -163,6 +168,8 @@ class PlaySession {
   bool paused_ = false;
   bool hidden_ = false;        // minimised, hidden, or the app in the background
   bool inputWaiting_ = false;  // events emitted since the last world frame
+  bool changed_ = true;        // window events handled since the last render
+  double renderedAt_ = -1;     // game time of the last render
   double owed_ = 0;            // real time not yet run as world frames
   bool finished_ = false;
   std::string failure_;

@@ -57,6 +57,7 @@ PlaySession::Tick PlaySession::tick(double seconds) {
   advance(seconds);
   if (finished()) return Tick::Over;
   if (suspended()) return Tick::Asleep;
+  if (!needsRender()) return Tick::Drawn;  // paused or still: the last picture stays
   render();
   noteFrameTime((SDL_GetPerformanceCounter() - start) / frequency * 1000);
   return Tick::Drawn;
@@ -103,7 +104,17 @@ std::vector<std::string> PlaySession::debugLines() {
   return out;
 }
 
+bool PlaySession::needsRender() const {
+  if (changed_ || debug_ || world_->gameTime() != renderedAt_) return true;
+  for (SceneObject* o : world_->objects())
+    if (const TextField* f = o->get<TextField>(); f && f->focused && o->activeInHierarchy())
+      return true;
+  return false;
+}
+
 void PlaySession::render() {
+  changed_ = false;
+  renderedAt_ = world_->gameTime();
   SDL_SetRenderTarget(sdlRenderer_, screen_);
   renderer_->draw(*world_);
   hints_->draw(*world_, WorldView::of(*world_), pads_.focused(*world_, WorldView::of(*world_)),

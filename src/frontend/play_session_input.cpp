@@ -25,6 +25,7 @@ void PlaySession::pump() {
 
 void PlaySession::handle(const SDL_Event& e) {
   World& world = *world_;
+  changed_ = true;  // a hover, a press, an uncovered window: draw again
   auto mouseAt = [&](int x, int y) {
     return windowLetterbox().toLogical(static_cast<float>(x), static_cast<float>(y));
   };

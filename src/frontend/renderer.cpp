@@ -65,6 +65,10 @@ void Renderer::observe(World& world) {
 void Renderer::draw(World& world) {
   observe(world);
   WorldView base = WorldView::of(world);
+  // What travels with the camera (the backdrop behind it) stays with the
+  // view where the view is kept from following the camera.
+  WorldView own = WorldView::camera(world, &camera_);
+  cameraShift_ = {base.centre().x - own.centre().x, base.centre().y - own.centre().y};
   Vec2 push = effects_.shake(watch_.now());
   view_ = WorldView({base.centre().x + push.x, base.centre().y + push.y},
                     kLogicalHeight / 2.0f / base.pixelsPerUnit());
@@ -145,7 +149,13 @@ void Renderer::drawSprite(const SpriteTexture& tex, const SceneObject& o, const 
   Vec3 scale = o.scale();
   float ww = std::fabs(s.size.x * scale.x), wh = std::fabs(s.size.y * scale.y);
   float pw = ww * ppu, ph = wh * ppu;
-  Vec2 c = view_.toLogical(o.position().xy());
+  Vec2 at = o.position().xy();
+  for (const SceneObject* up = o.parent(); up && camera_; up = up->parent())
+    if (up == camera_) {
+      at = at + cameraShift_;
+      break;
+    }
+  Vec2 c = view_.toLogical(at);
   float reach = std::max(pw, ph) * 0.75f;  // covers any turn of the sprite
   if (c.x + reach < 0 || c.x - reach > kLogicalWidth || c.y + reach < 0 ||
       c.y - reach > kLogicalHeight)

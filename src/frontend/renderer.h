@@ -65,6 +65,8 @@ class Renderer {
   Fonts& fonts_;
   TextCache<TextTexture> text_;
   WorldView view_;
+  const SceneObject* camera_ = nullptr;  // the camera's object in the frame being drawn
+  Vec2 cameraShift_;                     // the view's centre less the camera's own
   ObjectWatch watch_;
   Effects effects_;
   SpriteBatch batch_;

@@ -13,9 +13,17 @@ class WorldView {
  public:
   WorldView() = default;
   WorldView(Vec2 centre, float orthographicSize);
-  // Through the first active camera of the world; a default view (origin,
-  // half-height 5) when the scene has none.
+  // Through the first active camera of the world, framed to the level
+  // (below); a default view (origin, half-height 5) when the scene has none.
   static WorldView of(const World& world);
+  // The first active camera's own view, unframed (the default view when the
+  // scene has none); `object` is set to the camera's object.
+  static WorldView camera(const World& world, const SceneObject** object = nullptr);
+  // The camera's view kept to the level: it stops at the tall walls that
+  // bound the level, so they never stand behind the HUD at the screen's
+  // sides, and it never rises so far that the ground under its centre goes
+  // behind the touch controls along the bottom edge.
+  static WorldView framed(const World& world, const WorldView& camera);
 
   Vec2 toLogical(Vec2 world) const;
   Vec2 toWorld(Vec2 logical) const;

@@ -596,5 +596,34 @@ TEST_F(Session, StillFramesRunTheirCountAtOnceOrOneAPass) {
   }
 }
 
+// Paused, the window draws only when something changed: an event, or the
+// game running again.
+TEST_F(Session, APausedGameIsNotRedrawnUntilSomethingChanges) {
+  openGame(1);
+  frames(2);
+  s->render();
+  frames(1);
+  EXPECT_TRUE(s->needsRender()) << "a running level moves every frame";
+  key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+  key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+  frames(2);
+  ASSERT_TRUE(shown("PausePanel"));
+  s->render();
+  frames(30);
+  EXPECT_FALSE(s->needsRender()) << "half a second paused: the same picture";
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 10;
+  motion.motion.y = 10;
+  SDL_PushEvent(&motion);
+  frames(1);
+  EXPECT_TRUE(s->needsRender()) << "the pointer moved: a hover may show";
+  s->render();
+  frames(1);
+  EXPECT_FALSE(s->needsRender());
+  s->setDebug(true);
+  EXPECT_TRUE(s->needsRender()) << "the overlay's numbers change";
+}
+
 }  // namespace
 }  // namespace horde::frontend

@@ -10,6 +10,7 @@
 
 #include "content/dressing.h"
 #include "content/sprite_reader.h"
+#include "engine/physics.h"
 #include "engine/process_state.h"
 #include "frontend/animator.h"
 #include "frontend/effects.h"
@@ -94,14 +95,15 @@ TEST(SpriteAnimations, NameEveryMistakeWithItsLine) {
   }
 }
 
-// A player who can be hurt and fire, a zombie that can be hit, a coin and a crate.
+// A player who can be hurt and fire its bullets, a zombie that can be hit, a
+// coin and a crate.
 const char* kScene = R"({
   "objects": [
     {"name": "Player", "tag": "Player", "position": [0, 1], "components": [
       {"class": "SpriteRenderer", "picture": "player", "size": [0.8, 1.6]},
       {"class": "Health", "health": 100, "maxHealth": 100},
       {"class": "AudioSource", "clip": "shot"},
-      {"class": "Shooting", "startPos": "Player/Muzzle"}],
+      {"class": "Shooting", "shot": "#Bullet", "startPos": "Player/Muzzle"}],
      "children": [{"name": "Muzzle", "position": [0.6, 0.2]}]},
     {"name": "Zombie", "tag": "Zombie", "position": [5, 1], "components": [
       {"class": "SpriteRenderer", "picture": "crate"},
@@ -110,6 +112,12 @@ const char* kScene = R"({
       {"class": "SpriteRenderer", "picture": "coin"}]},
     {"name": "Crate", "position": [3, 0.5], "components": [
       {"class": "SpriteRenderer", "picture": "crate"}]}
+  ],
+  "templates": [
+    {"name": "Bullet", "components": [
+      {"class": "Body", "mass": 1, "gravityScale": 0},
+      {"class": "SpriteRenderer", "picture": "bullet", "size": [0.3, 0.15]},
+      {"class": "Shot"}]}
   ]
 })";
 
@@ -186,18 +194,36 @@ TEST_F(Watching, LooksMatchByTagNameGlobAndParent) {
   EXPECT_EQ(watch.lookFor(t.object("Player/Muzzle")), &dressing.looks()[2]);
 }
 
-TEST_F(Watching, ThePlayerFacesTheWayItLastMoved) {
+TEST_F(Watching, AShooterFacesItsShotsAndAnythingElseTheWayItLastMoved) {
   step();
   SceneObject& player = t.object("Player");
+  SceneObject& zombie = t.object("Zombie");
   player.setPosition({-1, 1, 0});
+  zombie.setPosition({4, 1, 0});
   step();
-  const Watched& w = *watch.find(player);
-  EXPECT_EQ(w.facing, -1);
+  const Watched& p = *watch.find(player);
+  const Watched& z = *watch.find(zombie);
+  EXPECT_EQ(p.aim, 1);
+  EXPECT_EQ(p.facing, 1) << "running left, the player still faces the way it shoots";
+  EXPECT_EQ(z.aim, 0);
+  EXPECT_EQ(z.facing, -1);
   step();  // standing still keeps the way it faces
-  EXPECT_EQ(w.facing, -1);
-  player.setPosition({0, 1, 0});
+  EXPECT_EQ(z.facing, -1);
+  zombie.setPosition({5, 1, 0});
   step();
-  EXPECT_EQ(w.facing, 1);
+  EXPECT_EQ(z.facing, 1);
+  // Its shots fly right, out of the front of the picture it shows.
+  t.call("Player", "Shooting.Shot");
+  step();
+  step();
+  bool seen = false;
+  for (SceneObject* o : t.world().objects())
+    if (const Watched* shot = o->get<Body>() ? watch.find(*o) : nullptr) {
+      seen = true;
+      EXPECT_GT(shot->velocity.x, 0) << o->path();
+      EXPECT_EQ(shot->velocity.x > 0 ? 1 : -1, p.facing);
+    }
+  EXPECT_TRUE(seen) << "no shot flew";
 }
 
 TEST_F(Watching, WhileTheGameIsPausedItsPicturesStandStill) {
@@ -220,7 +246,10 @@ TEST_F(Watching, WhileTheGameIsPausedItsPicturesStandStill) {
 TEST(Poses, RunShootAndBobFollowWhatTheObjectDid) {
   SpriteTexture t;
   t.frames.resize(6, SpriteFrame{{0, 0, 1, 1}, {1, 0, 1, 1}, false});
-  t.animations = {{"idle", 2, false, 0, 1}, {"run", 10, false, 1, 2}, {"shoot", 10, true, 3, 1}};
+  t.animations = {{"idle", 2, false, 0, 1},
+                  {"run", 10, false, 1, 2},
+                  {"shoot", 10, true, 3, 1},
+                  {"back", 10, false, 4, 2}};
   Watched w;
   w.size = {1, 2};
   w.velocity = {-3, 0};
@@ -228,6 +257,15 @@ TEST(Poses, RunShootAndBobFollowWhatTheObjectDid) {
   Pose p = poseOf(t, w, 0.12);
   EXPECT_EQ(p.frame, &t.frames[2]);  // run, second frame
   EXPECT_TRUE(p.mirrored);
+  // A shooter aiming right runs left backwards, unturned; right, it runs.
+  w.aim = w.facing = 1;
+  p = poseOf(t, w, 0.12);
+  EXPECT_EQ(p.frame, &t.frames[5]);
+  EXPECT_FALSE(p.mirrored);
+  w.velocity = {3, 0};
+  EXPECT_EQ(poseOf(t, w, 0.12).frame, &t.frames[2]);
+  w.velocity = {-3, 0};
+  w.aim = w.facing = -1;
   w.shotAt = 0.1;
   EXPECT_EQ(poseOf(t, w, 0.15).frame, &t.frames[3]);  // shooting wins over running
   EXPECT_EQ(poseOf(t, w, 0.45).frame, &t.frames[1]);  // and is over

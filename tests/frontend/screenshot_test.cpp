@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,18 @@ TEST_F(Screenshot, UnderXvfbTheSamePicture) {
     return !(c == pb.at(x, y));
   });
   EXPECT_EQ(differ, 0);
+}
+
+TEST_F(Screenshot, InAWindowAMissingSoundDeviceIsOneLineAtMost) {
+  if (run("command -v xvfb-run").code != 0) GTEST_SKIP() << "no xvfb-run";
+  fs::path script = dir / "quit.json";
+  std::ofstream(script) << R"([{"frame": 10, "quit": true}])";
+  test::ShellOutcome r =
+      run(play("xvfb-run -a env SDL_VIDEODRIVER=x11", "--input " + script.string() + " 2>&1"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+  int lines = static_cast<int>(std::count(r.out.begin(), r.out.end(), '\n'));
+  EXPECT_LE(lines, 1) << r.out;  // "playing without sound: ..." where there is no device
 }
 
 TEST_F(Screenshot, WithNoDriverAskedForTheSameFileAsOffscreen) {

@@ -25,7 +25,7 @@ const LevelRun kLevels[] = {
     {"Level", 1, 6, nullptr, 160},            // three health packs
     {"Desert", 4, 0, "RockZombie", 65},       // one cactus
     {"Speed", 5, 2, nullptr, 120},            // one health pack
-    {"Oreshek", 7, 0, "RockZombie", 120},     // the giant's pack
+    {"Oreshek", 7, 0, "RockZombie", 115},     // the pack, less the stone giant reaching the player
     {"Community", 8, 2, "BloxaZombie", 170},  // a first-aid kit, a pack
 };
 
