@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """Serves the page (build/web/) on loopback, as a web server should:
 
-  serve.py DIR PORT
+  serve.py DIR PORT [KBPS]
 
 A file asked for by a browser that accepts brotli or gzip is sent as the
 FILE.br or FILE.gz the build wrote beside it (web/pack.py), with
 Content-Encoding set, the type of FILE itself, and Vary: Accept-Encoding;
 otherwise as it is. Every answer is revalidated (no-cache), so a new build
-is seen at once. Only 127.0.0.1 is listened on.
+is seen at once. Only 127.0.0.1 is listened on. With KBPS, every answer's
+body is sent at that many kilobytes a second (a slow link, for the loading
+bar's check: the browser's own network throttling does not slow loopback).
 """
 import http.server
 import os
 import sys
+import time
 
 TYPES = {
     ".wasm": "application/wasm",
@@ -77,16 +80,30 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return f
 
+    rate = 0  # kilobytes a second; 0: as fast as the link goes
+
+    def copyfile(self, source, outputfile):
+        if not self.rate:
+            return super().copyfile(source, outputfile)
+        chunk = 16 * 1024
+        while True:
+            data = source.read(chunk)
+            if not data:
+                return
+            outputfile.write(data)
+            time.sleep(len(data) / (self.rate * 1024))
+
     def log_message(self, form, *args):
         if os.environ.get("HORDE_SERVE_QUIET") != "1":
             super().log_message(form, *args)
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.stderr.write(__doc__)
         return 2
     folder, port = sys.argv[1], int(sys.argv[2])
+    Handler.rate = float(sys.argv[3]) if len(sys.argv) == 4 else 0
     handler = lambda *a, **k: Handler(*a, directory=folder, **k)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     print(f"serving {folder} at http://127.0.0.1:{port}/", flush=True)
