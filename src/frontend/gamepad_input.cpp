@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/process_state.h"
 #include "frontend/ui_navigation.h"
 
 namespace horde::frontend {
@@ -22,7 +21,6 @@ constexpr PlayKey kPlayKeys[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
 };
 constexpr const char* kTriggerKey = "J";
-constexpr const char* kRunKeys[] = {"Left", "Right"};
 
 // A stick counts as pushed past half way and as let go below a third, so
 // it does not flicker at the edge.
@@ -52,17 +50,6 @@ Vec2 dpadDirection(SDL_GameControllerButton b) {
 
 }  // namespace
 
-bool GamepadInput::playing(const World& world) {
-  if (timeScale() == 0) return false;
-  for (SceneObject* o : world.objects()) {
-    const Button* b = o->get<Button>();
-    if (!b || !b->interactable || !o->activeInHierarchy()) continue;
-    for (const char* k : kRunKeys)
-      if (std::find(b->keys.begin(), b->keys.end(), k) != b->keys.end()) return true;
-  }
-  return false;
-}
-
 void GamepadInput::key(int pad, const std::string& name, bool down) {
   Pad& p = pads_[pad];
   if (down) {
@@ -78,53 +65,9 @@ void GamepadInput::leavePlayState(int pad) {
   for (const std::string& k : std::set<std::string>(p.keys)) key(pad, k, false);
 }
 
-void GamepadInput::leaveMenuState(Pad& p, World& world) {
-  if (!p.pressed.valid()) return;
-  if (SceneObject* o = world.resolve(p.pressed)) {
-    InputEvent e;
-    e.type = InputEvent::Type::Release;
-    e.target = o->path();
-    e.targetId = o->id();
-    emit_(std::move(e));
-  }
-  p.pressed = {};
-}
-
-SceneObject* GamepadInput::focused(World& world, const WorldView& view) {
-  if (!focus_.valid()) return nullptr;
-  for (const UiHit& b : reachableButtons(uiElements(world, view)))
-    if (b.object->id() == focus_) return b.object;
-  focus_ = {};  // hidden, covered or gone
-  return nullptr;
-}
-
-void GamepadInput::move(Vec2 direction, World& world, const WorldView& view) {
-  std::vector<UiHit> buttons = reachableButtons(uiElements(world, view));
-  if (SceneObject* next = nextFocus(buttons, focused(world, view), direction)) focus_ = next->id();
-}
-
-void GamepadInput::press(Pad& p, bool down, World& world, const WorldView& view) {
-  if (!down) {
-    leaveMenuState(p, world);
-    return;
-  }
-  SceneObject* target = focused(world, view);
-  if (!target) {  // the first A shows where the focus is
-    move({0, 0}, world, view);
-    return;
-  }
-  leaveMenuState(p, world);
-  p.pressed = target->id();
-  InputEvent e;
-  e.type = InputEvent::Type::Press;
-  e.target = target->path();
-  e.targetId = target->id();
-  emit_(std::move(e));
-}
-
 void GamepadInput::button(int pad, SDL_GameControllerButton b, bool down, World& world,
                           const WorldView& view) {
-  Pad& p = pads_[pad];
+  pads_.try_emplace(pad);  // known from its first button, so unplugging it lets go
   if (b == SDL_CONTROLLER_BUTTON_START) {
     if (!down)
       key(pad, "Escape", false);
@@ -136,25 +79,28 @@ void GamepadInput::button(int pad, SDL_GameControllerButton b, bool down, World&
     if (down) back_();
     return;
   }
-  if (playing(world)) {
-    leaveMenuState(p, world);
+  if (inPlay(world)) {
+    leaveMenuState(pad, world);
     for (const PlayKey& k : kPlayKeys)
       if (k.button == b) key(pad, k.key, down);
     return;
   }
   leavePlayState(pad);
   if (b == SDL_CONTROLLER_BUTTON_A) {
-    press(p, down, world, view);
+    if (down)
+      focus_.press(source(pad), world, view);
+    else
+      leaveMenuState(pad, world);
     return;
   }
   Vec2 d = dpadDirection(b);
-  if (down && (d.x != 0 || d.y != 0)) move(d, world, view);
+  if (down && (d.x != 0 || d.y != 0)) focus_.move(d, world, view);
 }
 
 void GamepadInput::axis(int pad, SDL_GameControllerAxis a, int16_t value, World& world,
                         const WorldView& view) {
   Pad& p = pads_[pad];
-  bool play = playing(world);
+  bool play = inPlay(world);
   if (a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
     bool pulled = value >= kPush || (p.trigger && value >= kLetGo);
     if (pulled == p.trigger) return;
@@ -180,15 +126,15 @@ void GamepadInput::axis(int pad, SDL_GameControllerAxis a, int16_t value, World&
   leavePlayState(pad);
   // SDL's stick y grows downwards; the logical screen's upwards.
   if (a == SDL_CONTROLLER_AXIS_LEFTX)
-    move({static_cast<float>(now), 0}, world, view);
+    focus_.move({static_cast<float>(now), 0}, world, view);
   else
-    move({0, static_cast<float>(-now)}, world, view);
+    focus_.move({0, static_cast<float>(-now)}, world, view);
 }
 
 void GamepadInput::removed(int pad, World& world) {
   auto it = pads_.find(pad);
   if (it == pads_.end()) return;
-  leaveMenuState(it->second, world);
+  leaveMenuState(pad, world);
   keys_.releaseSource(source(pad));
   pads_.erase(it);
 }

@@ -5,8 +5,9 @@
 //    "Right", and the game is not paused): the pad holds keys as a keyboard
 //    would: the left stick or the d-pad runs ("Left"/"Right"), A jumps
 //    ("Space"), X or the right trigger fires ("J"), Y throws the knife ("K");
-//  - in menus and on pause: the d-pad or the stick moves a focus between the
-//    buttons a finger could press, A presses the focused one (released with A).
+//  - in menus and on pause: the d-pad or the stick moves the focus ring
+//    (focus_ring.h, shared with the keyboard) between the buttons a finger
+//    could press, A presses the focused one (released with A).
 // Start is Escape (pause, or back in the menus), B goes back.
 #pragma once
 
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "frontend/focus_ring.h"
 #include "frontend/keyboard_input.h"
 #include "frontend/ui_elements.h"
 
@@ -25,12 +27,11 @@ namespace horde::frontend {
 
 class GamepadInput {
  public:
-  using Emit = std::function<void(InputEvent)>;
   // Presses the back button of what is shown, if there is one; true when it did.
   using Back = std::function<bool()>;
 
-  GamepadInput(Emit emit, KeyboardInput& keys, Back back)
-      : emit_(std::move(emit)), keys_(keys), back_(std::move(back)) {}
+  GamepadInput(KeyboardInput& keys, FocusRing& focus, Back back)
+      : keys_(keys), focus_(focus), back_(std::move(back)) {}
 
   // Pads by SDL joystick instance id.
   void button(int pad, SDL_GameControllerButton b, bool down, World& world, const WorldView& view);
@@ -40,33 +41,21 @@ class GamepadInput {
   // Window focus lost: every pad lets go.
   void releaseAll(World& world);
 
-  // The button the pad's focus is on; nullptr when none (or it is gone or hidden).
-  SceneObject* focused(World& world, const WorldView& view);
-  // A pointer was used: the focus highlight goes away.
-  void clearFocus() { focus_ = {}; }
-
-  // Whether the world shows its run buttons and is not paused.
-  static bool playing(const World& world);
-
  private:
   struct Pad {
     std::set<std::string> keys;  // keys it holds while playing
-    ObjectId pressed;            // button it holds down in a menu
     int stickX = 0, stickY = 0;  // -1, 0, 1 past the threshold
     bool trigger = false;
   };
   void key(int pad, const std::string& name, bool down);
-  void move(Vec2 direction, World& world, const WorldView& view);
-  void press(Pad& p, bool down, World& world, const WorldView& view);
-  void leaveMenuState(Pad& p, World& world);
+  void leaveMenuState(int pad, World& world) { focus_.release(source(pad), world); }
   void leavePlayState(int pad);
   int source(int pad) const { return pad + 1; }  // keyboard sources; 0 is the keyboard
 
-  Emit emit_;
   KeyboardInput& keys_;
+  FocusRing& focus_;
   Back back_;
   std::map<int, Pad> pads_;
-  ObjectId focus_;
 };
 
 }  // namespace horde::frontend

@@ -2,7 +2,47 @@
 
 #include <vector>
 
+#include "frontend/ui_navigation.h"
+
 namespace horde::frontend {
+namespace {
+
+// Arrow keys and the way each moves the focus (x right, y up).
+struct Arrow {
+  const char* key;
+  Vec2 direction;
+};
+constexpr Arrow kArrows[] = {
+    {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}}, {"Down", {0, -1}}};
+
+bool isEnter(const std::string& key) { return key == "Return" || key == "Keypad Enter"; }
+
+}  // namespace
+
+void KeyboardInput::key(const std::string& name, bool down, bool shift, World& world,
+                        const WorldView& view) {
+  if (!down) {
+    if (isEnter(name)) focus_.release(kKeyboard, world);
+    up(name);
+    return;
+  }
+  if (!inPlay(world)) {
+    for (const Arrow& a : kArrows)
+      if (name == a.key) {
+        focus_.move(a.direction, world, view);
+        return;
+      }
+    if (name == "Tab") {
+      focus_.step(!shift, world, view);
+      return;
+    }
+    if (isEnter(name) && focus_.focused(world, view)) {
+      focus_.press(kKeyboard, world, view);
+      return;
+    }
+  }
+  this->down(name);
+}
 
 void KeyboardInput::down(const std::string& key, int source) {
   if (key.empty()) return;

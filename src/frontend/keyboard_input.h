@@ -4,6 +4,11 @@
 // "Horizontal"; buttons that declare a key are pressed by the world itself.
 // Game pads hold keys too, each as a source of its own: a key goes down
 // with its first holder and up with its last.
+// The keyboard's own keys (key()) move the focus ring where the pad's d-pad
+// does (menus and pause, see inPlay): the arrows by direction, Tab and
+// Shift+Tab in reading order, and Enter presses the button in focus. With
+// nothing in focus Enter is a key as before (buttons that declare it), and
+// in a level the arrows run.
 #pragma once
 
 #include <functional>
@@ -12,6 +17,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "frontend/focus_ring.h"
 
 namespace horde::frontend {
 
@@ -19,7 +25,10 @@ class KeyboardInput {
  public:
   using Emit = std::function<void(InputEvent)>;
   static constexpr int kKeyboard = 0;
-  explicit KeyboardInput(Emit emit) : emit_(std::move(emit)) {}
+  KeyboardInput(Emit emit, FocusRing& focus) : emit_(std::move(emit)), focus_(focus) {}
+
+  // A key of the keyboard itself went down or up (repeats are the caller's to drop).
+  void key(const std::string& name, bool down, bool shift, World& world, const WorldView& view);
 
   void down(const std::string& key, int source = kKeyboard);  // repeats are ignored
   void up(const std::string& key, int source = kKeyboard);
@@ -33,6 +42,7 @@ class KeyboardInput {
  private:
   void updateAxis();
   Emit emit_;
+  FocusRing& focus_;
   std::map<std::string, std::set<int>> holders_;  // key -> sources holding it
   float axis_ = 0;
 };

@@ -35,8 +35,9 @@ PlaySession::PlaySession(const PlayOptions& options, WorldSetUp setUp)
       text_([this](InputEvent e) { emit(std::move(e)); },
             [this](bool on, const LogicalRect& where) { setTextInput(on, where); }),
       pointer_([this](InputEvent e) { emit(std::move(e)); }, text_),
-      keys_([this](InputEvent e) { emit(std::move(e)); }),
-      pads_([this](InputEvent e) { emit(std::move(e)); }, keys_, [this] { return pressBack(); }) {
+      focus_([this](InputEvent e) { emit(std::move(e)); }),
+      keys_([this](InputEvent e) { emit(std::move(e)); }, focus_),
+      pads_(keys_, focus_, [this] { return pressBack(); }) {
   if (options_.world.dataDir.empty()) options_.world.dataDir = defaultDataDir();
   setUp_ = std::move(setUp);
   // Each finger is its own pointer; touches must not also click, nor clicks touch.

@@ -20,6 +20,7 @@
 #include "engine/pref_store.h"
 #include "engine/world.h"
 #include "frontend/control_hints.h"
+#include "frontend/focus_ring.h"
 #include "frontend/fonts.h"
 #include "frontend/gamepad_input.h"
 #include "frontend/keyboard_input.h"
@@ -157,6 +158,7 @@ class PlaySession {
   std::unique_ptr<World> world_;
   TextEditing text_;
   PointerInput pointer_;
+  FocusRing focus_;  // the pad's and the keyboard's
   KeyboardInput keys_;
   GamepadInput pads_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;

@@ -117,7 +117,7 @@ void PlaySession::render() {
   renderedAt_ = world_->gameTime();
   SDL_SetRenderTarget(sdlRenderer_, screen_);
   renderer_->draw(*world_);
-  hints_->draw(*world_, WorldView::of(*world_), pads_.focused(*world_, WorldView::of(*world_)),
+  hints_->draw(*world_, WorldView::of(*world_), focus_.focused(*world_, WorldView::of(*world_)),
                options_.keyHints);
   if (debug_) renderer_->drawDebug(*world_, debugLines());
   SDL_SetRenderTarget(sdlRenderer_, nullptr);

@@ -66,17 +66,18 @@ void PlaySession::handle(const SDL_Event& e) {
       if (text_.active() && text_.key(world, name)) break;
       if (e.key.repeat) break;
       if (name == "Escape" && pressBack()) break;  // back out of a panel or the shop
-      keys_.down(name);
+      keys_.key(name, true, (e.key.keysym.mod & KMOD_SHIFT) != 0, world, WorldView::of(world));
       break;
     }
     case SDL_KEYUP:
-      keys_.up(SDL_GetScancodeName(e.key.keysym.scancode));
+      keys_.key(SDL_GetScancodeName(e.key.keysym.scancode), false, false, world,
+                WorldView::of(world));
       break;
     case SDL_TEXTINPUT:
       text_.text(world, e.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      pads_.clearFocus();
+      focus_.clear();
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
         pointer_.down(PointerInput::kMouse, mouseAt(e.button.x, e.button.y), world,
                       WorldView::of(world));
@@ -94,7 +95,7 @@ void PlaySession::handle(const SDL_Event& e) {
         pointer_.hover(mouseAt(e.motion.x, e.motion.y), world, WorldView::of(world));
       break;
     case SDL_FINGERDOWN:
-      pads_.clearFocus();
+      focus_.clear();
       pointer_.down(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y), world,
                     WorldView::of(world));
       break;
@@ -179,6 +180,7 @@ void PlaySession::setHidden(bool hidden) {
 void PlaySession::letGoOfEverything() {
   pointer_.releaseAll(*world_);
   pads_.releaseAll(*world_);
+  focus_.release(KeyboardInput::kKeyboard, *world_);
   keys_.releaseAll();
 }
 
@@ -186,7 +188,7 @@ bool PlaySession::pressBack() {
   World& world = *world_;
   SceneObject* back = backButton(world, uiElements(world, WorldView::of(world)));
   if (!back) return false;
-  pads_.clearFocus();
+  focus_.clear();
   for (InputEvent::Type type : {InputEvent::Type::Press, InputEvent::Type::Release}) {
     InputEvent e;
     e.type = type;

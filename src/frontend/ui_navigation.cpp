@@ -1,8 +1,11 @@
 #include "frontend/ui_navigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
+
+#include "engine/process_state.h"
 
 namespace horde::frontend {
 namespace {
@@ -13,6 +16,9 @@ constexpr const char* kBackNames[] = {"Back", "Close", "Cancel", "Done", "Menu"}
 
 // Behaviours that answer Escape themselves; where one is live, Escape is theirs.
 constexpr const char* kEscapeOwners[] = {"PauseMenu"};
+
+// Keys of the run buttons: a scene that shows one is a level being played.
+constexpr const char* kRunKeys[] = {"Left", "Right"};
 
 }  // namespace
 
@@ -45,6 +51,37 @@ SceneObject* nextFocus(const std::vector<UiHit>& buttons, const SceneObject* fro
     if (score < bestScore) bestScore = score, best = b.object;
   }
   return best;
+}
+
+std::vector<UiHit> readingOrder(std::vector<UiHit> buttons) {
+  // Top first (y grows upwards), then rows by their first button's extent.
+  std::stable_sort(buttons.begin(), buttons.end(), [](const UiHit& a, const UiHit& b) {
+    return a.rect.centre().y > b.rect.centre().y;
+  });
+  std::vector<UiHit> out;
+  for (size_t i = 0; i < buttons.size();) {
+    const LogicalRect& first = buttons[i].rect;
+    size_t end = i + 1;
+    while (end < buttons.size() && buttons[end].rect.centre().y >= first.y) ++end;
+    std::stable_sort(buttons.begin() + static_cast<std::ptrdiff_t>(i),
+                     buttons.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const UiHit& a, const UiHit& b) { return a.rect.x < b.rect.x; });
+    out.insert(out.end(), buttons.begin() + static_cast<std::ptrdiff_t>(i),
+               buttons.begin() + static_cast<std::ptrdiff_t>(end));
+    i = end;
+  }
+  return out;
+}
+
+bool inPlay(const World& world) {
+  if (timeScale() == 0) return false;
+  for (SceneObject* o : world.objects()) {
+    const Button* b = o->get<Button>();
+    if (!b || !b->interactable || !o->activeInHierarchy()) continue;
+    for (const char* k : kRunKeys)
+      if (std::find(b->keys.begin(), b->keys.end(), k) != b->keys.end()) return true;
+  }
+  return false;
 }
 
 SceneObject* backButton(const World& world, const std::vector<UiElement>& elements) {

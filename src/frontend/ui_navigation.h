@@ -18,6 +18,16 @@ std::vector<UiHit> reachableButtons(const std::vector<UiElement>& elements);
 // when there is none that way.
 SceneObject* nextFocus(const std::vector<UiHit>& buttons, const SceneObject* from, Vec2 direction);
 
+// The buttons in reading order: rows from the top of the screen, each row
+// from the left; a button whose centre lies within the first of a row's
+// height belongs to that row.
+std::vector<UiHit> readingOrder(std::vector<UiHit> buttons);
+
+// Whether the world is played: it shows its run buttons (those that declare
+// "Left" or "Right") and is not paused. There the pad and the keys drive the
+// game; elsewhere (menus, pause) they move the focus between the buttons.
+bool inPlay(const World& world);
+
 // The button that goes back from what is shown: among the reachable buttons
 // named "Back", "Close", "Cancel", "Done" or "Menu", the first name of that
 // list, topmost when several share it. nullptr where the scene's own pause

@@ -50,7 +50,7 @@ class Pads : public ::testing::Test {
   }
   bool pressed(const std::string& name) { return t.get<Button>(name).pressed(); }
   std::string focus() {
-    SceneObject* o = pads.focused(w(), view());
+    SceneObject* o = ring.focused(w(), view());
     return o ? o->name() : "";
   }
 
@@ -58,9 +58,9 @@ class Pads : public ::testing::Test {
   std::vector<InputEvent> events;
   int backs = 0;
   bool backFound = false;
-  KeyboardInput keys{[this](InputEvent e) { events.push_back(e), w().input().queue(e); }};
-  GamepadInput pads{[this](InputEvent e) { events.push_back(e), w().input().queue(e); }, keys,
-                    [this] { return ++backs, backFound; }};
+  FocusRing ring{[this](InputEvent e) { events.push_back(e), w().input().queue(e); }};
+  KeyboardInput keys{[this](InputEvent e) { events.push_back(e), w().input().queue(e); }, ring};
+  GamepadInput pads{keys, ring, [this] { return ++backs, backFound; }};
 };
 
 struct PlayRow {
@@ -165,7 +165,7 @@ class PadInMenu : public Pads {
 };
 
 TEST_F(PadInMenu, TheDpadMovesTheFocusOverTheButtonsAFingerCouldPress) {
-  EXPECT_FALSE(GamepadInput::playing(w()));
+  EXPECT_FALSE(inPlay(w()));
   EXPECT_EQ(focus(), "");
   button(SDL_CONTROLLER_BUTTON_A, true);  // the first press shows the focus
   button(SDL_CONTROLLER_BUTTON_A, false);

@@ -121,10 +121,11 @@ class Session : public ::testing::Test {
     }
     SDL_PushEvent(&e);
   }
-  void key(Uint32 type, SDL_Scancode code) {
+  void key(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
   }
   void typed(const std::string& bytes) {
@@ -525,6 +526,32 @@ TEST_F(Session, ThePadsFocusIsDrawnAndAPressesIt) {
   mouse(SDL_MOUSEBUTTONUP, {5, 5});
   frames(1);
   EXPECT_EQ(pixels(all, yellow), 0);
+}
+
+// The keyboard in the menu moves the same ring: Shift+Tab from none to the
+// last button, the arrows as the d-pad, Enter presses the one in focus.
+TEST_F(Session, ArrowsAndTabMoveTheFocusRingAndEnterPressesIt) {
+  openGame(0);
+  auto yellow = [](Uint32 p) { return p == 0xFFFFD60Au; };
+  LogicalRect all{0, 0, kLogicalWidth, kLogicalHeight};
+  key(SDL_KEYDOWN, SDL_SCANCODE_DOWN);  // from none: the button in the middle
+  key(SDL_KEYUP, SDL_SCANCODE_DOWN);
+  frames(1);
+  LogicalRect settings = rectOf("Main/Settings");
+  LogicalRect ring{settings.x - 6, settings.y - 6, settings.w + 12, settings.h + 12};
+  EXPECT_GT(pixels(ring, yellow), 2 * static_cast<int>(settings.w + settings.h));
+  key(SDL_KEYDOWN, SDL_SCANCODE_TAB);
+  key(SDL_KEYUP, SDL_SCANCODE_TAB);
+  key(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LSHIFT);  // and back
+  key(SDL_KEYUP, SDL_SCANCODE_TAB, KMOD_LSHIFT);
+  frames(1);
+  EXPECT_EQ(pixels(all, yellow), pixels(ring, yellow));
+  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  frames(1);
+  key(SDL_KEYUP, SDL_SCANCODE_RETURN);
+  frames(1);
+  EXPECT_TRUE(shown("Settings"));  // the settings panel opened, not the game
+  EXPECT_EQ(w().scenes().ActiveIndex(), 0);
 }
 
 // Key hints: a level's fire button shows its key in its corner, unless
