@@ -82,6 +82,9 @@ void Effects::take(const WatchEvent& e, double now) {
       play(look ? look->hitSound : "");
       if (look && look->vanish.burst) burst(e.at, *look->vanish.burst, 4, now, 2.5f);
       break;
+    case WatchEvent::Kind::DropShown:
+      play("win");
+      break;
     case WatchEvent::Kind::Hurt:
       hurtAt_ = now;
       sound("hit", now, kHurtSoundSeconds);

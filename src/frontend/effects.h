@@ -3,8 +3,8 @@
 // zombie that takes damage, a burst of particles and the death animation
 // where one dies, a sparkle where a pickup was taken, a red flash at the
 // screen's edge when the player is hurt, a camera shake, and falling snow.
-// Sounds the world does not play itself (hits, pickups, deaths) go to
-// `playSound`. Nothing here changes the world.
+// Sounds the world does not play itself (hits, pickups, deaths, the win
+// as a loot case shows its drop) go to `playSound`. Nothing here changes the world.
 #pragma once
 
 #include <functional>

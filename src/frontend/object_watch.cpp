@@ -7,11 +7,18 @@
 #include "game/combat/projectile.h"
 #include "game/combat/zombie_health.h"
 #include "game/control/shooting.h"
+#include "game/economy/cases.h"
 
 namespace horde::frontend {
 namespace {
 
 constexpr float kFacingSpeed = 0.4f;  // units a second before an object turns
+
+// Whether a reel's drop panel is up.
+bool dropShown(const Cases& reel) {
+  const SceneObject* panel = reel.dropPan.get();
+  return panel && panel->activeInHierarchy();
+}
 
 // The way a shooter's shots fly: as its shot template's projectile pushes
 // them (along +x unless the push is negative); 0 for no gun.
@@ -84,8 +91,17 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
       if (w.aim != 0) w.facing = w.aim;
       // Neighbours do not spin and bob in step.
       w.born = now_ - 0.137 * (id.index % 11);
+      w.reel = o->get<Cases>();
+      // A panel already up when first seen came with the scene: no news.
+      w.dropShown = w.reel && dropShown(*w.reel);
     }
     w.stamp = stamp_;
+    if (w.reel) {
+      bool shown = dropShown(*w.reel);
+      if (shown && !w.dropShown)
+        onEvent({WatchEvent::Kind::DropShown, &w, w.reel->dropPan.get()->position().xy()});
+      w.dropShown = shown;
+    }
     if (!w.sprite && !w.look) continue;  // nothing drawn, nothing to leave behind
     Vec2 p = o->position().xy();
     if (running) w.velocity = {(p.x - w.position.x) / dt, (p.y - w.position.y) / dt};

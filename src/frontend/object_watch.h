@@ -1,7 +1,8 @@
 // What the window remembers of each drawn object from one world frame to the
 // next, to animate it and to notice what happened to it: how it moves and
-// which way it faces, when it fired, when its health dropped, and when it
-// vanished (destroyed, not at a scene change). Reads the world only.
+// which way it faces, when it fired, when its health dropped, when it
+// vanished (destroyed, not at a scene change), and when a loot case's reel
+// showed its drop panel. Reads the world only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 namespace horde {
 class ZombieHealthKind;
 class HealthPool;
+class Cases;
 }  // namespace horde
 
 namespace horde::frontend {
@@ -36,15 +38,18 @@ struct Watched {
   // A shooter faces the way its shots fly (+1 right, -1 left) whichever way
   // it runs; 0 for anything that does not shoot.
   int aim = 0;
-  double born = 0;      // seconds of watch time when first seen
-  double hitAt = -1;    // when its health last dropped
-  double shotAt = -1;   // when it last fired
-  std::string picture;  // the picture it showed
+  double born = 0;              // seconds of watch time when first seen
+  double hitAt = -1;            // when its health last dropped
+  double shotAt = -1;           // when it last fired
+  std::string picture;          // the picture it showed
+  const Cases* reel = nullptr;  // a loot case's reel on it
+  bool dropShown = false;       // the reel's drop panel, as last seen
 };
 
 // Something the effects show.
 struct WatchEvent {
-  enum class Kind { Vanished, Hit, Hurt, Shot } kind;
+  // DropShown: a reel's drop panel came up (at the panel).
+  enum class Kind { Vanished, Hit, Hurt, Shot, DropShown } kind;
   const Watched* object;  // still valid during the callback
   Vec2 at;                // world position (the muzzle for a shot)
 };

@@ -16,6 +16,7 @@
 #include "frontend/effects.h"
 #include "frontend/object_watch.h"
 #include "frontend/sprite_bank.h"
+#include "support/game_level.h"
 #include "support/test_world.h"
 
 namespace horde::frontend {
@@ -384,6 +385,47 @@ TEST_F(EffectsOnTheGamesPictures, EveryLookNamesPicturesAndSoundsTheGameHas) {
           << l.picture << " has no " << l.vanish.animation;
     }
   }
+}
+
+}  // namespace
+}  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+// The shop's loot case: the window hears the win once, in the frame the
+// reel shows its drop panel, and not while the reel runs or stands shown.
+TEST(LootCaseWin, SoundsOnceAsTheDropPanelOpens) {
+  test::GameLevel g(3, [](PrefStore& p) { p.WriteInt("diamonds", 100); });
+  Dressing none;
+  ObjectWatch watch(none);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    SpriteBank bank(renderer, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    Effects effects(bank);
+    std::vector<std::string> played;
+    effects.playSound = [&](const std::string& clip, float) { played.push_back(clip); };
+    int wonAt = -1, openedAt = -1;
+    for (int f = 0; f < 60 * 10; ++f) {
+      if (f == 2) g.press("ShopUI/Tabs/Cases");
+      if (f == 4) g.press("ShopUI/Pages/Cases/Case/Buy");
+      if (f == 6) g.press("CasePanel/Spin");
+      g.frame();
+      watch.observe(g.world(), [&](const WatchEvent& e) {
+        if (e.kind == WatchEvent::Kind::DropShown) wonAt = f;
+        effects.take(e, watch.now());
+      });
+      if (openedAt < 0 && g.world().findByPath("CasePanel/Drop")) openedAt = f;
+    }
+    ASSERT_GT(openedAt, 60) << "seed 1 stops on a card";
+    EXPECT_EQ(wonAt, openedAt);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "win"), 1);
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::path(HORDE_SOURCE_DATA) / "sounds" / "win.json"));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
