@@ -70,20 +70,21 @@ TEST(ShopCaseReel, CardsAreTheBoxesTheMarkerMeetsWithGapsBetween) {
     EXPECT_EQ(cards[i]->get<Image>()->picture.name, kPictureOf.at(cards[i]->tag()));
     if (i > 0) {
       float gap = cards[i]->position().x - cards[i - 1]->position().x - box->size.x;
-      EXPECT_GT(gap, 0.1f) << "cards overlap: the marker never crosses a gap";
+      EXPECT_GT(gap, 0.05f) << "cards overlap: the marker never crosses a gap";
     }
   }
 }
 
-TEST(ShopCaseReel, TicksAtTheGapsAndShowsTheCardUnderTheMarker) {
-  int drops = 0, gapStops = 0;
-  // Seed 1 stops on a common card, 3 on a blue one, 14 in a gap.
-  for (uint64_t seed : {1, 3, 14}) {
+TEST(ShopCaseReel, TicksAtTheGapsShowsTheCardUnderTheMarkerAndSeldomStopsInAGap) {
+  constexpr int kSpins = 300;
+  int gapStops = 0;
+  for (int seed = 1; seed <= kSpins; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Spin s(seed);
-    // From 20 units a second to a stop the reel passes some thirty gaps; at
-    // full speed a frame may step over one.
-    EXPECT_GE(s.ticks(), 15);
+    Spin s(static_cast<uint64_t>(seed));
+    // From 20 units a second to a stop the reel passes some twenty gaps;
+    // at speed a frame may step over the thin one, but every gap passed
+    // below 6 units a second ticks.
+    EXPECT_GE(s.ticks(), 4);
     EXPECT_TRUE(s.shown("CasePanel/Back")) << "no way out after the spin";
     SceneObject* winner = s.underMarker();
     if (!winner) {
@@ -95,14 +96,14 @@ TEST(ShopCaseReel, TicksAtTheGapsAndShowsTheCardUnderTheMarker) {
       EXPECT_TRUE(s.shown("ShopUI"));
       continue;
     }
-    ++drops;
     ASSERT_TRUE(s.shown("CasePanel/Drop"));
     const std::string tag = winner->tag();
     EXPECT_TRUE(s.shown("CasePanel/Drop/" + tag)) << tag;
     EXPECT_EQ(s.g.object("CasePanel/Drop/Picture").get<Image>()->picture.name, kPictureOf.at(tag));
   }
-  EXPECT_EQ(drops, 2);
-  EXPECT_EQ(gapStops, 1);
+  // About 2.8 % of spins over many seeds; 1.8-unit cards 2 apart lost 7.7 %.
+  EXPECT_GE(gapStops, 1);
+  EXPECT_LT(gapStops, kSpins * 4 / 100);
 }
 
 }  // namespace

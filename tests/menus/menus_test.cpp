@@ -155,7 +155,7 @@ const Row kRows[] = {
      .script = "shop3.input.json",
      .frames = 519,
      .activeScene = 3,
-     .objects = {{"CasePanel/Drop", true}, {"CasePanel/Drop/Black", true}},
+     .objects = {{"CasePanel/Drop", true}, {"CasePanel/Drop/Blue", true}},
      .shownDrops = 1},
     // Five seconds between opening the case and Spin: the reel stood still
     // meanwhile, so its items still pass the marker and one is the drop.
@@ -167,14 +167,14 @@ const Row kRows[] = {
      .labels = {{"CasePanel/Diamonds", "140", true}},
      .objects = {{"CasePanel/Drop", true}},
      .shownDrops = 1},
-    // Seed 1 stops on a common drop: +10 coins.
+    // Seed 1 stops on a blue drop: +30 coins.
     {.name = "ShopDropRewardIsPaidAndTheShopReloads",
      .scene = 3,
      .script = "shop3.input.json",
      .frames = 521,
      .activeScene = 3,
-     .stored = {{"coins", 30}, {"diamonds", 140}, {"ker", 0}, {"buy", 1}},
-     .labels = {{coins("Wallet"), "30", true}},
+     .stored = {{"coins", 50}, {"diamonds", 140}, {"ker", 0}, {"buy", 1}},
+     .labels = {{coins("Wallet"), "50", true}},
      .objects = {{"ShopUI", true}, {"CasePanel", false}}},
     {.name = "ShopAchievementsShowTheSecretAndTheEarnings",
      .scene = 3,
