@@ -2,10 +2,12 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "app/command_options.h"
 #include "app/commands.h"
 #include "app/sim.h"
+#include "app/sim_trace.h"
 #include "app/usage_error.h"
 
 namespace horde {
@@ -34,15 +36,48 @@ Command addSimCommand(CLI::App& cli, const CliContext& context) {
       ->type_name("FILE")
       ->capture_default_str();
   cmd->add_flag("--shutdown", o->shutdown, "disable every behaviour before the dump");
-  return {cmd, [o, dump, &context] {
+  auto trace = std::make_shared<std::string>();
+  auto traced = std::make_shared<std::string>();
+  CLI::Option* traceOption =
+      cmd->add_option("--trace", *trace,
+                      "writes the --trace-object's state at the start and after every frame, "
+                      "one JSON line each, to FILE (see docs/dump.md)")
+          ->type_name("FILE");
+  cmd->add_option(
+         "--trace-object", *traced,
+         "the object --trace follows, by its path as the dump writes it (\"Canvas/Coins\")")
+      ->type_name("PATH")
+      ->needs(traceOption);
+  traceOption->needs("--trace-object");
+  return {cmd, [o, dump, trace, traced, &context] {
             o->journal = context.host.journal;
-            std::string text = runSimText(*o);
+            std::string text;
+            std::optional<SimTrace> traceWriter;
+            std::ofstream traceFile;
+            if (!trace->empty()) {
+              traceFile.open(*trace, std::ios::binary);
+              if (!traceFile) throw UsageError("cannot write the trace to " + *trace);
+              traceWriter.emplace(traceFile, *traced);
+              text = runSimText(*o, [&](World& world) { traceWriter->frame(world); });
+              if (!traceFile.flush()) throw UsageError("cannot write the trace to " + *trace);
+            } else {
+              text = runSimText(*o);
+            }
+            auto checkTrace = [&] {
+              if (traceWriter && !traceWriter->found())
+                throw UsageError("--trace-object \"" + *traced +
+                                 "\": no object had this path in any frame (paths as the dump "
+                                 "writes them, e.g. \"Canvas/Coins\"); " +
+                                 *trace + " says \"not yet\" on every line");
+            };
             if (*dump == "-") {
               context.out << text << std::flush;
+              checkTrace();
               return 0;
             }
             std::ofstream f(*dump, std::ios::binary);
             if (!(f << text) || !f.flush()) throw UsageError("cannot write the dump to " + *dump);
+            checkTrace();
             return 0;
           }};
 }

@@ -158,6 +158,35 @@ void writeFields(JsonStream& out, Component& c) {
   out.endObject();
 }
 
+}  // namespace
+
+void writeObjectFields(JsonStream& out, SceneObject& o) {
+  World& world = o.world();
+  out.field("path", o.path());
+  out.field("tag", o.tag());
+  out.field("layer", world.layers().name(o.layer()));
+  out.field("active", o.activeInHierarchy());
+  Vec3 p = o.position();
+  out.key("position");
+  writeValue(out, world, FieldKind::Vec3, &p);
+  if (o.rotation() != 0) out.field("rotation", floatJson(o.rotation()));
+  if (o.components().empty()) return;
+  out.key("components");
+  out.beginArray();
+  for (auto& c : o.components()) {
+    out.beginObject();
+    out.field("class", c->className());
+    if (!c->classInfo().fields.empty()) {
+      out.key("fields");
+      writeFields(out, *c);
+    }
+    out.endObject();
+  }
+  out.endArray();
+}
+
+namespace {
+
 void writeObjects(JsonStream& out, World& world) {
   struct Shown {
     SceneObject* object;
@@ -168,30 +197,10 @@ void writeObjects(JsonStream& out, World& world) {
   out.beginArray();
   for (SceneObject* o : world.objects()) {
     out.beginObject();
-    out.field("path", o->path());
-    out.field("tag", o->tag());
-    out.field("layer", world.layers().name(o->layer()));
-    out.field("active", o->activeInHierarchy());
-    Vec3 p = o->position();
-    out.key("position");
-    writeValue(out, world, FieldKind::Vec3, &p);
-    if (o->rotation() != 0) out.field("rotation", floatJson(o->rotation()));
-    if (!o->components().empty()) {
-      out.key("components");
-      out.beginArray();
-      for (auto& c : o->components()) {
-        out.beginObject();
-        out.field("class", c->className());
-        if (!c->classInfo().fields.empty()) {
-          out.key("fields");
-          writeFields(out, *c);
-        }
-        out.endObject();
-        if (auto* l = dynamic_cast<Label*>(c.get())) labels.push_back({o, l});
-      }
-      out.endArray();
-    }
+    writeObjectFields(out, *o);
     out.endObject();
+    for (auto& c : o->components())
+      if (auto* l = dynamic_cast<Label*>(c.get())) labels.push_back({o, l});
   }
   out.endArray();
   out.key("labels");
