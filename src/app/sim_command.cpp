@@ -40,12 +40,12 @@ Command addSimCommand(CLI::App& cli, const CliContext& context) {
   auto traced = std::make_shared<std::string>();
   CLI::Option* traceOption =
       cmd->add_option("--trace", *trace,
-                      "writes the --trace-object's state at the start and after every frame, "
-                      "one JSON line each, to FILE (see docs/dump.md)")
+                      "one JSON line per frame (0: the start) to FILE: the --trace-object as the "
+                      "dump writes it, after the frame and game time (docs/dump.md)")
           ->type_name("FILE");
-  cmd->add_option(
-         "--trace-object", *traced,
-         "the object --trace follows, by its path as the dump writes it (\"Canvas/Coins\")")
+  cmd->add_option("--trace-object", *traced,
+                  "the object to trace, by its path in the dump (\"HUD/Coins\"); the first with "
+                  "it is followed until destroyed, frames without it say \"not yet\" or \"gone\"")
       ->type_name("PATH")
       ->needs(traceOption);
   traceOption->needs("--trace-object");
