@@ -91,8 +91,8 @@ inline std::vector<Checkpoint> play(int scene, double minutes, double every, con
       for (const ScriptEntry& e : loop.entries)
         if (e.frame == inRound) world.input().queue(e.event);
       world.runFrame(1.0f / kFps);
-      if (world.scenes().ActiveIndex() != scene) {
-        world.scenes().LoadIndex(scene);
+      if (world.scenes().activeIndex() != scene) {
+        world.scenes().loadIndex(scene);
         ++restarts;
       }
       if (f % step == 0) {

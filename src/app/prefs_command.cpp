@@ -71,7 +71,7 @@ int storeChange(const std::string& path, SqliteJournal journal, std::ostream& er
                 const std::function<void(PrefStore&)>& change) {
   std::unique_ptr<PrefStore> store = openStore(path, journal, PrefStoreAccess::Writer);
   change(*store);
-  if (store->Flush()) return 0;
+  if (store->flush()) return 0;
   err << "horde prefs: the change was not stored in \"" << path << "\"\n";
   return 1;
 }
@@ -115,16 +115,16 @@ Command addPrefsCommand(CLI::App& cli, const CliContext& context) {
             if (*set) {
               int32_t v = wholeValue(line->value);
               return storeChange(line->store, journal, err,
-                                 [&](PrefStore& s) { s.WriteInt(key, v); });
+                                 [&](PrefStore& s) { s.writeInt(key, v); });
             } else if (*setFloat) {
               float v = floatValue(line->value);
               return storeChange(line->store, journal, err,
-                                 [&](PrefStore& s) { s.WriteFloat(key, v); });
+                                 [&](PrefStore& s) { s.writeFloat(key, v); });
             } else if (*clear) {
-              return storeChange(line->store, journal, err, [](PrefStore& s) { s.ClearAll(); });
+              return storeChange(line->store, journal, err, [](PrefStore& s) { s.clearAll(); });
             } else if (*list) {
               for (const PrefEntry& e :
-                   openStore(line->store, journal, PrefStoreAccess::Reader)->Entries()) {
+                   openStore(line->store, journal, PrefStoreAccess::Reader)->entries()) {
                 out << forTerminal(e.key)
                     << (std::holds_alternative<int32_t>(e.value) ? "\tint\t" : "\tfloat\t");
                 printValue(out, e);
@@ -132,7 +132,7 @@ Command addPrefsCommand(CLI::App& cli, const CliContext& context) {
               }
             } else if (*get) {
               for (const PrefEntry& e :
-                   openStore(line->store, journal, PrefStoreAccess::Reader)->Entries())
+                   openStore(line->store, journal, PrefStoreAccess::Reader)->entries())
                 if (e.key == line->key) {
                   printValue(out, e);
                   out << "\n";

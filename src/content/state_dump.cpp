@@ -278,8 +278,8 @@ void writeWorld(World& world, std::string& text, int indent) {
   out.field("timeScale", floatJson(timeScale()));
   out.key("scene");
   out.beginObject();
-  out.field("index", world.scenes().ActiveIndex());
-  out.field("name", world.scenes().ActiveName());
+  out.field("index", world.scenes().activeIndex());
+  out.field("name", world.scenes().activeName());
   out.endObject();
   out.key("loads");
   out.beginArray();
@@ -294,7 +294,7 @@ void writeWorld(World& world, std::string& text, int indent) {
   out.endArray();
   out.key("store");
   out.beginArray();
-  for (const PrefEntry& e : world.prefs().Entries()) {
+  for (const PrefEntry& e : world.prefs().entries()) {
     out.beginObject();
     writeKey(e.key, out);
     if (auto* i = std::get_if<int32_t>(&e.value)) {

@@ -134,7 +134,7 @@ struct IsVector<std::vector<E>> : std::true_type {
 // Declares the fields and operations of class T, one line each:
 //   b.field("health", &ZombieHealth::health);
 //   b.templateField("objToSpawn", &ZombieHealth::objToSpawn);
-//   b.operation("TakeDamage", &ZombieHealth::TakeDamage);
+//   b.operation("TakeDamage", &ZombieHealth::takeDamage);
 template <class T>
 class ClassBuilder {
  public:

@@ -21,22 +21,22 @@ class PrefStore {
   virtual ~PrefStore() = default;
 
   // 0 (or `fallback`) when the key is absent or holds a float.
-  virtual int32_t ReadInt(const std::string& key) const { return ReadInt(key, 0); }
-  virtual int32_t ReadInt(const std::string& key, int32_t fallback) const = 0;
+  virtual int32_t readInt(const std::string& key) const { return readInt(key, 0); }
+  virtual int32_t readInt(const std::string& key, int32_t fallback) const = 0;
   // Creates or replaces the key; visible to every later read at once.
-  virtual void WriteInt(const std::string& key, int32_t value) = 0;
+  virtual void writeInt(const std::string& key, int32_t value) = 0;
   // 0.0 when the key is absent or holds an integer.
-  virtual float ReadFloat(const std::string& key) const = 0;
-  virtual void WriteFloat(const std::string& key, float value) = 0;
+  virtual float readFloat(const std::string& key) const = 0;
+  virtual void writeFloat(const std::string& key, float value) = 0;
   // Every key becomes absent.
-  virtual void ClearAll() = 0;
+  virtual void clearAll() = 0;
 
   // For tools and the dump: every entry, sorted by key.
-  virtual std::vector<PrefEntry> Entries() const = 0;
+  virtual std::vector<PrefEntry> entries() const = 0;
 
   // Writes whatever is still waiting to be stored; false when some change is not in the file
   // (said on stderr). A tool calls it before saying a change was made.
-  virtual bool Flush() { return true; }
+  virtual bool flush() { return true; }
 };
 
 // Keeps values in memory only; the store of tests and of `horde sim` by default.

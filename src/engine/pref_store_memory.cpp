@@ -8,29 +8,29 @@ namespace {
 
 class MemoryPrefStore final : public PrefStore {
  public:
-  using PrefStore::ReadInt;
+  using PrefStore::readInt;
 
-  int32_t ReadInt(const std::string& key, int32_t fallback) const override {
+  int32_t readInt(const std::string& key, int32_t fallback) const override {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const int32_t* value = std::get_if<int32_t>(&it->second);
     return value ? *value : fallback;
   }
 
-  void WriteInt(const std::string& key, int32_t value) override { values_[key] = value; }
+  void writeInt(const std::string& key, int32_t value) override { values_[key] = value; }
 
-  float ReadFloat(const std::string& key) const override {
+  float readFloat(const std::string& key) const override {
     auto it = values_.find(key);
     if (it == values_.end()) return 0.0f;
     const float* value = std::get_if<float>(&it->second);
     return value ? *value : 0.0f;
   }
 
-  void WriteFloat(const std::string& key, float value) override { values_[key] = value; }
+  void writeFloat(const std::string& key, float value) override { values_[key] = value; }
 
-  void ClearAll() override { values_.clear(); }
+  void clearAll() override { values_.clear(); }
 
-  std::vector<PrefEntry> Entries() const override {
+  std::vector<PrefEntry> entries() const override {
     std::vector<PrefEntry> entries;
     entries.reserve(values_.size());
     for (const auto& [key, value] : values_) entries.push_back({key, value});
@@ -38,7 +38,7 @@ class MemoryPrefStore final : public PrefStore {
   }
 
  private:
-  // std::string orders bytewise, so Entries() comes out sorted by key.
+  // std::string orders bytewise, so entries() comes out sorted by key.
   std::map<std::string, std::variant<int32_t, float>> values_;
 };
 

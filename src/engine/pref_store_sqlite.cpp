@@ -203,10 +203,10 @@ int loadRows(sqlite3* db, PrefStore& values, int version) {
     sqlite3_int64 value = sqlite3_column_int64(row, 2);
     if (named && type == kIntType && sqlite3_column_type(row, 2) == SQLITE_INTEGER &&
         isInt32(value)) {
-      values.WriteInt(columnText(row, 0), static_cast<int32_t>(value));
+      values.writeInt(columnText(row, 0), static_cast<int32_t>(value));
     } else if (std::optional<float> f = floatOfColumn(row, 2, version);
                named && type == kFloatType && f) {
-      values.WriteFloat(columnText(row, 0), *f);
+      values.writeFloat(columnText(row, 0), *f);
     } else {
       ++skipped;
     }
@@ -378,36 +378,36 @@ class SqlitePrefStore final : public PrefStore {
     rollback_ = prepare(file_.db.get(), kRollback);
   }
 
-  using PrefStore::ReadInt;
+  using PrefStore::readInt;
 
-  int32_t ReadInt(const std::string& key, int32_t fallback) const override {
-    return file_.values->ReadInt(key, fallback);
+  int32_t readInt(const std::string& key, int32_t fallback) const override {
+    return file_.values->readInt(key, fallback);
   }
 
-  void WriteInt(const std::string& key, int32_t value) override {
-    file_.values->WriteInt(key, value);
+  void writeInt(const std::string& key, int32_t value) override {
+    file_.values->writeInt(key, value);
     waiting_[key] = value;
     flush("saving \"" + key + "\"");
   }
 
-  float ReadFloat(const std::string& key) const override { return file_.values->ReadFloat(key); }
+  float readFloat(const std::string& key) const override { return file_.values->readFloat(key); }
 
-  void WriteFloat(const std::string& key, float value) override {
-    file_.values->WriteFloat(key, value);
+  void writeFloat(const std::string& key, float value) override {
+    file_.values->writeFloat(key, value);
     waiting_[key] = value;
     flush("saving \"" + key + "\"");
   }
 
-  void ClearAll() override {
-    file_.values->ClearAll();
+  void clearAll() override {
+    file_.values->clearAll();
     waiting_.clear();
     clearWaiting_ = true;
     flush("clearing the store");
   }
 
-  std::vector<PrefEntry> Entries() const override { return file_.values->Entries(); }
+  std::vector<PrefEntry> entries() const override { return file_.values->entries(); }
 
-  bool Flush() override {
+  bool flush() override {
     if (waiting_.empty() && !clearWaiting_) return true;
     return flush("saving what was waiting");
   }
@@ -489,25 +489,25 @@ class SqlitePrefStore final : public PrefStore {
 class UnsavedPrefStore final : public PrefStore {
  public:
   explicit UnsavedPrefStore(std::unique_ptr<PrefStore> values) : values_(std::move(values)) {}
-  using PrefStore::ReadInt;
-  int32_t ReadInt(const std::string& key, int32_t fallback) const override {
-    return values_->ReadInt(key, fallback);
+  using PrefStore::readInt;
+  int32_t readInt(const std::string& key, int32_t fallback) const override {
+    return values_->readInt(key, fallback);
   }
-  void WriteInt(const std::string& key, int32_t value) override {
-    values_->WriteInt(key, value);
+  void writeInt(const std::string& key, int32_t value) override {
+    values_->writeInt(key, value);
     changed_ = true;
   }
-  float ReadFloat(const std::string& key) const override { return values_->ReadFloat(key); }
-  void WriteFloat(const std::string& key, float value) override {
-    values_->WriteFloat(key, value);
+  float readFloat(const std::string& key) const override { return values_->readFloat(key); }
+  void writeFloat(const std::string& key, float value) override {
+    values_->writeFloat(key, value);
     changed_ = true;
   }
-  void ClearAll() override {
-    values_->ClearAll();
+  void clearAll() override {
+    values_->clearAll();
     changed_ = true;
   }
-  std::vector<PrefEntry> Entries() const override { return values_->Entries(); }
-  bool Flush() override { return !changed_; }
+  std::vector<PrefEntry> entries() const override { return values_->entries(); }
+  bool flush() override { return !changed_; }
 
  private:
   std::unique_ptr<PrefStore> values_;
@@ -533,7 +533,7 @@ std::unique_ptr<PrefStore> openUnsaved(const std::string& path, const OpenError&
   }
   std::cerr << "horde: prefs file \"" << path << "\" cannot be written (" << error.what() << "); ";
   if (unreadable.empty()) {
-    std::cerr << "its " << values->Entries().size()
+    std::cerr << "its " << values->entries().size()
               << " value(s) are read, and progress will not be saved: changes are kept in memory"
                  " for this run only\n";
   } else {

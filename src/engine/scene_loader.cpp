@@ -4,7 +4,7 @@
 
 namespace horde {
 
-void SceneLoader::LoadIndex(int index) {
+void SceneLoader::loadIndex(int index) {
   int count = source_ ? source_->sceneCount() : 0;
   if (index < 0 || index >= count) {
     world_.warn("scene load of index " + std::to_string(index) + " ignored: the build order has " +
@@ -16,7 +16,7 @@ void SceneLoader::LoadIndex(int index) {
   ++requests_;
 }
 
-void SceneLoader::LoadName(const std::string& name) {
+void SceneLoader::loadName(const std::string& name) {
   int count = source_ ? source_->sceneCount() : 0;
   for (int i = 0; i < count; ++i)
     if (source_->sceneName(i) == name) {

@@ -26,13 +26,13 @@ class SceneLoader {
  public:
   explicit SceneLoader(World& world) : world_(world) {}
 
-  int ActiveIndex() const { return active_; }
-  const std::string& ActiveName() const { return activeName_; }
+  int activeIndex() const { return active_; }
+  const std::string& activeName() const { return activeName_; }
   // Requests a load at the end of the frame; the last request of a frame
   // wins. An index outside the build list, or an unknown name, is ignored
   // with a warning.
-  void LoadIndex(int index);
-  void LoadName(const std::string& name);
+  void loadIndex(int index);
+  void loadName(const std::string& name);
   // Accepted load requests since the world began (several in one frame
   // count apiece, though only the last is loaded).
   int requestCount() const { return requests_; }

@@ -27,7 +27,7 @@ void World::buildScene(int index) {
     throw;
   }
   scenes_.setActive(index);
-  log_.addLoad({frame_, index, scenes_.ActiveName(), false});
+  log_.addLoad({frame_, index, scenes_.activeName(), false});
   startStaged();
 }
 

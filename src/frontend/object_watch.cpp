@@ -61,10 +61,10 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
   now_ = world.gameTime();
   ++stamp_;
   const WorldLog& log = world.log();
-  if (log.loads.size() != loads_ || scene_ != world.scenes().ActiveName()) {
+  if (log.loads.size() != loads_ || scene_ != world.scenes().activeName()) {
     // A new scene: what went with the old one did not vanish.
     loads_ = log.loads.size();
-    scene_ = world.scenes().ActiveName();
+    scene_ = world.scenes().activeName();
     slots_.clear();
     looks_.clear();
     ++scenes_;

@@ -102,7 +102,7 @@ EMSCRIPTEN_KEEPALIVE void horde_page_typed(int erased, int enter) {
 // The stored interface language (0 Russian, 1 English, 2 Ukrainian), -1
 // when none is stored or no game runs: the page's own texts follow it.
 EMSCRIPTEN_KEEPALIVE int horde_page_language() {
-  return connected ? connected->world().prefs().ReadInt(horde::keys::kLanguage, -1) : -1;
+  return connected ? connected->world().prefs().readInt(horde::keys::kLanguage, -1) : -1;
 }
 
 // Sets Module.hordeLastState to the game as a player would check it, as
@@ -119,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
     out["hidden"] = s.hidden();
     out["suspended"] = s.suspended();
     out["textInput"] = SDL_IsTextInputActive() == SDL_TRUE;
-    out["language"] = world.prefs().ReadInt(horde::keys::kLanguage, -1);  // -1: none stored
+    out["language"] = world.prefs().readInt(horde::keys::kLanguage, -1);  // -1: none stored
     out["listener"] = {{"volume", world.listener().volume}, {"paused", world.listener().paused}};
     if (MixerSink* mixer = s.mixer())
       out["sound"] = {{"running", soundRunning()},

@@ -92,8 +92,8 @@ std::vector<std::string> PlaySession::debugLines() {
   out.push_back(line);
   std::snprintf(line, sizeof line, "objects %zu, bodies %d", w.objects().size(), bodies);
   out.push_back(line);
-  std::snprintf(line, sizeof line, "scene %d \"%s\", game time %.2f s", w.scenes().ActiveIndex(),
-                w.scenes().ActiveName().c_str(), w.gameTime());
+  std::snprintf(line, sizeof line, "scene %d \"%s\", game time %.2f s", w.scenes().activeIndex(),
+                w.scenes().activeName().c_str(), w.gameTime());
   out.push_back(line);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdlRenderer_, &info);

@@ -114,8 +114,8 @@ TEST(PlayerHealth, TwoContactsInOneStepAtOneHealthCountTwoDeaths) {
   t.frame(kStep);
   EXPECT_EQ(deaths.total, 2) << "the player asked to be destroyed still meets the second";
   EXPECT_EQ(t.world().scenes().requestCount(), 2);
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 2);
-  EXPECT_EQ(t.prefs().ReadInt("Die"), 2) << "both counted by the DieCounter, stored as it went";
+  EXPECT_EQ(t.world().scenes().activeIndex(), 2);
+  EXPECT_EQ(t.prefs().readInt("Die"), 2) << "both counted by the DieCounter, stored as it went";
 }
 
 TEST(PlayerHealth, HealPastTheMaximumShowsAFullBarUntilAHitBoundsIt) {
@@ -148,16 +148,16 @@ TEST(PlayerHealth, DamageDesertHitsOnceSpawnsAndMarksItsAccessKey) {
             R"({"name":"Smoke"})");
   TestWorld t({level});
   t.start();
-  EXPECT_EQ(t.prefs().ReadInt("DesertAccess"), 0);
+  EXPECT_EQ(t.prefs().readInt("DesertAccess"), 0);
   t.frames(10, kStep);
   EXPECT_EQ(poolOf(t, "Player", "Health").health, 65);
   EXPECT_EQ(t.count("Smoke"), 1);
   EXPECT_EQ(t.object("Smoke").position(), (Vec3{3, 4, 0}));
   EXPECT_EQ(t.find("Hazard"), nullptr);
-  EXPECT_EQ(t.prefs().ReadInt("DesertAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("DesertAccess"), 1);
   EXPECT_NE(t.find("Cover"), nullptr);  // shown as done only from the next load
 
-  t.world().scenes().LoadIndex(0);
+  t.world().scenes().loadIndex(0);
   t.frame(kStep);
   EXPECT_EQ(t.find("Cover"), nullptr);
   EXPECT_EQ(t.as<Component>("Hazard", "DamageDesert").className(), "DamageDesert");
@@ -221,7 +221,7 @@ TEST_P(Pools, ApplyTheirRules) {
   EXPECT_EQ(p.health, c.expectedHealth);
   EXPECT_EQ(dieCount.total + armorCount.total, c.deaths);
   t.frame();
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), c.loadedScene < 0 ? 4 : c.loadedScene);
+  EXPECT_EQ(t.world().scenes().activeIndex(), c.loadedScene < 0 ? 4 : c.loadedScene);
   if (c.loadedScene < 0) {
     EXPECT_EQ(t.find("Pool") == nullptr, c.removed);
   }

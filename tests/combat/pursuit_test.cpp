@@ -90,7 +90,7 @@ TEST(MoveSystemStep, OwnObjectGlidesAtItsSpeedAndLandsOnTheTarget) {
   EXPECT_NEAR(t.object("Follow").position().x, 0.06f, 1e-6f);
   EXPECT_EQ(t.object("Follow").position().y, 0);
 
-  t.world().scenes().LoadIndex(1);
+  t.world().scenes().loadIndex(1);
   t.frame(0.02f);  // the new scene starts
   t.frame(0.02f);
   EXPECT_EQ(t.object("Follow").position(), (Vec3{0.05f, 0, 0}));

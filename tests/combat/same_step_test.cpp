@@ -99,7 +99,7 @@ TEST(SameStep, TwoPiercingShotsOnAZombieInOneStepBothKillIt) {
                 projectile("Second", c.shot, 0.1f, 0)},
                markerTemplates({"D1", "D2", "D3"}))});
     t.start();
-    t.as<ZombieHealthKind>("Z", c.zombie).TakeDamage(c.startHealth - 0.05f);
+    t.as<ZombieHealthKind>("Z", c.zombie).takeDamage(c.startHealth - 0.05f);
     EventCount kills(ZombieHealthEvents::updateZombCounter);
     t.frame(kStep);
     std::vector<std::string> twice = c.drops;

@@ -51,10 +51,10 @@ TEST_P(HitCounts, ThroughTheDamageOperation) {
   ZombieHealthKind& z = health(t, "Z", c.zombie);
   SceneObject& object = t.object("Z");
   for (int hit = 1; hit < c.hits; ++hit) {
-    z.TakeDamage(c.damage);
+    z.takeDamage(c.damage);
     ASSERT_FALSE(object.destroyRequested()) << "died at hit " << hit << ", health " << z.health;
   }
-  z.TakeDamage(c.damage);
+  z.takeDamage(c.damage);
   EXPECT_TRUE(object.destroyRequested()) << "alive after hit " << c.hits << ", health " << z.health;
 }
 
@@ -82,20 +82,20 @@ TEST(ZombieHealthRule, ExactlyZeroKillsNotANumberDoesNotAndNegativeHeals) {
                       zombie("C", "ZombieHealth", 10)})});
   t.start();
   auto& a = health(t, "A", "ZombieHealth");
-  a.TakeDamage(0.25f);
-  a.TakeDamage(0.75f);
+  a.takeDamage(0.25f);
+  a.takeDamage(0.75f);
   EXPECT_EQ(a.health, 0.0f);
   EXPECT_TRUE(t.object("A").destroyRequested());
 
   auto& b = health(t, "B", "ZombieRock");
-  b.TakeDamage(std::numeric_limits<float>::quiet_NaN());
+  b.takeDamage(std::numeric_limits<float>::quiet_NaN());
   EXPECT_TRUE(std::isnan(b.health));
   EXPECT_FALSE(t.object("B").destroyRequested());
 
   auto& c = health(t, "C", "ZombieHealth");
-  c.TakeDamage(-2);
+  c.takeDamage(-2);
   EXPECT_EQ(c.health, 3.0f);
-  c.TakeDamage(3);
+  c.takeDamage(3);
   EXPECT_TRUE(t.object("C").destroyRequested());
 }
 
@@ -109,7 +109,7 @@ TEST(ZombieHealthDeath, BasicZombieDropsFirstThirdSecondThenIsRemovedAndCountedO
     seenAtRaise = created(t.world(), {"D1", "D2", "D3"});
     EXPECT_TRUE(t.object("Z").destroyRequested());
   };
-  health(t, "Z", "ZombieHealth").TakeDamage(1);
+  health(t, "Z", "ZombieHealth").takeDamage(1);
   EXPECT_EQ(kills.raises, 1);
   EXPECT_EQ(kills.total, 1);
   EXPECT_EQ(seenAtRaise, (std::vector<std::string>{"D1", "D3", "D2"}));
@@ -127,7 +127,7 @@ TEST(ZombieHealthDeath, SpecialKindsDropTwoAndRaiseNothing) {
     TestWorld t({level({zombie("Z", cls, 0, drops("Z", 2))}, markerTemplates({"D1", "D2"}))});
     t.start();
     EventCount kills(ZombieHealthEvents::updateZombCounter);
-    health(t, "Z", cls).TakeDamage(100);
+    health(t, "Z", cls).takeDamage(100);
     t.frame();
     EXPECT_EQ(t.find("Z"), nullptr);
     EXPECT_EQ(created(t.world(), {"D1", "D2"}), (std::vector<std::string>{"D1", "D2"}));
@@ -142,8 +142,8 @@ TEST(ZombieHealthDeath, MissingDropsAndNoListenerStillRemoveTheZombie) {
        zombie("G", "GiantHp", 10), zombie("S", "Speedhp", 15)},
       markerTemplates({"D1"}))});
   t.start();
-  health(t, "Z", "ZombieHealth").TakeDamage(1);  // no kill statistic listens
-  health(t, "Two", "ZombieHealthTwo").TakeDamage(1);
+  health(t, "Z", "ZombieHealth").takeDamage(1);  // no kill statistic listens
+  health(t, "Two", "ZombieHealthTwo").takeDamage(1);
   t.callNow("G", "GiantHp.Driake", 1);
   t.callNow("S", "Speedhp.TakeDamage", 0.5);
   EXPECT_FALSE(t.object("S").destroyRequested());
@@ -234,12 +234,12 @@ TEST(PlayerHealthHolder, LoadsTheFirstSceneWhenDamageReachesItsHealth) {
   t.start(1);
   t.callNow("Holder", "PlayerHealth.TakeDamage", 1.5);
   t.frame();
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 1);
+  EXPECT_EQ(t.world().scenes().activeIndex(), 1);
   EXPECT_EQ(health(t, "Holder", "PlayerHealth").health, 0.5f);
   t.callNow("Holder", "PlayerHealth.TakeDamage", 0.5);
   t.frame();
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 0);
-  EXPECT_TRUE(t.prefs().Entries().empty());
+  EXPECT_EQ(t.world().scenes().activeIndex(), 0);
+  EXPECT_TRUE(t.prefs().entries().empty());
 }
 
 }  // namespace

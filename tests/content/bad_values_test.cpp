@@ -113,8 +113,8 @@ TEST(NearestNames, ALongUnknownNameIsComparedByItsBeginning) {
 TEST(StateDump, AStoreKeyThatIsNotUtf8IsWrittenEscaped) {
   EngineWorld w({R"({"objects":[]})"});
   const std::string bad = std::string("coins\xff") + "\\" + "\xc3(" + "\xe2\x82";
-  w.prefs->WriteInt(bad, 5);
-  w.prefs->WriteInt("Язык", 1);
+  w.prefs->writeInt(bad, 5);
+  w.prefs->writeInt("Язык", 1);
   std::string text;
   ASSERT_NO_THROW(text = dumpWorld(*w.world).dump());
   auto dump = nlohmann::json::parse(text);

@@ -27,7 +27,7 @@ const std::map<std::string, std::string> kPictureOf = {
 struct Spin {
   explicit Spin(uint64_t seed)
       : g(
-            kShop, [](PrefStore& p) { p.WriteInt("diamonds", 100); }, seed) {
+            kShop, [](PrefStore& p) { p.writeInt("diamonds", 100); }, seed) {
     for (const char* path :
          {"ShopUI/Tabs/Cases", "ShopUI/Pages/Cases/Case/Buy", "CasePanel/Spin"}) {
       g.press(path);

@@ -270,12 +270,12 @@ TEST(CaseRewards, PriceTakesTenEvenBelowZero) {
   TestWorld t({R"({"objects": [
     {"name": "Gems", "components": [{"class": "Label"}, {"class": "DiamondDisplay"}]},
     {"name": "Rewards", "components": [{"class": "Bonus"}]}]})"});
-  t.prefs().WriteInt("diamonds", 5);
+  t.prefs().writeInt("diamonds", 5);
   t.start();
   t.callNow("Rewards", "Bonus.Price");
   EXPECT_EQ(t.label("Gems"), "-5");
   t.world().shutdown();
-  EXPECT_EQ(t.prefs().ReadInt("diamonds"), -5);
+  EXPECT_EQ(t.prefs().readInt("diamonds"), -5);
 }
 
 TEST(CaseRewards, RestartReloadsTheActiveSceneWithAFreshReel) {
@@ -287,7 +287,7 @@ TEST(CaseRewards, RestartReloadsTheActiveSceneWithAFreshReel) {
   const size_t loads = t.world().log().loads.size();
   t.callNow("Rewards", "Bonus.Restart");
   t.frame(kDt);
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 1);
+  EXPECT_EQ(t.world().scenes().activeIndex(), 1);
   ASSERT_EQ(t.world().log().loads.size(), loads + 1);
   EXPECT_EQ(t.world().log().loads.back().index, 1);
   EXPECT_EQ(reel(t).scrollSpeed, -20);  // the new scene has not run a frame yet

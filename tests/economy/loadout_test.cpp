@@ -48,10 +48,10 @@ TEST(Loadout, ChoicesMadeInTheMenuShowInTheNextLevel) {
   t.callNow("PickKnight", "Vibor.SaveInt");
   t.callNow("PickOther", "Vibor.SaveInt");
   t.callNow("PickPlate", "ViborArmor.SaveIntArmor");
-  EXPECT_EQ(t.prefs().ReadInt("character"), 2);
-  EXPECT_EQ(t.prefs().ReadInt("hero"), 1);  // a key no level reads
-  EXPECT_EQ(t.prefs().ReadInt("Armor"), 1);
-  t.world().scenes().LoadIndex(1);
+  EXPECT_EQ(t.prefs().readInt("character"), 2);
+  EXPECT_EQ(t.prefs().readInt("hero"), 1);  // a key no level reads
+  EXPECT_EQ(t.prefs().readInt("Armor"), 1);
+  t.world().scenes().loadIndex(1);
   t.frame();
   EXPECT_EQ(t.count("Knight"), 1);
   EXPECT_EQ(t.count("Plate"), 1);
@@ -62,8 +62,8 @@ TEST(Loadout, IndexOutsideTheListCreatesNothing) {
   for (int index : {3, -1, 1000}) {
     SCOPED_TRACE(index);
     TestWorld t({kLevel});
-    t.prefs().WriteInt("character", index);
-    t.prefs().WriteInt("Armor", index);
+    t.prefs().writeInt("character", index);
+    t.prefs().writeInt("Armor", index);
     t.start();
     t.frame();
     EXPECT_EQ(created(t), 0);
@@ -86,15 +86,15 @@ TEST(Loadout, BlackThenWhiteShowsOnlyWhite) {
   TestWorld t({kBackground});
   t.start();
   t.callNow("Choice", "Background.Black");
-  EXPECT_EQ(t.prefs().ReadInt("FonAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("FonAccess"), 1);
   EXPECT_NE(t.find("Dark"), nullptr);
   EXPECT_EQ(t.find("Light"), nullptr);
   t.callNow("Choice", "Background.White");
-  EXPECT_EQ(t.prefs().ReadInt("FonAccess"), 2);
+  EXPECT_EQ(t.prefs().readInt("FonAccess"), 2);
   EXPECT_EQ(t.find("Dark"), nullptr);
   EXPECT_NE(t.find("Light"), nullptr);
   // The stored choice shows again when the scene is loaded.
-  t.world().scenes().LoadIndex(0);
+  t.world().scenes().loadIndex(0);
   t.frame();
   EXPECT_EQ(t.find("Dark"), nullptr);
   EXPECT_NE(t.find("Light"), nullptr);

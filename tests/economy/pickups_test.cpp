@@ -68,7 +68,7 @@ TEST(Pickups, EveryKindRaisesItsEventsGoesAndLeads) {
     t.start(kRewardScene);
     t.frames(2);
     EXPECT_EQ(log.raised, c.raised);
-    EXPECT_EQ(t.world().scenes().ActiveIndex(), kRewardScene - c.scenesBack);
+    EXPECT_EQ(t.world().scenes().activeIndex(), kRewardScene - c.scenesBack);
     if (c.scenesBack == 0) {
       EXPECT_EQ(t.find("Pickup"), nullptr);
       EXPECT_NE(t.find("Player"), nullptr);
@@ -113,7 +113,7 @@ TEST(Pickups, WrongNameCaseOrTagChangesNothing) {
     t.frames(5);
     EXPECT_TRUE(log.raised.empty());
     EXPECT_NE(t.find("Pickup"), nullptr);
-    EXPECT_EQ(t.world().scenes().ActiveIndex(), kRewardScene);
+    EXPECT_EQ(t.world().scenes().activeIndex(), kRewardScene);
   }
 }
 
@@ -130,23 +130,23 @@ TEST(Pickups, LevelRewardIsStoredByTheDisplaysAsTheSceneIsLeft) {
     {"name": "Earned", "components": [{"class": "Label"}, {"class": "CoinsStata"}]},
     {"name": "Rewards", "components": [{"class": "Label"}, {"class": "MissCounter"}]}]})";
   TestWorld t(buildWith(scene));
-  t.prefs().WriteInt("coins", 7);
+  t.prefs().writeInt("coins", 7);
   t.start(kRewardScene);
   t.frames(2);
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), kRewardScene - 9);
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 107);
-  EXPECT_EQ(t.prefs().ReadInt("stata"), 100);
-  EXPECT_EQ(t.prefs().ReadInt("miss"), 1);
+  EXPECT_EQ(t.world().scenes().activeIndex(), kRewardScene - 9);
+  EXPECT_EQ(t.prefs().readInt("coins"), 107);
+  EXPECT_EQ(t.prefs().readInt("stata"), 100);
+  EXPECT_EQ(t.prefs().readInt("miss"), 1);
 }
 
 TEST(Pickups, CoinWithoutAnEnabledDisplayIsLost) {
   TestWorld t({pickupScene("Bonus", "coinFive")});
-  t.prefs().WriteInt("coins", 4);
+  t.prefs().writeInt("coins", 4);
   t.start();
   t.frames(2);
   t.world().shutdown();
   EXPECT_EQ(t.find("Pickup"), nullptr);
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 4);
+  EXPECT_EQ(t.prefs().readInt("coins"), 4);
 }
 
 }  // namespace

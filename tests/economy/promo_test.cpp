@@ -62,12 +62,12 @@ TEST_F(PromoPanel, EachCodeGrantsItsRewardSetsItsFlagAndAnswers) {
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.code);
     EventLog log;
-    EXPECT_EQ(t.prefs().ReadInt(c.flag), 0);
+    EXPECT_EQ(t.prefs().readInt(c.flag), 0);
     EXPECT_EQ(enter(c.code, c.button), c.message);
     EXPECT_EQ(log.raised, c.raised);
-    EXPECT_EQ(t.prefs().ReadInt(c.flag), 1);
+    EXPECT_EQ(t.prefs().readInt(c.flag), 1);
   }
-  EXPECT_EQ(t.prefs().ReadInt("SecretAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("SecretAccess"), 1);
 }
 
 TEST_F(PromoPanel, OnlyAnExactMatchCounts) {
@@ -79,7 +79,7 @@ TEST_F(PromoPanel, OnlyAnExactMatchCounts) {
   EXPECT_EQ(enter("eggs", "ExBonus.Ok2"), "Неверный код!");
   EXPECT_TRUE(log.raised.empty());
   for (const char* flag : {"whyLog", "whyLog30", "whyLog31", "whyLog32", "whyLog16", "whyLog2"})
-    EXPECT_EQ(t.prefs().ReadInt(flag), 0) << flag;
+    EXPECT_EQ(t.prefs().readInt(flag), 0) << flag;
 }
 
 TEST_F(PromoPanel, RedeemedCodeIsSilentAndKeepsTheTypedText) {
@@ -93,7 +93,7 @@ TEST_F(PromoPanel, RedeemedCodeIsSilentAndKeepsTheTypedText) {
 
 // Once the egg code is used, its button no longer even looks at the text.
 TEST_F(PromoPanel, UsedEggCodeAnswersNothingToAWrongCode) {
-  t.prefs().WriteInt("whyLog2", 1);
+  t.prefs().writeInt("whyLog2", 1);
   EXPECT_EQ(enter("nonsense", "ExBonus.Ok2"), "nonsense");
 }
 
@@ -117,8 +117,8 @@ TEST(Promo, OfTwoEqualCodesOnlyTheFirstIsEverRedeemed) {
     t.callNow("Panel", "Bonus.Ok");
   }
   EXPECT_EQ(log.raised, (Raised{{"coins", 50}, {"stata", 50}}));
-  EXPECT_EQ(t.prefs().ReadInt("whyLog31"), 1);
-  EXPECT_EQ(t.prefs().ReadInt("whyLog32"), 0);
+  EXPECT_EQ(t.prefs().readInt("whyLog31"), 1);
+  EXPECT_EQ(t.prefs().readInt("whyLog32"), 0);
   EXPECT_EQ(t.get<TextField>("Field").text, "FIFTY");
 }
 

@@ -98,22 +98,22 @@ TEST_P(RefusedPurchase, WithNothingToPayChangesNothingAndShowsNothing) {
   EXPECT_EQ(shopSounds(), 0) << "no sound of refusal";
   EXPECT_LE(g.world().log().sounds.size(), sounds + 1) << "at most the button's click";
   // Pages may store their counters' zeros; nothing is unlocked or counted.
-  for (const PrefEntry& e : g.prefs().Entries()) EXPECT_EQ(std::get<int32_t>(e.value), 0) << e.key;
+  for (const PrefEntry& e : g.prefs().entries()) EXPECT_EQ(std::get<int32_t>(e.value), 0) << e.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shop, RefusedPurchase, ::testing::ValuesIn(kPurchases), RowName());
 
 TEST_F(ShopAnswers, AnItemAlreadyBoughtIsSilentToAnotherPress) {
-  GameLevel rich(kShop, [](PrefStore& p) { p.WriteInt("coins", 500); });
+  GameLevel rich(kShop, [](PrefStore& p) { p.writeInt("coins", 500); });
   rich.press("ShopUI/Pages/Coins/Iron/Buy");
   rich.frame();
-  EXPECT_EQ(rich.prefs().ReadInt("IronArmorAccess"), 1);
-  EXPECT_EQ(rich.prefs().ReadInt("coins"), 440);
+  EXPECT_EQ(rich.prefs().readInt("IronArmorAccess"), 1);
+  EXPECT_EQ(rich.prefs().readInt("coins"), 440);
   // Its buy button is hidden with the price; the operation is still there to be bound.
   ASSERT_TRUE(rich.world().callOperation(rich.object("ShopUI/Pages/Coins/Iron"), "Shop",
                                          "OnButtonDown", std::nullopt));
   rich.frame();
-  EXPECT_EQ(rich.prefs().ReadInt("coins"), 440);
+  EXPECT_EQ(rich.prefs().readInt("coins"), 440);
   for (const auto& s : rich.world().log().sounds) EXPECT_FALSE(fromTheShop(s.clip)) << s.clip;
 }
 

@@ -45,13 +45,13 @@ TEST(Shops, EqualAmountBuysHidesCoverAndPriceAndLeavesZero) {
   for (const UnlockShop& s : kUnlockShops) {
     SCOPED_TRACE(s.cls);
     TestWorld t({itemScene(s.cls, s.amountField, 40)});
-    t.prefs().WriteInt(s.currency, 40);
+    t.prefs().writeInt(s.currency, 40);
     t.start();
     EXPECT_EQ(t.label("Amount"), "40");
     EventLog log;
     t.callNow("Item", std::string(s.cls) + ".OnButtonDown");
-    EXPECT_EQ(t.prefs().ReadInt(s.currency), 0);
-    EXPECT_EQ(t.prefs().ReadInt("SkinAccess"), 1);
+    EXPECT_EQ(t.prefs().readInt(s.currency), 0);
+    EXPECT_EQ(t.prefs().readInt("SkinAccess"), 1);
     EXPECT_EQ(t.label("Amount"), "0");
     EXPECT_EQ(t.find("Cover"), nullptr);
     EXPECT_EQ(t.find("Price"), nullptr);
@@ -76,13 +76,13 @@ TEST(Shops, TooLittleBoughtOrOtherAccessRefuses) {
     for (const Refusal& r : cases) {
       SCOPED_TRACE(std::string(s.cls) + ": " + r.what);
       TestWorld t({itemScene(s.cls, s.amountField, 40)});
-      t.prefs().WriteInt(s.currency, r.amount);
-      if (r.access != 0) t.prefs().WriteInt("SkinAccess", r.access);
+      t.prefs().writeInt(s.currency, r.amount);
+      if (r.access != 0) t.prefs().writeInt("SkinAccess", r.access);
       t.start();
       EventLog log;
       t.callNow("Item", std::string(s.cls) + ".OnButtonDown");
-      EXPECT_EQ(t.prefs().ReadInt(s.currency), r.amount);
-      EXPECT_EQ(t.prefs().ReadInt("SkinAccess"), r.access);
+      EXPECT_EQ(t.prefs().readInt(s.currency), r.amount);
+      EXPECT_EQ(t.prefs().readInt("SkinAccess"), r.access);
       EXPECT_EQ(t.find("Cover") != nullptr, r.coverStays);
       EXPECT_EQ(t.find("Price") != nullptr, r.coverStays);
       EXPECT_TRUE(log.raised.empty());
@@ -92,32 +92,32 @@ TEST(Shops, TooLittleBoughtOrOtherAccessRefuses) {
 
 TEST(Shops, SecondPressOnABoughtItemDoesNothing) {
   TestWorld t({itemScene("Shop", "CoinCount", 10)});
-  t.prefs().WriteInt("coins", 10);
+  t.prefs().writeInt("coins", 10);
   t.start();
   t.callNow("Item", "Shop.OnButtonDown");
-  t.prefs().WriteInt("coins", 100);
+  t.prefs().writeInt("coins", 100);
   t.callNow("Item", "Shop.OnButtonDown");
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 100);
+  EXPECT_EQ(t.prefs().readInt("coins"), 100);
 }
 
 TEST(Shops, CaseBuyPaysEveryTimeAndOpensThePanel) {
   TestWorld t({itemScene("CaseBuy", "CoinCount", 10)});
-  t.prefs().WriteInt("diamonds", 25);
+  t.prefs().writeInt("diamonds", 25);
   t.start();
   EXPECT_EQ(t.find("Panel"), nullptr);
   t.callNow("Item", "CaseBuy.OnButtonDown");
-  EXPECT_EQ(t.prefs().ReadInt("diamonds"), 15);
+  EXPECT_EQ(t.prefs().readInt("diamonds"), 15);
   EXPECT_NE(t.find("Panel"), nullptr);
   EXPECT_EQ(t.find("Cover"), nullptr);
   EXPECT_EQ(t.find("Price"), nullptr);
   t.object("Panel").setActive(false);
   t.callNow("Item", "CaseBuy.OnButtonDown");
-  EXPECT_EQ(t.prefs().ReadInt("diamonds"), 5);
+  EXPECT_EQ(t.prefs().readInt("diamonds"), 5);
   EXPECT_EQ(t.label("Amount"), "5");
   EXPECT_NE(t.find("Panel"), nullptr);
-  EXPECT_EQ(t.prefs().ReadInt("SkinAccess"), 0);
+  EXPECT_EQ(t.prefs().readInt("SkinAccess"), 0);
   t.callNow("Item", "CaseBuy.OnButtonDown");  // 5 is not enough
-  EXPECT_EQ(t.prefs().ReadInt("diamonds"), 5);
+  EXPECT_EQ(t.prefs().readInt("diamonds"), 5);
 }
 
 // The shop writes the balance directly; an enabled display of the same
@@ -126,25 +126,25 @@ TEST(Shops, EnabledDisplayOfTheCurrencyOverwritesThePurchaseAtSceneEnd) {
   const std::string display =
       R"(, {"name": "Wallet", "components": [{"class": "Label"}, {"class": "CoinDisplay"}]})";
   TestWorld t({itemScene("Shop", "CoinCount", 30, display), R"({"objects": []})"});
-  t.prefs().WriteInt("coins", 50);
+  t.prefs().writeInt("coins", 50);
   t.start();
   t.callNow("Item", "Shop.OnButtonDown");
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 20);
+  EXPECT_EQ(t.prefs().readInt("coins"), 20);
   EXPECT_EQ(t.label("Wallet"), "50");
-  t.world().scenes().LoadIndex(1);
+  t.world().scenes().loadIndex(1);
   t.frame();
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 50);
-  EXPECT_EQ(t.prefs().ReadInt("SkinAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("coins"), 50);
+  EXPECT_EQ(t.prefs().readInt("SkinAccess"), 1);
 }
 
 TEST(Shops, PurchaseWithoutADisplayStands) {
   TestWorld t({itemScene("Shop", "CoinCount", 30), R"({"objects": []})"});
-  t.prefs().WriteInt("coins", 50);
+  t.prefs().writeInt("coins", 50);
   t.start();
   t.callNow("Item", "Shop.OnButtonDown");
-  t.world().scenes().LoadIndex(1);
+  t.world().scenes().loadIndex(1);
   t.frame();
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 20);
+  EXPECT_EQ(t.prefs().readInt("coins"), 20);
 }
 
 // The reset clears the store only: labels and the in-memory access stay
@@ -155,21 +155,21 @@ TEST(Shops, DeletedProgressClearsTheStoreOnly) {
     const bool awp = std::string(cls) == "ShopAWP";
     const std::string currency = awp ? "AWP" : std::string(cls) == "Shop" ? "coins" : "ker";
     TestWorld t({itemScene(cls, awp ? "AWPCount" : "CoinCount", 10)});
-    t.prefs().WriteInt(currency, 30);
-    t.prefs().WriteInt("SkinAccess", 1);
-    t.prefs().WriteInt("whyLog", 1);
+    t.prefs().writeInt(currency, 30);
+    t.prefs().writeInt("SkinAccess", 1);
+    t.prefs().writeInt("whyLog", 1);
     t.start();
     t.callNow("Item", std::string(cls) + ".DeletedProgress");
-    EXPECT_TRUE(t.prefs().Entries().empty());
+    EXPECT_TRUE(t.prefs().entries().empty());
     EXPECT_EQ(t.label("Amount"), "30");
-    t.prefs().WriteInt(currency, 30);
+    t.prefs().writeInt(currency, 30);
     t.callNow("Item", std::string(cls) + ".OnButtonDown");
-    EXPECT_EQ(t.prefs().ReadInt(currency), 30);  // still held as bought
-    t.world().scenes().LoadIndex(0);
+    EXPECT_EQ(t.prefs().readInt(currency), 30);  // still held as bought
+    t.world().scenes().loadIndex(0);
     t.frame();
     EXPECT_NE(t.find("Cover"), nullptr);
     t.callNow("Item", std::string(cls) + ".OnButtonDown");
-    EXPECT_EQ(t.prefs().ReadInt(currency), 20);
+    EXPECT_EQ(t.prefs().readInt(currency), 20);
   }
 }
 

@@ -37,9 +37,9 @@ class Recorder : public Behaviour {
   void onTriggerBegin(Collider& other) override { note("trigger:" + other.object().name()); }
   void onDisable() override { note("disable"); }
   void onFocus(bool f) override { note(f ? "focus" : "blur"); }
-  void Note() { note("note"); }
-  void NoteArg(int32_t n) { note("note" + std::to_string(n)); }
-  void NoteAmount(float a) { note("amount" + formatFloat(a)); }
+  void noteOp() { note("note"); }
+  void noteArg(int32_t n) { note("note" + std::to_string(n)); }
+  void noteAmount(float a) { note("amount" + formatFloat(a)); }
   void note(const std::string& what) { journal().push_back(object().name() + "." + what); }
 };
 
@@ -139,7 +139,7 @@ class Ticker : public Behaviour {
   float period = 1;
   int32_t ticks = 0;
   void onFirstFrame() override { startRoutine(tick()); }
-  void Again() { startRoutine(tick()); }
+  void again() { startRoutine(tick()); }
   Routine tick() {
     for (;;) {
       co_await seconds(period);
@@ -155,9 +155,9 @@ inline const ClassRegistry& engineTestRegistry() {
     registerEngineComponents(reg);
     reg.add<Recorder>("Recorder")
         .field("logFrames", &Recorder::logFrames)
-        .operation("Note", &Recorder::Note)
-        .operation("NoteArg", &Recorder::NoteArg)
-        .operation("NoteAmount", &Recorder::NoteAmount);
+        .operation("Note", &Recorder::noteOp)
+        .operation("NoteArg", &Recorder::noteArg)
+        .operation("NoteAmount", &Recorder::noteAmount);
     reg.add<Pusher>("Pusher").field("force", &Pusher::force).state("contacts", &Pusher::contacts);
     reg.add<Killer>("Killer").state("kills", &Killer::kills);
     reg.add<Target>("Target").state("hits", &Target::hits);
@@ -175,7 +175,7 @@ inline const ClassRegistry& engineTestRegistry() {
     reg.add<Ticker>("Ticker")
         .field("period", &Ticker::period)
         .state("ticks", &Ticker::ticks)
-        .operation("Again", &Ticker::Again);
+        .operation("Again", &Ticker::again);
     return reg;
   }();
   return r;

@@ -137,15 +137,15 @@ TEST(Frame, SceneSwitchDisablesEveryOldBehaviourBeforeEnablingAnyNewOne) {
                                             {"name":"A2","components":[{"class":"Recorder"}]}]})",
        R"({"name":"Two","objects":[{"name":"B1","components":[{"class":"Recorder"}]}]})"});
   journal().clear();
-  w.world->scenes().LoadName("Two");
-  EXPECT_EQ(w.world->scenes().ActiveIndex(), 0) << "a load takes effect at the end of the frame";
+  w.world->scenes().loadName("Two");
+  EXPECT_EQ(w.world->scenes().activeIndex(), 0) << "a load takes effect at the end of the frame";
   w.frames(1);
   EXPECT_EQ(journal(), (Strings{"A1.first", "A2.first", "A1.disable", "A2.disable", "B1.create",
                                 "B1.enable"}));
-  EXPECT_EQ(w.world->scenes().ActiveIndex(), 1);
-  w.world->scenes().LoadIndex(7);  // outside the list: ignored, with a warning
+  EXPECT_EQ(w.world->scenes().activeIndex(), 1);
+  w.world->scenes().loadIndex(7);  // outside the list: ignored, with a warning
   w.frames(1);
-  EXPECT_EQ(w.world->scenes().ActiveIndex(), 1);
+  EXPECT_EQ(w.world->scenes().activeIndex(), 1);
   ASSERT_FALSE(w.world->log().warnings.empty());
   journal().clear();
   w.world->shutdown();

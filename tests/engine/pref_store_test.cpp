@@ -153,12 +153,12 @@ class PrefStoreTest : public ::testing::TestWithParam<Backend> {
 TEST_P(PrefStoreTest, IntsRoundTrip) {
   const std::vector<int32_t> values = {
       0, 1, -1, 42, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-  for (size_t i = 0; i < values.size(); ++i) store_->WriteInt("int" + std::to_string(i), values[i]);
+  for (size_t i = 0; i < values.size(); ++i) store_->writeInt("int" + std::to_string(i), values[i]);
 
   checkNowAndAfterReopen([&](const PrefStore& store) {
     for (size_t i = 0; i < values.size(); ++i) {
-      EXPECT_EQ(store.ReadInt("int" + std::to_string(i)), values[i]) << "index " << i;
-      EXPECT_EQ(store.ReadInt("int" + std::to_string(i), 99), values[i]) << "index " << i;
+      EXPECT_EQ(store.readInt("int" + std::to_string(i)), values[i]) << "index " << i;
+      EXPECT_EQ(store.readInt("int" + std::to_string(i), 99), values[i]) << "index " << i;
     }
   });
 }
@@ -177,37 +177,37 @@ TEST_P(PrefStoreTest, FloatsRoundTripBitExact) {
       0xffc12345,  // negative NaN with a payload
   };
   for (size_t i = 0; i < patterns.size(); ++i) {
-    store_->WriteFloat("float" + std::to_string(i), std::bit_cast<float>(patterns[i]));
+    store_->writeFloat("float" + std::to_string(i), std::bit_cast<float>(patterns[i]));
   }
 
   checkNowAndAfterReopen([&](const PrefStore& store) {
     for (size_t i = 0; i < patterns.size(); ++i) {
-      EXPECT_EQ(std::bit_cast<uint32_t>(store.ReadFloat("float" + std::to_string(i))), patterns[i])
+      EXPECT_EQ(std::bit_cast<uint32_t>(store.readFloat("float" + std::to_string(i))), patterns[i])
           << "index " << i;
     }
   });
 }
 
 TEST_P(PrefStoreTest, AbsentKeysReadAsDefaults) {
-  EXPECT_EQ(store_->ReadInt("coins"), 0);
-  EXPECT_EQ(store_->ReadInt("language", 2), 2);
-  EXPECT_EQ(std::bit_cast<uint32_t>(store_->ReadFloat("MusicPref")), 0u);
-  EXPECT_TRUE(store_->Entries().empty());
+  EXPECT_EQ(store_->readInt("coins"), 0);
+  EXPECT_EQ(store_->readInt("language", 2), 2);
+  EXPECT_EQ(std::bit_cast<uint32_t>(store_->readFloat("MusicPref")), 0u);
+  EXPECT_TRUE(store_->entries().empty());
 }
 
 TEST_P(PrefStoreTest, WritingTheOtherTypeReplacesTheValue) {
-  store_->WriteInt("toFloat", 5);
-  store_->WriteFloat("toFloat", 0.75f);
-  store_->WriteFloat("toInt", 0.5f);
-  store_->WriteInt("toInt", -3);
+  store_->writeInt("toFloat", 5);
+  store_->writeFloat("toFloat", 0.75f);
+  store_->writeFloat("toInt", 0.5f);
+  store_->writeInt("toInt", -3);
 
   checkNowAndAfterReopen([](const PrefStore& store) {
-    EXPECT_EQ(store.ReadInt("toFloat"), 0);
-    EXPECT_EQ(store.ReadInt("toFloat", 7), 7);
-    EXPECT_EQ(store.ReadFloat("toFloat"), 0.75f);
-    EXPECT_EQ(store.ReadInt("toInt"), -3);
-    EXPECT_EQ(store.ReadFloat("toInt"), 0.0f);
-    std::vector<PrefEntry> entries = store.Entries();
+    EXPECT_EQ(store.readInt("toFloat"), 0);
+    EXPECT_EQ(store.readInt("toFloat", 7), 7);
+    EXPECT_EQ(store.readFloat("toFloat"), 0.75f);
+    EXPECT_EQ(store.readInt("toInt"), -3);
+    EXPECT_EQ(store.readFloat("toInt"), 0.0f);
+    std::vector<PrefEntry> entries = store.entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].key, "toFloat");
     EXPECT_EQ(entries[0].value, (std::variant<int32_t, float>(0.75f)));
@@ -221,33 +221,33 @@ TEST_P(PrefStoreTest, KeysAreExactAndEntriesSorted) {
   const std::vector<std::string> keys = {
       "Armorr", "Armor", "armor", "", "Язык", "🧟 zombie", std::string("a\0b", 3), "a", "Access",
   };
-  for (size_t i = 0; i < keys.size(); ++i) store_->WriteInt(keys[i], static_cast<int32_t>(i + 1));
-  store_->WriteInt("Armor", 100);  // replaces, does not add
+  for (size_t i = 0; i < keys.size(); ++i) store_->writeInt(keys[i], static_cast<int32_t>(i + 1));
+  store_->writeInt("Armor", 100);  // replaces, does not add
 
   std::vector<std::string> sorted = keys;
   std::sort(sorted.begin(), sorted.end());
   checkNowAndAfterReopen([&](const PrefStore& store) {
     for (size_t i = 0; i < keys.size(); ++i) {
-      EXPECT_EQ(store.ReadInt(keys[i]), keys[i] == "Armor" ? 100 : static_cast<int32_t>(i + 1))
+      EXPECT_EQ(store.readInt(keys[i]), keys[i] == "Armor" ? 100 : static_cast<int32_t>(i + 1))
           << "key \"" << keys[i] << "\"";
     }
-    EXPECT_EQ(store.ReadInt("ARMOR", -1), -1);
-    EXPECT_EQ(keysOf(store.Entries()), sorted);
+    EXPECT_EQ(store.readInt("ARMOR", -1), -1);
+    EXPECT_EQ(keysOf(store.entries()), sorted);
   });
 }
 
 TEST_P(PrefStoreTest, ClearAllRemovesEveryKey) {
-  store_->WriteInt("coins", 500);
-  store_->WriteFloat("MusicPref", 0.25f);
-  store_->ClearAll();
-  EXPECT_EQ(store_->ReadInt("coins", -1), -1);
-  store_->WriteInt("FirstPlay", -1);  // the store keeps working after a clear
+  store_->writeInt("coins", 500);
+  store_->writeFloat("MusicPref", 0.25f);
+  store_->clearAll();
+  EXPECT_EQ(store_->readInt("coins", -1), -1);
+  store_->writeInt("FirstPlay", -1);  // the store keeps working after a clear
 
   checkNowAndAfterReopen([](const PrefStore& store) {
-    EXPECT_EQ(store.ReadInt("coins", -1), -1);
-    EXPECT_EQ(store.ReadFloat("MusicPref"), 0.0f);
-    EXPECT_EQ(store.ReadInt("FirstPlay"), -1);
-    EXPECT_EQ(keysOf(store.Entries()), std::vector<std::string>{"FirstPlay"});
+    EXPECT_EQ(store.readInt("coins", -1), -1);
+    EXPECT_EQ(store.readFloat("MusicPref"), 0.0f);
+    EXPECT_EQ(store.readInt("FirstPlay"), -1);
+    EXPECT_EQ(keysOf(store.entries()), std::vector<std::string>{"FirstPlay"});
   });
 }
 
@@ -266,8 +266,8 @@ class SqlitePrefStoreTest : public ::testing::Test {
 TEST_F(SqlitePrefStoreTest, KeepsOneRowPerKeyInAWalFile) {
   {
     auto store = openSqlitePrefStore(path_);
-    store->WriteInt("coins", 12);
-    store->WriteFloat("MusicPref", 0.25f);
+    store->writeInt("coins", 12);
+    store->writeFloat("MusicPref", 0.25f);
     EXPECT_EQ(querySql(path_, "PRAGMA journal_mode"), "wal");
   }
   // As any SQLite client reads it: numbers of their own SQL types, and the layout's version.
@@ -295,14 +295,14 @@ void writeLayout0Store(const std::string& path) {
 }
 
 void expectLayout0Values(const PrefStore& store) {
-  EXPECT_EQ(store.ReadInt("coins"), 300);
-  EXPECT_EQ(store.ReadInt("FirstPlay"), -1);
-  EXPECT_EQ(store.ReadFloat("MusicPref"), 0.25f);
-  EXPECT_EQ(store.ReadFloat("SoundPref"), 1.0f);
-  EXPECT_EQ(std::bit_cast<uint32_t>(store.ReadFloat("negZero")), 0x80000000u);
-  EXPECT_EQ(std::bit_cast<uint32_t>(store.ReadFloat("nan")), 0xffc12345u);
-  EXPECT_EQ(store.ReadFloat("inf"), std::numeric_limits<float>::infinity());
-  EXPECT_EQ(store.Entries().size(), 7u);
+  EXPECT_EQ(store.readInt("coins"), 300);
+  EXPECT_EQ(store.readInt("FirstPlay"), -1);
+  EXPECT_EQ(store.readFloat("MusicPref"), 0.25f);
+  EXPECT_EQ(store.readFloat("SoundPref"), 1.0f);
+  EXPECT_EQ(std::bit_cast<uint32_t>(store.readFloat("negZero")), 0x80000000u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(store.readFloat("nan")), 0xffc12345u);
+  EXPECT_EQ(store.readFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(store.entries().size(), 7u);
 }
 
 TEST_F(SqlitePrefStoreTest, OlderLayoutIsReadUnchangedAndBroughtUpToDate) {
@@ -335,14 +335,14 @@ TEST_F(SqlitePrefStoreTest, OlderLayoutIsReadUnchangedAndBroughtUpToDate) {
 }
 
 TEST_F(SqlitePrefStoreTest, AClientsOwnNumbersAreRead) {
-  openSqlitePrefStore(path_)->WriteInt("coins", 1);
+  openSqlitePrefStore(path_)->writeInt("coins", 1);
   runSql(path_,
          "UPDATE prefs SET value = 50 WHERE key = 'coins';"
          "INSERT INTO prefs VALUES ('MusicPref', 'float', 0.5), ('SoundPref', 'float', 1);");
   auto store = openSqlitePrefStore(path_);
-  EXPECT_EQ(store->ReadInt("coins"), 50);
-  EXPECT_EQ(store->ReadFloat("MusicPref"), 0.5f);
-  EXPECT_EQ(store->ReadFloat("SoundPref"), 1.0f);
+  EXPECT_EQ(store->readInt("coins"), 50);
+  EXPECT_EQ(store->readFloat("MusicPref"), 0.5f);
+  EXPECT_EQ(store->readFloat("SoundPref"), 1.0f);
 }
 
 // What a tool that only reads finds, and that the folder is byte for byte as it was after.
@@ -358,21 +358,21 @@ TEST_F(SqlitePrefStoreTest, ReadingChangesNothing) {
   };
   {
     SCOPED_TRACE("no file");
-    EXPECT_TRUE(reader()->Entries().empty());
+    EXPECT_TRUE(reader()->entries().empty());
     EXPECT_TRUE(snapshot().empty());
   }
   {
     SCOPED_TRACE("a store closed by the game");
-    openSqlitePrefStore(path_)->WriteInt("coins", 3);
+    openSqlitePrefStore(path_)->writeInt("coins", 3);
     auto before = snapshot();
-    EXPECT_EQ(reader()->ReadInt("coins"), 3);
+    EXPECT_EQ(reader()->readInt("coins"), 3);
     EXPECT_EQ(snapshot(), before);
   }
   {
     SCOPED_TRACE("a store the game has open");
     auto game = openSqlitePrefStore(path_);
-    game->WriteInt("coins", 4);
-    EXPECT_EQ(reader()->ReadInt("coins"), 4);
+    game->writeInt("coins", 4);
+    EXPECT_EQ(reader()->readInt("coins"), 4);
   }
   {
     SCOPED_TRACE("a bad file: refused, and left for the game to set aside");
@@ -407,9 +407,9 @@ TEST_F(SqlitePrefStoreTest, SymbolicLinkToNothingIsRefused) {
   EXPECT_FALSE(fs::exists(dir_.path() + "/elsewhere"));
   // A link to a store is followed as ever.
   fs::create_directories(dir_.path() + "/elsewhere");
-  openSqlitePrefStore(target)->WriteInt("coins", 1);
-  openSqlitePrefStore(path_)->WriteInt("coins", 2);
-  EXPECT_EQ(openSqlitePrefStore(target)->ReadInt("coins"), 2);
+  openSqlitePrefStore(target)->writeInt("coins", 1);
+  openSqlitePrefStore(path_)->writeInt("coins", 2);
+  EXPECT_EQ(openSqlitePrefStore(target)->readInt("coins"), 2);
 }
 
 // Runs `child` as a user who may not write the test's files (root may write anything).
@@ -423,8 +423,8 @@ ChildResult runWithoutWriteRights(const std::function<void()>& child) {
 TEST_F(SqlitePrefStoreTest, StoreInAReadOnlyFolderIsReadAndSaysProgressIsNotSaved) {
   {
     auto store = openSqlitePrefStore(path_);
-    store->WriteInt("coins", 300);
-    store->WriteFloat("MusicPref", 0.5f);
+    store->writeInt("coins", 300);
+    store->writeFloat("MusicPref", 0.5f);
   }
   const std::string original = readFile(path_);
   fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -434,10 +434,10 @@ TEST_F(SqlitePrefStoreTest, StoreInAReadOnlyFolderIsReadAndSaysProgressIsNotSave
                                    fs::perms::others_read | fs::perms::others_exec);
   ChildResult child = runWithoutWriteRights([&] {
     auto store = openSqlitePrefStore(path_);
-    bool read = store->ReadInt("coins") == 300 && store->ReadFloat("MusicPref") == 0.5f;
-    store->WriteInt("coins", 301);
-    store->WriteInt("gems", 2);
-    bool kept = store->ReadInt("coins") == 301 && store->Flush() == false;
+    bool read = store->readInt("coins") == 300 && store->readFloat("MusicPref") == 0.5f;
+    store->writeInt("coins", 301);
+    store->writeInt("gems", 2);
+    bool kept = store->readInt("coins") == 301 && store->flush() == false;
     _exit(read ? (kept ? 0 : 5) : 3);
   });
   ASSERT_TRUE(WIFEXITED(child.status)) << child.status << " " << child.errors;
@@ -450,7 +450,7 @@ TEST_F(SqlitePrefStoreTest, StoreInAReadOnlyFolderIsReadAndSaysProgressIsNotSave
 }
 
 TEST_F(SqlitePrefStoreTest, AFileThatCannotBeReadSaysTheSystemsReason) {
-  openSqlitePrefStore(path_)->WriteInt("coins", 1);
+  openSqlitePrefStore(path_)->writeInt("coins", 1);
   fs::permissions(path_, fs::perms::owner_write);  // nobody reads it, the owner included
   fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::others_exec);
   ChildResult child = runWithoutWriteRights([&] {
@@ -469,16 +469,16 @@ TEST_F(SqlitePrefStoreTest, AFileThatCannotBeReadSaysTheSystemsReason) {
 TEST_F(SqlitePrefStoreTest, ValueSurvivesAKillRightAfterTheWrite) {
   ChildResult child = runInChild([&] {
     auto store = openSqlitePrefStore(path_);
-    store->WriteInt("coins", 250);
-    store->WriteFloat("MusicPref", 0.5f);
+    store->writeInt("coins", 250);
+    store->writeFloat("MusicPref", 0.5f);
     raise(SIGKILL);
   });
   ASSERT_TRUE(WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGKILL)
       << "status " << child.status << " " << child.errors;
 
   auto store = openSqlitePrefStore(path_);
-  EXPECT_EQ(store->ReadInt("coins"), 250);
-  EXPECT_EQ(store->ReadFloat("MusicPref"), 0.5f);
+  EXPECT_EQ(store->readInt("coins"), 250);
+  EXPECT_EQ(store->readFloat("MusicPref"), 0.5f);
 }
 
 // A host that copies the store file by file between writes (the browser page
@@ -487,16 +487,16 @@ TEST_F(SqlitePrefStoreTest, RollbackJournalLeavesOneWholeFileBetweenWrites) {
   const std::string copy = dir_.path() + "/copy.sqlite";
   {
     auto store = openSqlitePrefStore(path_, SqliteJournal::Rollback);
-    for (int i = 0; i < 300; ++i) store->WriteInt("k" + std::to_string(i), i);
-    store->WriteFloat("MusicPref", 0.5f);
+    for (int i = 0; i < 300; ++i) store->writeInt("k" + std::to_string(i), i);
+    store->writeFloat("MusicPref", 0.5f);
     for (const char* suffix : {"-wal", "-shm", "-journal"})
       EXPECT_FALSE(fs::exists(path_ + suffix)) << suffix << " beside the open store";
     fs::copy_file(path_, copy);
   }
   auto copied = openSqlitePrefStore(copy);
-  EXPECT_EQ(copied->Entries().size(), 301u);
-  EXPECT_EQ(copied->ReadInt("k299"), 299);
-  EXPECT_EQ(copied->ReadFloat("MusicPref"), 0.5f);
+  EXPECT_EQ(copied->entries().size(), 301u);
+  EXPECT_EQ(copied->readInt("k299"), 299);
+  EXPECT_EQ(copied->readFloat("MusicPref"), 0.5f);
 }
 
 // A store a killed process left in WAL mode, its last values still in the -wal,
@@ -504,34 +504,34 @@ TEST_F(SqlitePrefStoreTest, RollbackJournalLeavesOneWholeFileBetweenWrites) {
 TEST_F(SqlitePrefStoreTest, RollbackJournalTakesOverAWalStoreWithItsWal) {
   ChildResult child = runInChild([&] {
     auto store = openSqlitePrefStore(path_);
-    store->WriteInt("coins", 250);
+    store->writeInt("coins", 250);
     raise(SIGKILL);
   });
   ASSERT_TRUE(WIFSIGNALED(child.status)) << child.errors;
   ASSERT_TRUE(fs::exists(path_ + "-wal"));
   {
     auto store = openSqlitePrefStore(path_, SqliteJournal::Rollback);
-    EXPECT_EQ(store->ReadInt("coins"), 250);
+    EXPECT_EQ(store->readInt("coins"), 250);
     EXPECT_FALSE(fs::exists(path_ + "-wal"));
     EXPECT_EQ(querySql(path_, "PRAGMA journal_mode"), "delete");
   }
-  EXPECT_EQ(openSqlitePrefStore(path_, SqliteJournal::Rollback)->ReadInt("coins"), 250);
+  EXPECT_EQ(openSqlitePrefStore(path_, SqliteJournal::Rollback)->readInt("coins"), 250);
 }
 
 TEST_F(SqlitePrefStoreTest, ProcessesWritingInTurnSeeEachOthersKeys) {
   for (const char* key : {"whyLog", "whyLog30"}) {
-    ChildResult child = runInChild([&] { openSqlitePrefStore(path_)->WriteInt(key, 1); });
+    ChildResult child = runInChild([&] { openSqlitePrefStore(path_)->writeInt(key, 1); });
     ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
         << key << ": " << child.errors;
   }
   auto store = openSqlitePrefStore(path_);
-  EXPECT_EQ(keysOf(store->Entries()), (std::vector<std::string>{"whyLog", "whyLog30"}));
+  EXPECT_EQ(keysOf(store->entries()), (std::vector<std::string>{"whyLog", "whyLog30"}));
 }
 
 TEST_F(SqlitePrefStoreTest, CreatesMissingFolders) {
   const std::string nested = dir_.path() + "/data/horde/prefs.sqlite";
-  openSqlitePrefStore(nested)->WriteInt("ker", 3);
-  EXPECT_EQ(openSqlitePrefStore(nested)->ReadInt("ker"), 3);
+  openSqlitePrefStore(nested)->writeInt("ker", 3);
+  EXPECT_EQ(openSqlitePrefStore(nested)->readInt("ker"), 3);
 }
 
 TEST_F(SqlitePrefStoreTest, ThrowsOnlyWhenNoStoreCanBeMade) {
@@ -598,10 +598,10 @@ TEST_F(SqlitePrefStoreTest, BadFileIsMovedAsideKeptAndReplaced) {
     EXPECT_NE(message.find(aside[0].string()), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 
-    EXPECT_TRUE(store->Entries().empty());
-    store->WriteInt("coins", 9);
+    EXPECT_TRUE(store->entries().empty());
+    store->writeInt("coins", 9);
     store.reset();
-    EXPECT_EQ(openSqlitePrefStore(path)->ReadInt("coins"), 9);
+    EXPECT_EQ(openSqlitePrefStore(path)->readInt("coins"), 9);
   }
 }
 
@@ -624,7 +624,7 @@ TEST_F(SqlitePrefStoreTest, EveryBadCopyIsKept) {
 }
 
 TEST_F(SqlitePrefStoreTest, UnknownRowsAreSkippedAndTheRestKept) {
-  openSqlitePrefStore(path_)->WriteInt("coins", 40);
+  openSqlitePrefStore(path_)->writeInt("coins", 40);
   runSql(path_,
          "INSERT INTO prefs VALUES ('future', 'double', 1), ('big', 'int', 5000000000),"
          " ('text', 'int', 'abc');");
@@ -633,24 +633,24 @@ TEST_F(SqlitePrefStoreTest, UnknownRowsAreSkippedAndTheRestKept) {
   auto store = openSqlitePrefStore(path_);
   const std::string message = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(message.find("3 unreadable"), std::string::npos) << message;
-  EXPECT_EQ(keysOf(store->Entries()), std::vector<std::string>{"coins"});
-  EXPECT_EQ(store->ReadInt("coins"), 40);
+  EXPECT_EQ(keysOf(store->entries()), std::vector<std::string>{"coins"});
+  EXPECT_EQ(store->readInt("coins"), 40);
 }
 
 TEST_F(SqlitePrefStoreTest, FailedWriteIsReportedAndKeptInMemory) {
   ChildResult child = runInChild([&] {
     auto store = openSqlitePrefStore(path_);
-    store->WriteInt("coins", 1);
+    store->writeInt("coins", 1);
     // From here on no file may grow, as on a full disk.
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = 0;
     setrlimit(RLIMIT_FSIZE, &limit);
-    store->WriteInt("diamonds", 7);
-    store->WriteFloat("MusicPref", 0.5f);
-    bool kept = store->ReadInt("diamonds") == 7 && store->ReadFloat("MusicPref") == 0.5f &&
-                store->Entries().size() == 3;
+    store->writeInt("diamonds", 7);
+    store->writeFloat("MusicPref", 0.5f);
+    bool kept = store->readInt("diamonds") == 7 && store->readFloat("MusicPref") == 0.5f &&
+                store->entries().size() == 3;
     _exit(kept ? 0 : 3);
   });
   ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status;
@@ -658,7 +658,7 @@ TEST_F(SqlitePrefStoreTest, FailedWriteIsReportedAndKeptInMemory) {
   EXPECT_NE(child.errors.find("saving \"diamonds\" failed"), std::string::npos) << child.errors;
   EXPECT_NE(child.errors.find("saving \"MusicPref\" failed"), std::string::npos) << child.errors;
 
-  EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 1);  // the file is still sound
+  EXPECT_EQ(openSqlitePrefStore(path_)->readInt("coins"), 1);  // the file is still sound
 }
 
 // The sanitizers' runtime needs file handles of its own to check memory; with none left it
@@ -708,17 +708,17 @@ TEST_F(SqlitePrefStoreTest, GoodFileIsLeftAsItIsWhenItCannotBeOpened) {
     const std::string path = dir.path() + "/prefs.sqlite";
     {
       auto store = openSqlitePrefStore(path);
-      store->WriteInt("coins", 300);
-      store->WriteFloat("MusicPref", 0.5f);
+      store->writeInt("coins", 300);
+      store->writeFloat("MusicPref", 0.5f);
     }
     const std::string original = readFile(path);
 
     ChildResult child = runInChild([&] {
       fault.impose();
       auto store = openSqlitePrefStore(path);
-      store->WriteInt("coins", 301);  // kept for this run, without a message per write
-      store->WriteInt("gems", 2);
-      _exit(store->ReadInt("coins") == 301 && store->ReadInt("gems") == 2 ? 0 : 3);
+      store->writeInt("coins", 301);  // kept for this run, without a message per write
+      store->writeInt("gems", 2);
+      _exit(store->readInt("coins") == 301 && store->readInt("gems") == 2 ? 0 : 3);
     });
     ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status << " " << child.errors;
     EXPECT_EQ(WEXITSTATUS(child.status), 0) << child.errors;
@@ -730,8 +730,8 @@ TEST_F(SqlitePrefStoreTest, GoodFileIsLeftAsItIsWhenItCannotBeOpened) {
     }
     EXPECT_TRUE(readFile(path) == original) << "the file was changed";
     auto store = openSqlitePrefStore(path);
-    EXPECT_EQ(store->ReadInt("coins"), 300);
-    EXPECT_EQ(store->ReadFloat("MusicPref"), 0.5f);
+    EXPECT_EQ(store->readInt("coins"), 300);
+    EXPECT_EQ(store->readFloat("MusicPref"), 0.5f);
   }
 }
 
@@ -775,11 +775,11 @@ TEST_F(SqlitePrefStoreTest, WriteWaitsForAnotherWriter) {
   LockHolder other(path_, 300);
   ASSERT_TRUE(other.locked());
   ::testing::internal::CaptureStderr();
-  store->WriteInt("coins", 5);
+  store->writeInt("coins", 5);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   other.release();
   store.reset();
-  EXPECT_EQ(openSqlitePrefStore(path_)->ReadInt("coins"), 5);
+  EXPECT_EQ(openSqlitePrefStore(path_)->readInt("coins"), 5);
 }
 
 TEST_F(SqlitePrefStoreTest, WriteLockedPastTheTimeoutGoesOutAtClose) {
@@ -787,34 +787,34 @@ TEST_F(SqlitePrefStoreTest, WriteLockedPastTheTimeoutGoesOutAtClose) {
   LockHolder other(path_, 5000);  // longer than the store waits, twice
   ASSERT_TRUE(other.locked());
   ::testing::internal::CaptureStderr();
-  store->WriteFloat("MusicPref", 0.75f);
-  EXPECT_FALSE(store->Flush()) << "said stored while the file was locked";
+  store->writeFloat("MusicPref", 0.75f);
+  EXPECT_FALSE(store->flush()) << "said stored while the file was locked";
   ::testing::internal::GetCapturedStderr();
   other.release();
   store.reset();  // the last write of a game that quits now
-  EXPECT_EQ(openSqlitePrefStore(path_)->ReadFloat("MusicPref"), 0.75f);
+  EXPECT_EQ(openSqlitePrefStore(path_)->readFloat("MusicPref"), 0.75f);
 }
 
 TEST_F(SqlitePrefStoreTest, WriteLockedPastTheTimeoutGoesOutWithTheNextWrite) {
   auto store = openSqlitePrefStore(path_);
-  store->WriteInt("coins", 1);
+  store->writeInt("coins", 1);
   {
     LockHolder other(path_, 3000);  // longer than the store waits
     ASSERT_TRUE(other.locked());
     ::testing::internal::CaptureStderr();
-    store->WriteInt("coins", 2);
-    store->ClearAll();
-    store->WriteInt("gems", 7);
+    store->writeInt("coins", 2);
+    store->clearAll();
+    store->writeInt("gems", 7);
     const std::string message = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("saving \"coins\" failed"), std::string::npos) << message;
     EXPECT_NE(message.find("kept in memory"), std::string::npos) << message;
-    EXPECT_EQ(store->ReadInt("gems"), 7);
+    EXPECT_EQ(store->readInt("gems"), 7);
   }
-  store->WriteInt("kills", 3);
+  store->writeInt("kills", 3);
   store.reset();
   auto reopened = openSqlitePrefStore(path_);
-  EXPECT_EQ(keysOf(reopened->Entries()), (std::vector<std::string>{"gems", "kills"}));
-  EXPECT_EQ(reopened->ReadInt("gems"), 7);
+  EXPECT_EQ(keysOf(reopened->entries()), (std::vector<std::string>{"gems", "kills"}));
+  EXPECT_EQ(reopened->readInt("gems"), 7);
 }
 
 // A child writes increasing values and reports each one the store has acknowledged; it is
@@ -834,9 +834,9 @@ TEST_F(SqlitePrefStoreTest, KillStormLosesNoAcknowledgedWrite) {
     if (pid == 0) {
       close(acks[0]);
       auto store = openSqlitePrefStore(path_);
-      for (int32_t value = store->ReadInt("counter") + 1;; ++value) {
-        store->WriteInt("counter", value);
-        store->WriteFloat("slot" + std::to_string(value % 16), static_cast<float>(value));
+      for (int32_t value = store->readInt("counter") + 1;; ++value) {
+        store->writeInt("counter", value);
+        store->writeFloat("slot" + std::to_string(value % 16), static_cast<float>(value));
         if (write(acks[1], &value, sizeof value) != sizeof value) _exit(1);
       }
     }
@@ -855,12 +855,12 @@ TEST_F(SqlitePrefStoreTest, KillStormLosesNoAcknowledgedWrite) {
     auto store = openSqlitePrefStore(path_);
     const std::string message = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(message, "") << "round " << round;
-    const int32_t stored = store->ReadInt("counter");
+    const int32_t stored = store->readInt("counter");
     if (stored < acknowledged) ++lost;
     EXPECT_GE(stored, acknowledged) << "round " << round;
     if (acknowledged > 0) {
       // Both writes of an acknowledged value are in (or later ones in the same slot).
-      EXPECT_GE(store->ReadFloat("slot" + std::to_string(acknowledged % 16)),
+      EXPECT_GE(store->readFloat("slot" + std::to_string(acknowledged % 16)),
                 static_cast<float>(acknowledged))
           << "round " << round;
     }

@@ -215,7 +215,7 @@ TEST(Routines, ManyWakingTogetherResumeInStartOrderAndStopWithTheirObject) {
                                 "T3.tick", "T4.tick", "T5.tick"}));
   w.world->destroy(w.at("T2"));  // ticks once more: it goes at the end of the frame
   w.at("T3").setActive(false);
-  w.get<Ticker>("T4").Again();  // a second routine, after every other in start order
+  w.get<Ticker>("T4").again();  // a second routine, after every other in start order
   journal().clear();
   w.frames(2);
   EXPECT_EQ(journal(), (Strings{"T0.tick", "T2.tick", "T4.tick", "T4.tick", "T0.tick", "T1.tick",

@@ -163,8 +163,8 @@ TEST(MixerLaunch, StoredVolumesApplyBeforeTheMusicIsHeard) {
     {"name":"Slider","components":[{"class":"Slider","value":0.5,
       "onChange":[{"target":"Audio","call":"SoundManager.UpdateSound"}]}]}
   ]})"}};
-  t.prefs().WriteInt("FirstPlay", -1);
-  t.prefs().WriteFloat("MusicPref", 0);
+  t.prefs().writeInt("FirstPlay", -1);
+  t.prefs().writeFloat("MusicPref", 0);
   SoundBank bank{std::filesystem::path(HORDE_SOURCE_DATA) / "sounds"};
   {
     MixerSink sink(bank);

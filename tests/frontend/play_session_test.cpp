@@ -463,7 +463,7 @@ TEST_F(Session, EscapePressesTheBackButtonOfWhatIsShown) {
   key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
   frames(2);
   EXPECT_FALSE(shown("Settings"));           // closed by its Close button
-  EXPECT_EQ(w().scenes().ActiveIndex(), 0);  // the menu has no way further back
+  EXPECT_EQ(w().scenes().activeIndex(), 0);  // the menu has no way further back
   s.reset();
 
   openGame(3);
@@ -474,10 +474,10 @@ TEST_F(Session, EscapePressesTheBackButtonOfWhatIsShown) {
   frames(2);
   EXPECT_FALSE(shown("PromoPanel"));
   EXPECT_TRUE(shown("ShopUI"));
-  EXPECT_EQ(w().scenes().ActiveIndex(), 3);
+  EXPECT_EQ(w().scenes().activeIndex(), 3);
   key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
   frames(2);
-  EXPECT_EQ(w().scenes().ActiveIndex(), 0);
+  EXPECT_EQ(w().scenes().activeIndex(), 0);
 }
 
 // In a level Escape stays the pause key, and the pad's Start is Escape; a
@@ -551,7 +551,7 @@ TEST_F(Session, ArrowsAndTabMoveTheFocusRingAndEnterPressesIt) {
   key(SDL_KEYUP, SDL_SCANCODE_RETURN);
   frames(1);
   EXPECT_TRUE(shown("Settings"));  // the settings panel opened, not the game
-  EXPECT_EQ(w().scenes().ActiveIndex(), 0);
+  EXPECT_EQ(w().scenes().activeIndex(), 0);
 }
 
 // Key hints: a level's fire button shows its key in its corner, unless

@@ -182,9 +182,9 @@ TEST_F(Watching, HitsHurtsShotsAndWhatVanishedEachOnce) {
 
 TEST_F(Watching, ASceneChangeIsNotADeath) {
   step();
-  t.world().scenes().LoadIndex(1);
+  t.world().scenes().loadIndex(1);
   EXPECT_TRUE(step().empty());
-  EXPECT_EQ(watch.sceneName(), t.world().scenes().ActiveName());
+  EXPECT_EQ(watch.sceneName(), t.world().scenes().activeName());
 }
 
 TEST_F(Watching, LooksMatchByTagNameGlobAndParent) {
@@ -396,7 +396,7 @@ namespace {
 // The shop's loot case: the window hears the win once, in the frame the
 // reel shows its drop panel, and not while the reel runs or stands shown.
 TEST(LootCaseWin, SoundsOnceAsTheDropPanelOpens) {
-  test::GameLevel g(3, [](PrefStore& p) { p.WriteInt("diamonds", 100); });
+  test::GameLevel g(3, [](PrefStore& p) { p.writeInt("diamonds", 100); });
   Dressing none;
   ObjectWatch watch(none);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);

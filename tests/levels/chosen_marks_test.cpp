@@ -39,7 +39,7 @@ TEST(ChosenMarks, TheLanguageInUseIsMarkedAndNoOther) {
                                "LocalizationButton.Uckraine"};
   for (int language = 0; language < 3; ++language) {
     SCOPED_TRACE(language);
-    GameLevel g(kMenu, [&](PrefStore& p) { p.WriteInt("language", language); });
+    GameLevel g(kMenu, [&](PrefStore& p) { p.writeInt("language", language); });
     g.frame();
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(marks(g.world(), calls[i]), std::vector<bool>{i == language}) << calls[i];

@@ -17,7 +17,7 @@ constexpr int kMenu = 0, kLevel = 1, kDefeat = 2;
 float musicVolume(World& world) {
   for (SceneObject* o : world.objects())
     if (const AudioSource* s = o->get<AudioSource>(); s && s->music) return s->volume;
-  ADD_FAILURE() << "no music source in " << world.scenes().ActiveName();
+  ADD_FAILURE() << "no music source in " << world.scenes().activeName();
   return -1;
 }
 
@@ -40,7 +40,7 @@ TEST(SettingsPanel, CloseKeepsTheVolumesTheSlidersWereMovedTo) {
     g.press(button);
     g.release(button);
     g.frames(2);
-    g.world().scenes().LoadIndex(kLevel);
+    g.world().scenes().loadIndex(kLevel);
     g.frames(2);
     ASSERT_EQ(g.active(), kLevel);
     EXPECT_FLOAT_EQ(musicVolume(g.world()), 0.6f) << "the next scene plays at the slider's value";
@@ -50,7 +50,7 @@ TEST(SettingsPanel, CloseKeepsTheVolumesTheSlidersWereMovedTo) {
 TEST(DefeatScreen, TheWayBackNamesTheLevelItOpensInEveryLanguage) {
   for (int language : {0, 1, 2}) {
     SCOPED_TRACE(language);
-    GameLevel g(kDefeat, [&](PrefStore& p) { p.WriteInt("language", language); });
+    GameLevel g(kDefeat, [&](PrefStore& p) { p.writeInt("language", language); });
     g.frames(2);
     const Label* label = g.object("Buttons/Again").get<Label>();
     ASSERT_NE(label, nullptr);

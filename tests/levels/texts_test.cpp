@@ -34,7 +34,7 @@ TEST(SceneTexts, EveryButtonCaptionFitsOnOneLineInEveryLanguage) {
   frontend::Fonts fonts;
   for (int language = 0; language < kLanguages; ++language)
     for (int scene = 0; scene < kScenes; ++scene) {
-      GameLevel g(scene, [&](PrefStore& p) { p.WriteInt("language", language); });
+      GameLevel g(scene, [&](PrefStore& p) { p.writeInt("language", language); });
       g.frame();
       for (SceneObject* o : g.world().objects()) {
         const Label* label = o->get<Label>();
@@ -43,7 +43,7 @@ TEST(SceneTexts, EveryButtonCaptionFitsOnOneLineInEveryLanguage) {
         int w = 0, h = 0;
         TTF_SizeUTF8(fonts.at(size), label->text.c_str(), &w, &h);
         EXPECT_LE(w, label->rect.size.x)
-            << g.world().scenes().ActiveName() << ": " << o->path() << " \"" << label->text
+            << g.world().scenes().activeName() << ": " << o->path() << " \"" << label->text
             << "\" is " << w << " pixels wide on a " << label->rect.size.x << "-pixel caption";
       }
     }
@@ -66,7 +66,7 @@ TEST(SceneTexts, ATouchControlIsCalledTheSameInEveryScene) {
             l && !l->translations.empty() && touchControl(*o))
           for (int language = 1; language < static_cast<int>(l->translations.size()); ++language)
             said[l->translations[0]][language].emplace(
-                l->translations[language], g.world().scenes().ActiveName() + ": " + o->path());
+                l->translations[language], g.world().scenes().activeName() + ": " + o->path());
   }
   for (const auto& [russian, languages] : said)
     for (const auto& [language, words] : languages)

@@ -27,7 +27,7 @@ class Backdrop : public ::testing::TestWithParam<BackdropCase> {};
 TEST_P(Backdrop, ShowsTheStoredChoice) {
   const BackdropCase& c = GetParam();
   GameLevel g(c.scene, [&](PrefStore& p) {
-    if (c.stored) p.WriteInt("BackgroundAccess", c.stored);
+    if (c.stored) p.writeInt("BackgroundAccess", c.stored);
   });
   // Only active objects are found by path.
   EXPECT_EQ(g.world().findByPath("Backdrop/Light") != nullptr, c.light);
@@ -38,11 +38,11 @@ INSTANTIATE_TEST_SUITE_P(Data, Backdrop, ::testing::ValuesIn(kCases), RowName())
 
 // Chosen in the shop, the light background is what the menu shows next.
 TEST(BackdropChoice, LightChosenInTheShopReachesTheMenu) {
-  GameLevel shop(3, [](PrefStore& p) { p.WriteInt("LightBackgroundAccess", 1); });
+  GameLevel shop(3, [](PrefStore& p) { p.writeInt("LightBackgroundAccess", 1); });
   ASSERT_TRUE(shop.world().callOperation(shop.object("Backdrop"), "Background", "White", {}));
   shop.frame();
   GameLevel menu(0, [&](PrefStore& p) {
-    p.WriteInt("BackgroundAccess", shop.prefs().ReadInt("BackgroundAccess"));
+    p.writeInt("BackgroundAccess", shop.prefs().readInt("BackgroundAccess"));
   });
   EXPECT_NE(menu.world().findByPath("Backdrop/Light"), nullptr);
   EXPECT_EQ(menu.world().findByPath("Backdrop/Dark"), nullptr);

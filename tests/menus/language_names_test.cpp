@@ -24,7 +24,7 @@ const InUse kLanguages[] = {
 class LanguageNames : public ::testing::TestWithParam<InUse> {};
 
 TEST_P(LanguageNames, EachButtonShowsItsLanguagesOwnName) {
-  GameLevel g(0, [](PrefStore& p) { p.WriteInt("language", GetParam().language); });
+  GameLevel g(0, [](PrefStore& p) { p.writeInt("language", GetParam().language); });
   EXPECT_EQ(g.object("Main/Play").get<Label>()->text, GetParam().play);
   EXPECT_EQ(g.object("Languages/Russian").get<Label>()->text, "Русский");
   EXPECT_EQ(g.object("Languages/English").get<Label>()->text, "English");

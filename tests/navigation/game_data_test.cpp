@@ -31,7 +31,7 @@ class Game {
 
   World& world() { return world_; }
   PrefStore& prefs() { return *prefs_; }
-  int active() { return world_.scenes().ActiveIndex(); }
+  int active() { return world_.scenes().activeIndex(); }
   void press(const std::string& path) {
     ASSERT_NE(world_.findByPath(path), nullptr) << "no button " << path;
     InputEvent e;
@@ -122,7 +122,7 @@ TEST(GameData, EveryMenuLabelSpeaksTheChosenLanguage) {
     // The settings panel starts closed; its labels take the language as it opens.
     g.press("Main/Settings");
     g.frame();
-    int language = g.prefs().ReadInt("language");
+    int language = g.prefs().readInt("language");
     int labels = 0;
     for (SceneObject* o : g.world().objects()) {
       Label* label = o->get<Label>();
@@ -146,8 +146,8 @@ TEST(GameData, TheMenuSlidersAreStoredOnFocusLossAndTheChatLinkIsAWebLink) {
   g.world().findByPath("Settings/MusicSlider")->get<Slider>()->setValue(0.6f);
   g.world().findByPath("Settings/EffectsSlider")->get<Slider>()->setValue(0.1f);
   g.world().notifyFocus(false);
-  EXPECT_EQ(g.prefs().ReadFloat("MusicPref"), 0.6f);
-  EXPECT_EQ(g.prefs().ReadFloat("SoundEffectsPref"), 0.1f);
+  EXPECT_EQ(g.prefs().readFloat("MusicPref"), 0.6f);
+  EXPECT_EQ(g.prefs().readFloat("SoundEffectsPref"), 0.1f);
   g.press("Main/Discord");
   ASSERT_EQ(g.world().log().links.size(), 1u);
   EXPECT_EQ(g.world().log().links[0].url.rfind("https://", 0), 0u);

@@ -72,7 +72,7 @@ TEST(PauseMenu, LoadMenuWhilePausedKeepsTheFlagSoTheFirstEscapeResumes) {
   t.frame();
   t.call("Pause", "PauseMenu.LoadMenu");
   t.frame();
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 0);
+  EXPECT_EQ(t.world().scenes().activeIndex(), 0);
   EXPECT_EQ(timeScale(), 1.0f);
   EXPECT_TRUE(PauseMenu::PauseGame);
   expectState(t, {false, 1, true});  // the menu's own panel was never shown

@@ -71,7 +71,7 @@ TEST(SceneLoads, EveryButtonLoadsItsSceneFromWhereItIsPressed) {
     t.frame();
     t.call("Buttons", c.operation);
     t.frame();
-    EXPECT_EQ(t.world().scenes().ActiveIndex(), c.expected);
+    EXPECT_EQ(t.world().scenes().activeIndex(), c.expected);
     // The new scene is running: its own buttons are there.
     EXPECT_NE(t.find("Buttons"), nullptr);
   }
@@ -85,7 +85,7 @@ TEST(SceneLoads, RelativeLoadsCountFromTheSceneActiveAtThePress) {
   t.frame();
   t.call("Buttons", "Menu.PlayGame");
   t.frame();
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 2);
+  EXPECT_EQ(t.world().scenes().activeIndex(), 2);
   const auto& loads = t.world().log().loads;
   ASSERT_GE(loads.size(), 2u);
   EXPECT_EQ(loads[loads.size() - 2].index, 1);
@@ -96,17 +96,17 @@ TEST(SceneLoads, ExitGameQuitsWritingNothingAndTheShutdownStoresTheTotals) {
   TestWorld t({R"({"name":"Menu","objects":[
     {"name":"Buttons","components":[{"class":"Menu"}]},
     {"name":"Coins","components":[{"class":"Label"},{"class":"CoinDisplay"}]}]})"});
-  t.prefs().WriteInt("coins", 10);
+  t.prefs().writeInt("coins", 10);
   t.start();
   t.frame();
   BonusEvents::updateCoinCounter.raise(5);
   t.call("Buttons", "Menu.ExitGame");
   t.frame();
   EXPECT_TRUE(t.world().app().quitRequested);
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 10) << "quitting itself writes nothing";
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 0);
+  EXPECT_EQ(t.prefs().readInt("coins"), 10) << "quitting itself writes nothing";
+  EXPECT_EQ(t.world().scenes().activeIndex(), 0);
   t.world().shutdown();  // what the application does on a quit request
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 15);
+  EXPECT_EQ(t.prefs().readInt("coins"), 15);
 }
 
 }  // namespace

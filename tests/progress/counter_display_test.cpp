@@ -26,9 +26,9 @@ std::string scene(const std::string& name, const std::vector<std::string>& objec
 }
 
 void switchTo(TestWorld& t, int index) {
-  t.world().scenes().LoadIndex(index);
+  t.world().scenes().loadIndex(index);
   t.frame();
-  ASSERT_EQ(t.world().scenes().ActiveIndex(), index);
+  ASSERT_EQ(t.world().scenes().activeIndex(), index);
 }
 
 void activate(TestWorld& t, const std::string& name, bool on) {
@@ -71,14 +71,14 @@ class CurrencyDisplays : public ::testing::TestWithParam<DisplayRow> {};
 TEST_P(CurrencyDisplays, ReadOnEnableCountWhileEnabledWriteOnDisable) {
   const DisplayRow& row = GetParam();
   TestWorld t({scene("Level", {display("Counter", row.cls)}), scene("Next", {})});
-  t.prefs().WriteInt(row.key, 40);
+  t.prefs().writeInt(row.key, 40);
   t.start();
   EXPECT_EQ(t.label("Counter"), "40");
   row.event->raise(-50);
   EXPECT_EQ(t.label("Counter"), "-10");
-  EXPECT_EQ(t.prefs().ReadInt(row.key), 40) << "written only when disabled";
+  EXPECT_EQ(t.prefs().readInt(row.key), 40) << "written only when disabled";
   switchTo(t, 1);
-  EXPECT_EQ(t.prefs().ReadInt(row.key), -10);
+  EXPECT_EQ(t.prefs().readInt(row.key), -10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,8 +99,8 @@ TEST(CounterDisplays, CoinTotalsArePerDisplayDiamondTotalsSharedByTheClass) {
              {display("CoinA", "CoinDisplay"), display("CoinB", "CoinDisplay", false),
               display("DiamondA", "DiamondDisplay"), display("DiamondB", "DiamondDisplay", false)}),
        scene("Next", {})});
-  t.prefs().WriteInt("coins", 5);
-  t.prefs().WriteInt("diamonds", 5);
+  t.prefs().writeInt("coins", 5);
+  t.prefs().writeInt("diamonds", 5);
   t.start();
   t.frame();
   BonusEvents::updateCoinCounter.raise(1);
@@ -125,8 +125,8 @@ TEST(CounterDisplays, CoinTotalsArePerDisplayDiamondTotalsSharedByTheClass) {
   EXPECT_EQ(t.label("DiamondB"), "9");
 
   switchTo(t, 1);
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 7) << "the coin display disabled last decides";
-  EXPECT_EQ(t.prefs().ReadInt("diamonds"), 9);
+  EXPECT_EQ(t.prefs().readInt("coins"), 7) << "the coin display disabled last decides";
+  EXPECT_EQ(t.prefs().readInt("diamonds"), 9);
 }
 
 TEST(CounterDisplays, DisablingWritesAndEnablingAgainReadsBackWithoutLossOrDoubleCount) {
@@ -134,7 +134,7 @@ TEST(CounterDisplays, DisablingWritesAndEnablingAgainReadsBackWithoutLossOrDoubl
   t.start();
   ExBonusEvents::updateEggCounter.raise(3);
   activate(t, "Eggs", false);
-  EXPECT_EQ(t.prefs().ReadInt("eggs"), 3);
+  EXPECT_EQ(t.prefs().readInt("eggs"), 3);
   ExBonusEvents::updateEggCounter.raise(100);  // nobody listens: lost
   activate(t, "Eggs", true);
   EXPECT_EQ(t.label("Eggs"), "3");
@@ -143,14 +143,14 @@ TEST(CounterDisplays, DisablingWritesAndEnablingAgainReadsBackWithoutLossOrDoubl
   // A normal shutdown disables every display, so the totals get stored.
   BonusEvents::updateCoinCounter.raise(2);
   t.world().shutdown();
-  EXPECT_EQ(t.prefs().ReadInt("eggs"), 4);
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 2);
+  EXPECT_EQ(t.prefs().readInt("eggs"), 4);
+  EXPECT_EQ(t.prefs().readInt("coins"), 2);
 }
 
 TEST(CounterDisplays, AnAmountRaisedWithNoDisplayEnabledIsLost) {
   TestWorld t({scene("Bare", {display("Off", "CoinDisplay", false)}),
                scene("Level", {display("Coins", "CoinDisplay")})});
-  t.prefs().WriteInt("coins", 2);
+  t.prefs().writeInt("coins", 2);
   t.start();
   BonusEvents::updateCoinCounter.raise(4);
   switchTo(t, 1);
@@ -159,38 +159,38 @@ TEST(CounterDisplays, AnAmountRaisedWithNoDisplayEnabledIsLost) {
   CoinEvents::updateCoinCounter.raise(9);
   EXPECT_EQ(t.label("Coins"), "2");
   switchTo(t, 0);
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 2);
+  EXPECT_EQ(t.prefs().readInt("coins"), 2);
 }
 
 TEST(CounterDisplays, ADirectWriteIsReplacedByAnEnabledDisplayAndStandsWithoutOne) {
   TestWorld t({scene("Shop", {display("Coins", "CoinDisplay")}), scene("Menu", {})});
-  t.prefs().WriteInt("coins", 10);
+  t.prefs().writeInt("coins", 10);
   t.start();
-  t.prefs().WriteInt("coins", 3);  // a purchase while the display listens
+  t.prefs().writeInt("coins", 3);  // a purchase while the display listens
   BonusEvents::updateCoinCounter.raise(1);
   switchTo(t, 1);
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 11);
+  EXPECT_EQ(t.prefs().readInt("coins"), 11);
 
-  t.prefs().WriteInt("coins", 4);  // a purchase with no display enabled
+  t.prefs().writeInt("coins", 4);  // a purchase with no display enabled
   t.frame();
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 4);
+  EXPECT_EQ(t.prefs().readInt("coins"), 4);
   switchTo(t, 0);
   EXPECT_EQ(t.label("Coins"), "4");
 }
 
 TEST(CounterDisplays, ClearAllDoesNotReachTheTotalOfAnEnabledDisplay) {
   TestWorld t({scene("Shop", {display("Coins", "CoinDisplay")}), scene("Menu", {})});
-  t.prefs().WriteInt("coins", 10);
-  t.prefs().WriteInt("whyLog", 1);
+  t.prefs().writeInt("coins", 10);
+  t.prefs().writeInt("whyLog", 1);
   t.start();
   BonusEvents::updateCoinCounter.raise(5);
   clearProgress(t.prefs());
-  EXPECT_EQ(t.prefs().ReadInt("whyLog"), 0);
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 0);
+  EXPECT_EQ(t.prefs().readInt("whyLog"), 0);
+  EXPECT_EQ(t.prefs().readInt("coins"), 0);
   EXPECT_EQ(t.label("Coins"), "15") << "no label is refreshed by a reset";
   switchTo(t, 1);
-  EXPECT_EQ(t.prefs().ReadInt("coins"), 15);
-  EXPECT_EQ(t.prefs().ReadInt("whyLog"), 0);
+  EXPECT_EQ(t.prefs().readInt("coins"), 15);
+  EXPECT_EQ(t.prefs().readInt("whyLog"), 0);
 }
 
 TEST(CounterDisplays, ADisplayWithoutALabelStillCounts) {
@@ -199,7 +199,7 @@ TEST(CounterDisplays, ADisplayWithoutALabelStillCounts) {
   t.start();
   ShopEvents::updateBuyCounter.raise(2);
   switchTo(t, 1);
-  EXPECT_EQ(t.prefs().ReadInt("buy"), 2);
+  EXPECT_EQ(t.prefs().readInt("buy"), 2);
 }
 
 TEST(CounterDisplays, AWorldTornDownWithoutShutdownStoresNothingAndLeavesNoHandler) {
@@ -216,7 +216,7 @@ TEST(CounterDisplays, AWorldTornDownWithoutShutdownStoresNothingAndLeavesNoHandl
   }
   EXPECT_EQ(BonusEvents::updateCoinCounter.handlerCount(), 0u);
   BonusEvents::updateCoinCounter.raise(1);  // reaches no freed display
-  EXPECT_EQ(prefs->ReadInt("coins"), 0) << "as when the process is killed";
+  EXPECT_EQ(prefs->readInt("coins"), 0) << "as when the process is killed";
 }
 
 TEST(ProgressKeys, FreshStoreReadsDefaultsAndAccessKeysFollowTheName) {
@@ -227,16 +227,16 @@ TEST(ProgressKeys, FreshStoreReadsDefaultsAndAccessKeysFollowTheName) {
         keys::kMiss,       keys::kStata,      keys::kZomb,       keys::kCharacter,
         keys::kArmor,      keys::kFirstPlay,  keys::kPromo1Used, keys::kPromo2Used,
         keys::kPromo3Used, keys::kPromo4Used, keys::kPromo5Used, keys::kEggPromoUsed})
-    EXPECT_EQ(t.prefs().ReadInt(key), 0) << key;
-  EXPECT_EQ(t.prefs().ReadInt(keys::kLanguage, 2), 2);
-  EXPECT_EQ(t.prefs().ReadFloat(keys::kMusicPref), 0.0f);
-  EXPECT_EQ(t.prefs().ReadFloat(keys::kSoundEffectsPref), 0.0f);
+    EXPECT_EQ(t.prefs().readInt(key), 0) << key;
+  EXPECT_EQ(t.prefs().readInt(keys::kLanguage, 2), 2);
+  EXPECT_EQ(t.prefs().readFloat(keys::kMusicPref), 0.0f);
+  EXPECT_EQ(t.prefs().readFloat(keys::kSoundEffectsPref), 0.0f);
 
   EXPECT_EQ(accessKey("Sniper"), "SniperAccess");
   EXPECT_EQ(accessKey(""), "Access");
   writeAccess(t.prefs(), "Sniper", 2);
   EXPECT_EQ(readAccess(t.prefs(), "Sniper"), 2);  // shared by every "Sniper"
-  EXPECT_EQ(t.prefs().ReadInt("SniperAccess"), 2);
+  EXPECT_EQ(t.prefs().readInt("SniperAccess"), 2);
   EXPECT_EQ(readAccess(t.prefs(), ""), 0);
 }
 

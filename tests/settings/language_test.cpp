@@ -40,7 +40,7 @@ TEST(Localization, ShowsTheStoredLanguageOrItsOwnAndKeepsTheTextWithoutAnEntry) 
     SCOPED_TRACE(std::string(c.translations) + " stored " +
                  (c.stored ? std::to_string(*c.stored) : "none") + " own " + std::to_string(c.own));
     TestWorld t({labelScene(c.own, c.translations)});
-    if (c.stored) t.prefs().WriteInt("language", *c.stored);
+    if (c.stored) t.prefs().writeInt("language", *c.stored);
     t.start();
     t.frame();
     EXPECT_EQ(t.label("Title"), c.shown);
@@ -53,7 +53,7 @@ TEST(Localization, ALabelDoesNotFollowALaterChange) {
   TestWorld t({labelScene(0, R"(["Играть","Play","Грати"])")});
   t.start();
   t.frame();
-  t.prefs().WriteInt("language", 1);
+  t.prefs().writeInt("language", 1);
   t.frames(3);
   EXPECT_EQ(t.label("Title"), "Играть");
 }
@@ -77,15 +77,15 @@ TEST(LocalizationButton, EachButtonStoresItsLanguageAndReloadsTheMenu) {
        {Case{"English", 1, "Play"}, Case{"Uckraine", 2, "Грати"}, Case{"Russian", 0, "Играть"}}) {
     SCOPED_TRACE(c.operation);
     TestWorld t({kMenu, kLevel});
-    t.prefs().WriteInt("language", 1);
+    t.prefs().writeInt("language", 1);
     t.start(1);
     t.frame();
     EXPECT_EQ(t.as<LocalizationButton>("Languages", "LocalizationButton").language, 1)
         << "read before the first frame";
     t.call("Languages", std::string("LocalizationButton.") + c.operation);
     t.frame();
-    EXPECT_EQ(t.prefs().ReadInt("language"), c.stored);
-    EXPECT_EQ(t.world().scenes().ActiveName(), "Menu");
+    EXPECT_EQ(t.prefs().readInt("language"), c.stored);
+    EXPECT_EQ(t.world().scenes().activeName(), "Menu");
     t.frame();
     EXPECT_EQ(t.label("Play"), c.play);
     EXPECT_EQ(t.label("Title"), c.stored == 1 ? "Horde" : "Орда");

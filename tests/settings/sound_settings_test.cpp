@@ -30,9 +30,9 @@ TEST(SoundManager, FirstRunShowsAndStoresTheDefaultsButLeavesTheSources) {
   t.frame();
   EXPECT_EQ(slider(t, "MusicSlider"), 0.25f);
   EXPECT_EQ(slider(t, "EffectsSlider"), 0.75f);
-  EXPECT_EQ(t.prefs().ReadInt("FirstPlay"), -1);
-  EXPECT_EQ(t.prefs().ReadFloat("MusicPref"), 0.25f);
-  EXPECT_EQ(t.prefs().ReadFloat("SoundEffectsPref"), 0.75f);
+  EXPECT_EQ(t.prefs().readInt("FirstPlay"), -1);
+  EXPECT_EQ(t.prefs().readFloat("MusicPref"), 0.25f);
+  EXPECT_EQ(t.prefs().readFloat("SoundEffectsPref"), 0.75f);
   EXPECT_EQ(volume(t, "Music"), 1.0f) << "only UpdateSound changes the sources";
 }
 
@@ -44,27 +44,27 @@ TEST(SoundManager, LaterRunsShowWhatIsStoredAndWriteNothing) {
   for (Case c : {Case{-1, 0.0f, 0.6f}, Case{7, 1.0f, 0.1f}}) {
     SCOPED_TRACE(c.firstPlay);
     TestWorld t({kSettings});
-    t.prefs().WriteInt("FirstPlay", c.firstPlay);
-    t.prefs().WriteFloat("MusicPref", c.music);
-    t.prefs().WriteFloat("SoundEffectsPref", c.effects);
+    t.prefs().writeInt("FirstPlay", c.firstPlay);
+    t.prefs().writeFloat("MusicPref", c.music);
+    t.prefs().writeFloat("SoundEffectsPref", c.effects);
     t.start();
     t.frame();
     EXPECT_EQ(slider(t, "MusicSlider"), c.music);
     EXPECT_EQ(slider(t, "EffectsSlider"), c.effects);
-    EXPECT_EQ(t.prefs().ReadInt("FirstPlay"), c.firstPlay);
-    EXPECT_EQ(t.prefs().Entries().size(), 3u);
+    EXPECT_EQ(t.prefs().readInt("FirstPlay"), c.firstPlay);
+    EXPECT_EQ(t.prefs().entries().size(), 3u);
   }
 }
 
 TEST(SoundManager, AClearedStoreGetsTheDefaultsAgain) {
   TestWorld t({kSettings});
-  t.prefs().WriteInt("FirstPlay", -1);
-  t.prefs().WriteFloat("MusicPref", 0.5f);
-  t.prefs().ClearAll();
+  t.prefs().writeInt("FirstPlay", -1);
+  t.prefs().writeFloat("MusicPref", 0.5f);
+  t.prefs().clearAll();
   t.start();
   t.frame();
-  EXPECT_EQ(t.prefs().ReadFloat("MusicPref"), 0.25f);
-  EXPECT_EQ(t.prefs().ReadInt("FirstPlay"), -1);
+  EXPECT_EQ(t.prefs().readFloat("MusicPref"), 0.25f);
+  EXPECT_EQ(t.prefs().readInt("FirstPlay"), -1);
 }
 
 TEST(SoundManager, UpdateSoundAppliesTheSlidersToEverySource) {
@@ -78,7 +78,7 @@ TEST(SoundManager, UpdateSoundAppliesTheSlidersToEverySource) {
   EXPECT_EQ(volume(t, "Music"), 0.3f);
   EXPECT_EQ(volume(t, "Fx1"), 0.9f);
   EXPECT_EQ(volume(t, "Fx2"), 0.9f);
-  EXPECT_EQ(t.prefs().ReadFloat("MusicPref"), 0.25f) << "moving and applying stores nothing";
+  EXPECT_EQ(t.prefs().readFloat("MusicPref"), 0.25f) << "moving and applying stores nothing";
 }
 
 TEST(SoundManager, LosingTheFocusStoresTheSlidersGainingItDoesNot) {
@@ -88,10 +88,10 @@ TEST(SoundManager, LosingTheFocusStoresTheSlidersGainingItDoesNot) {
   t.get<Slider>("MusicSlider").setValue(0.4f);
   t.get<Slider>("EffectsSlider").setValue(0.2f);
   t.world().notifyFocus(true);
-  EXPECT_EQ(t.prefs().ReadFloat("MusicPref"), 0.25f);
+  EXPECT_EQ(t.prefs().readFloat("MusicPref"), 0.25f);
   t.world().notifyFocus(false);
-  EXPECT_EQ(t.prefs().ReadFloat("MusicPref"), 0.4f);
-  EXPECT_EQ(t.prefs().ReadFloat("SoundEffectsPref"), 0.2f);
+  EXPECT_EQ(t.prefs().readFloat("MusicPref"), 0.4f);
+  EXPECT_EQ(t.prefs().readFloat("SoundEffectsPref"), 0.2f);
 }
 
 TEST(SoundManager, MissingSlidersAndSourcesSkipOnlyTheirOwnStep) {
@@ -106,8 +106,8 @@ TEST(SoundManager, MissingSlidersAndSourcesSkipOnlyTheirOwnStep) {
   t.callNow("Settings", "SoundManager.UpdateSound");
   t.callNow("Settings", "SoundManager.SaveSoundSettings");
   EXPECT_EQ(t.get<AudioSource>("FxSource").volume, 0.6f);
-  EXPECT_EQ(t.prefs().ReadFloat("MusicPref"), 0.25f) << "no music slider: the default stays";
-  EXPECT_EQ(t.prefs().ReadFloat("SoundEffectsPref"), 0.6f);
+  EXPECT_EQ(t.prefs().readFloat("MusicPref"), 0.25f) << "no music slider: the default stays";
+  EXPECT_EQ(t.prefs().readFloat("SoundEffectsPref"), 0.6f);
 }
 
 const char* kLevel = R"({"name":"Level","objects":[
@@ -131,7 +131,7 @@ TEST(LevelSave, AppliesTheStoredVolumesWhenTheLevelStarts) {
   t.get<Slider>("EffectsSlider").setValue(0.125f);
   t.call("Settings", "SoundManager.SaveSoundSettings");
   t.frame();
-  t.world().scenes().LoadIndex(1);
+  t.world().scenes().loadIndex(1);
   t.frame();
   EXPECT_EQ(volume(t, "Music"), 0.5f);
   EXPECT_EQ(volume(t, "Shot"), 0.125f);
@@ -142,7 +142,7 @@ TEST(LevelSave, WithNoEffectSourcesOnlyTheMusicIsSet) {
     {"name":"Music","components":[{"class":"AudioSource"}]},
     {"name":"Other","components":[{"class":"AudioSource","volume":0.7}]},
     {"name":"Volumes","components":[{"class":"LevelSave","musicAudio":"Music"}]}]})"});
-  t.prefs().WriteFloat("MusicPref", 0.3f);
+  t.prefs().writeFloat("MusicPref", 0.3f);
   t.start();
   EXPECT_EQ(volume(t, "Music"), 0.3f);
   EXPECT_EQ(volume(t, "Other"), 0.7f);

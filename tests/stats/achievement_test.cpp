@@ -15,7 +15,7 @@ TEST(Achivment, OnlyTheValueOneUncovers) {
     TestWorld t({R"({"objects": [{"name": "Cover"},
       {"name": "Ach", "components": [
         {"class": "Achivment", "objectName": "Ghost", "block": "Cover"}]}]})"});
-    if (stored != 0) t.prefs().WriteInt("GhostAccess", stored);
+    if (stored != 0) t.prefs().writeInt("GhostAccess", stored);
     t.start();
     EXPECT_EQ(t.find("Cover") == nullptr, hidden);
   }
@@ -28,11 +28,11 @@ TEST(Achivment, SharesTheKeyOfTheStatisticThatEarnsIt) {
       {"class": "Achivment", "objectName": "Hunter", "block": "Cover"}]},
     {"name": "Kills", "components": [{"class": "Label"},
       {"class": "Statistic", "objectName": "Hunter", "block": "StatCover"}]}]})"});
-  t.prefs().WriteInt("zomb", 100);
+  t.prefs().writeInt("zomb", 100);
   t.start();
-  EXPECT_EQ(t.prefs().ReadInt("HunterAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("HunterAccess"), 1);
   EXPECT_NE(t.find("Cover"), nullptr);  // created before the statistic wrote
-  t.world().scenes().LoadIndex(0);
+  t.world().scenes().loadIndex(0);
   t.frame();
   EXPECT_EQ(t.find("Cover"), nullptr);
 }

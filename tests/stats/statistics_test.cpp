@@ -36,19 +36,19 @@ TEST(Statistics, OneTierUnlocksInTheRaiseThatReachesTheThreshold) {
   for (const Statistic1& s : kOneTier) {
     SCOPED_TRACE(s.cls);
     TestWorld t({statScene(s.cls)});
-    t.prefs().WriteInt(s.key, s.threshold - 2);
+    t.prefs().writeInt(s.key, s.threshold - 2);
     t.start();
     EXPECT_EQ(t.label("Stat"), std::to_string(s.threshold - 2));
     s.event->raise(1);
-    EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 0);
+    EXPECT_EQ(t.prefs().readInt("AchAccess"), 0);
     EXPECT_NE(t.find("Cover"), nullptr);
     s.event->raise(1);
     EXPECT_EQ(t.label("Stat"), std::to_string(s.threshold));
-    EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 1);
+    EXPECT_EQ(t.prefs().readInt("AchAccess"), 1);
     EXPECT_EQ(t.find("Cover"), nullptr);
-    EXPECT_EQ(t.prefs().ReadInt(s.key), s.threshold - 2);  // total stored on disable only
+    EXPECT_EQ(t.prefs().readInt(s.key), s.threshold - 2);  // total stored on disable only
     t.world().shutdown();
-    EXPECT_EQ(t.prefs().ReadInt(s.key), s.threshold);
+    EXPECT_EQ(t.prefs().readInt(s.key), s.threshold);
   }
 }
 
@@ -58,27 +58,27 @@ TEST(Statistics, FourHundredthDeathUnlocksInsideTheFatalHit) {
   scene.insert(scene.rfind("]}"), R"(, {"name": "Player", "components": [
       {"class": "Health", "health": 5, "maxHealth": 5}]})");
   TestWorld t({scene, R"({"objects": []})", R"({"objects": []})"});
-  t.prefs().WriteInt("Die", 399);
+  t.prefs().writeInt("Die", 399);
   t.start();
   t.callNow("Player", "Health.TakeHit", 5);
   EXPECT_EQ(t.label("Stat"), "400");
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 1);
   EXPECT_EQ(t.find("Cover"), nullptr);
   t.frame();  // the defeat scene: the display stores its total on the way out
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 2);
-  EXPECT_EQ(t.prefs().ReadInt("Die"), 400);
+  EXPECT_EQ(t.world().scenes().activeIndex(), 2);
+  EXPECT_EQ(t.prefs().readInt("Die"), 400);
 }
 
 TEST(Statistics, EarnedCoinsFirstTierAtTenThousand) {
   TestWorld t({statScene("CoinsStata", "blockMil")});
-  t.prefs().WriteInt("stata", 9998);
+  t.prefs().writeInt("stata", 9998);
   t.start();
   BonusEvents::updateStataCounter.raise(1);
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 0);
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 0);
   EXPECT_NE(t.find("Cover"), nullptr);
   BonusEvents::updateStataCounter.raise(1);
   EXPECT_EQ(t.label("Stat"), "10000");
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 1);
   EXPECT_EQ(t.find("Cover"), nullptr);
   EXPECT_NE(t.find("Cover2"), nullptr);
 }
@@ -86,36 +86,36 @@ TEST(Statistics, EarnedCoinsFirstTierAtTenThousand) {
 // The second tier is stored at once, but its cover waits for the next load.
 TEST(Statistics, EarnedCoinsSecondTierUncoversOnlyAfterAReload) {
   TestWorld t({statScene("CoinsStata", "blockMil")});
-  t.prefs().WriteInt("stata", 49990);
+  t.prefs().writeInt("stata", 49990);
   t.start();
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 1);  // past the first tier on enable
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 1);  // past the first tier on enable
   BonusEvents::updateStataCounter.raise(10);
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 2);
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 2);
   EXPECT_EQ(t.find("Cover"), nullptr);
   EXPECT_NE(t.find("Cover2"), nullptr);
-  t.world().scenes().LoadIndex(0);
+  t.world().scenes().loadIndex(0);
   t.frame();
-  EXPECT_EQ(t.prefs().ReadInt("stata"), 50000);
+  EXPECT_EQ(t.prefs().readInt("stata"), 50000);
   EXPECT_EQ(t.find("Cover"), nullptr);
   EXPECT_EQ(t.find("Cover2"), nullptr);
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 2);
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 2);
 }
 
 TEST(Statistics, KillsCrossingAThousandUncoverBothAtOnce) {
   TestWorld t({statScene("Statistic", "blocktwo")});
-  t.prefs().WriteInt("zomb", 98);
+  t.prefs().writeInt("zomb", 98);
   t.start();
   ZombieHealthEvents::updateZombCounter.raise(1);
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 0);
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 0);
   ZombieHealthEvents::updateZombCounter.raise(1);
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 1);
   EXPECT_EQ(t.find("Cover"), nullptr);
   EXPECT_NE(t.find("Cover2"), nullptr);
   ZombieHealthEvents::updateZombCounter.raise(899);
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 1);
   ZombieHealthEvents::updateZombCounter.raise(1);
   EXPECT_EQ(t.label("Stat"), "1000");
-  EXPECT_EQ(t.prefs().ReadInt("AchAccess"), 2);
+  EXPECT_EQ(t.prefs().readInt("AchAccess"), 2);
   EXPECT_EQ(t.find("Cover2"), nullptr);
 }
 
@@ -138,10 +138,10 @@ TEST(Statistics, PastThresholdsUnlockOnEnable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cls);
     TestWorld t({statScene(c.cls, c.second)});
-    t.prefs().WriteInt(c.key, c.stored);
+    t.prefs().writeInt(c.key, c.stored);
     t.start();
     EXPECT_EQ(t.label("Stat"), std::to_string(c.stored));
-    EXPECT_EQ(t.prefs().ReadInt("AchAccess"), c.access);
+    EXPECT_EQ(t.prefs().readInt("AchAccess"), c.access);
     EXPECT_EQ(t.find("Cover"), nullptr);
     EXPECT_EQ(t.find("Cover2") == nullptr, c.secondHidden);
   }
@@ -157,7 +157,7 @@ TEST(Statistics, CreationReadOfAStoredSecondTier) {
                                : std::string(cls) == "Statistic" ? "blocktwo"
                                                                  : "";
     TestWorld t({statScene(cls, second)});
-    t.prefs().WriteInt("AchAccess", 2);
+    t.prefs().writeInt("AchAccess", 2);
     t.start();
     EXPECT_EQ(t.find("Cover") == nullptr, hides);
     EXPECT_EQ(t.find("Cover2") == nullptr, hides && !second.empty());
@@ -170,8 +170,8 @@ TEST(Statistics, TwoKillDisplaysKeepTheirOwnTotalsTwoDeathDisplaysShareOne) {
     {"name": "KillsB", "components": [{"class": "Label"}, {"class": "Statistic", "zombAmount": 5}]},
     {"name": "DeathsA", "components": [{"class": "Label"}, {"class": "DieCounter"}]},
     {"name": "DeathsB", "components": [{"class": "Label"}, {"class": "DieCounter"}]}]})"});
-  t.prefs().WriteInt("zomb", 10);
-  t.prefs().WriteInt("Die", 3);
+  t.prefs().writeInt("zomb", 10);
+  t.prefs().writeInt("Die", 3);
   t.start();
   ZombieHealthEvents::updateZombCounter.raise(1);
   HealthEvents::updateDieCounter.raise(1);
@@ -180,7 +180,7 @@ TEST(Statistics, TwoKillDisplaysKeepTheirOwnTotalsTwoDeathDisplaysShareOne) {
   EXPECT_EQ(t.label("DeathsA"), "4");
   EXPECT_EQ(t.label("DeathsB"), "5");
   t.world().shutdown();
-  EXPECT_EQ(t.prefs().ReadInt("Die"), 5);
+  EXPECT_EQ(t.prefs().readInt("Die"), 5);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class GameLevel {
   World& world() { return world_; }
   PrefStore& prefs() { return *prefs_; }
   const BuildOrder& order() const { return order_; }
-  int active() { return world_.scenes().ActiveIndex(); }
+  int active() { return world_.scenes().activeIndex(); }
 
   void frame() { world_.runFrame(1.0f / 60); }
   void frames(int n) {

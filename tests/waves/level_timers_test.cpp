@@ -125,10 +125,10 @@ TEST(Countdown, CountsDownFrameByFrameAndLoadsWhenTheTimeFallsBelowZero) {
   for (const char* text : texts) {
     t.frame(kDt);
     EXPECT_EQ(t.label("Text"), text) << "frame " << t.world().frame();
-    EXPECT_EQ(t.world().scenes().ActiveIndex(), 0);
+    EXPECT_EQ(t.world().scenes().activeIndex(), 0);
   }
   t.frame(kDt);
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 6);
+  EXPECT_EQ(t.world().scenes().activeIndex(), 6);
   EXPECT_EQ(t.world().scenes().requestCount(), 1);
 }
 
@@ -155,10 +155,10 @@ TEST(Countdown, AtZeroLoadsInTheFirstFrameWithFrameTime) {
   setTimeScale(0);
   t.frames(5, kDt);
   EXPECT_EQ(t.label("Text"), "0");
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 0);
+  EXPECT_EQ(t.world().scenes().activeIndex(), 0);
   setTimeScale(1);
   t.frame(kDt);
-  EXPECT_EQ(t.world().scenes().ActiveIndex(), 9);
+  EXPECT_EQ(t.world().scenes().activeIndex(), 9);
 }
 
 TEST(Countdown, StandsStillWhilePaused) {
@@ -186,9 +186,9 @@ TEST(Countdown, TheThreeClassesEndTogetherInTheirOwnScenes) {
     TestWorld t(withRewardScenes(countdownScene(row.cls, "1.5")));
     t.start();
     t.frames(6, kDt);  // 0 left
-    EXPECT_EQ(t.world().scenes().ActiveIndex(), 0);
+    EXPECT_EQ(t.world().scenes().activeIndex(), 0);
     t.frame(kDt);
-    EXPECT_EQ(t.world().scenes().ActiveIndex(), row.target);
+    EXPECT_EQ(t.world().scenes().activeIndex(), row.target);
     EXPECT_EQ(t.world().frame(), 7u);
   }
 }

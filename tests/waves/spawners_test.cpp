@@ -134,28 +134,28 @@ TEST(SpawnerGhost, EarnsItsAccessKeyAt671SecondsAndShowsItFromTheNextLoad) {
       R"("Zombie":"#Ghost","objectName":"Survive","block":"Cover","Achiv":"Cover"}]}],)"
       R"("templates":[{"name":"Ghost","components":[{"class":"DamageDesert","objectName":"Survive"}]}]})";
   TestWorld t({level});
-  t.prefs().WriteInt("SurviveAccess", 2);  // only 1 hides the cover
+  t.prefs().writeInt("SurviveAccess", 2);  // only 1 hides the cover
   t.start();
   EXPECT_NE(t.find("Cover"), nullptr);
-  t.prefs().WriteInt("SurviveAccess", 0);
+  t.prefs().writeInt("SurviveAccess", 0);
 
   // Left before 671 s: nothing is written, and the next load starts afresh.
   t.frames(2000, kDt);  // 500 s
-  EXPECT_EQ(t.prefs().ReadInt("SurviveAccess"), 0);
-  t.world().scenes().LoadIndex(0);
+  EXPECT_EQ(t.prefs().readInt("SurviveAccess"), 0);
+  t.world().scenes().loadIndex(0);
   t.frame(kDt);
   EXPECT_NE(t.find("Cover"), nullptr);
 
   t.frames(2684, kDt);  // the first frame of this load, then 670.75 s
   EXPECT_EQ(t.count("Ghost"), 0);
-  EXPECT_EQ(t.prefs().ReadInt("SurviveAccess"), 0);
+  EXPECT_EQ(t.prefs().readInt("SurviveAccess"), 0);
   t.frame(kDt);
   ASSERT_EQ(t.count("Ghost"), 1);
-  EXPECT_EQ(t.prefs().ReadInt("SurviveAccess"), 1);
+  EXPECT_EQ(t.prefs().readInt("SurviveAccess"), 1);
   EXPECT_EQ(t.as<ContactSource>("Ghost", "DamageDesert").access, 1);
   EXPECT_NE(t.find("Cover"), nullptr);  // not touched at release time
 
-  t.world().scenes().LoadIndex(0);
+  t.world().scenes().loadIndex(0);
   t.frame(kDt);
   EXPECT_EQ(t.find("Cover"), nullptr);
   EXPECT_EQ(t.as<PeriodicSpawner>("Spawn", "SpawnerGhost").access, 1);

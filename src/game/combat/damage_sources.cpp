@@ -103,13 +103,13 @@ void ContactSource::touch(Collider& other) {
   Component* health = target.findComponent(row_.targetClass);
   switch (row_.effect) {
     case TakeHit:
-      if (auto* pool = dynamic_cast<HealthPool*>(health)) pool->TakeHit(collisionDamage);
+      if (auto* pool = dynamic_cast<HealthPool*>(health)) pool->takeHit(collisionDamage);
       break;
     case AddHealth:
       if (auto* pool = dynamic_cast<HealthPool*>(health)) pool->addHealth(collisionHeal);
       break;
     case HurtZombie:
-      if (auto* zombie = dynamic_cast<ZombieHealthKind*>(health)) zombie->TakeDamage(damage);
+      if (auto* zombie = dynamic_cast<ZombieHealthKind*>(health)) zombie->takeDamage(damage);
       break;
   }
 

@@ -25,21 +25,21 @@ const HealthBarRow kRows[] = {
 std::span<const HealthBarRow> HealthBar::rows() { return kRows; }
 
 void HealthBar::onFirstFrame() {
-  if (HealthPool* p = pool()) SetMaxHealth(p->maxHealth);
+  if (HealthPool* p = pool()) setMaxHealth(p->maxHealth);
 }
 
 void HealthBar::onFrame() {
-  if (HealthPool* p = pool()) SetHealth(p->health);
+  if (HealthPool* p = pool()) setHealth(p->health);
 }
 
-void HealthBar::SetMaxHealth(int32_t health) {
+void HealthBar::setMaxHealth(int32_t health) {
   if (Slider* s = slider.get()) {
     s->setMax(static_cast<float>(health));
     s->setValue(static_cast<float>(health));
   }
 }
 
-void HealthBar::SetHealth(int32_t health) {
+void HealthBar::setHealth(int32_t health) {
   if (Slider* s = slider.get()) s->setValue(static_cast<float>(health));
 }
 
@@ -47,8 +47,8 @@ void HealthBar::describe(ClassBuilder<HealthBar>& b, const HealthBarRow& row) {
   b.summary(std::string("slider that follows the health of a ") + row.poolClass)
       .field("slider", &HealthBar::slider)
       .componentField(row.poolField, row.pool, row.poolClass)
-      .operation("SetMaxHealth", &HealthBar::SetMaxHealth)
-      .operation("SetHealth", &HealthBar::SetHealth);
+      .operation("SetMaxHealth", &HealthBar::setMaxHealth)
+      .operation("SetHealth", &HealthBar::setHealth);
 }
 
 }  // namespace horde

@@ -36,8 +36,8 @@ class HealthBar : public Behaviour {
 
   void onFirstFrame() override;
   void onFrame() override;
-  void SetMaxHealth(int32_t health);
-  void SetHealth(int32_t health);
+  void setMaxHealth(int32_t health);
+  void setHealth(int32_t health);
 
   static std::span<const HealthBarRow> rows();
   static void describe(ClassBuilder<HealthBar>& b, const HealthBarRow& row);

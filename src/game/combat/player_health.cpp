@@ -46,8 +46,8 @@ void HealthPool::describe(ClassBuilder<T>& b, const HealthPoolRow& row) {
   b.summary(row.summary)
       .field("health", &HealthPool::health)
       .field("maxHealth", &HealthPool::maxHealth)
-      .operation("TakeHit", &HealthPool::TakeHit)
-      .operation("SetHealth", &HealthPool::SetHealth);
+      .operation("TakeHit", &HealthPool::takeHit)
+      .operation("SetHealth", &HealthPool::setHealth);
   if (std::find(row.death.begin(), row.death.end(), SpawnReplacement) != row.death.end())
     b.field("SpawnPos", &HealthPool::replacementPoint)
         .templateField("Zombie", &HealthPool::replacementTemplate);
@@ -58,13 +58,13 @@ template void HealthPool::describe(ClassBuilder<HealthPool>& b, const HealthPool
 void Health::describe(ClassBuilder<Health>& b) { HealthPool::describe(b, kHealth); }
 void ArrowHealth::describe(ClassBuilder<ArrowHealth>& b) { HealthPool::describe(b, kArrowHealth); }
 
-void HealthPool::TakeHit(int32_t damage) {
+void HealthPool::takeHit(int32_t damage) {
   health = wrappingSub(health, damage);
   if (health <= 0) die();
   if (row_.boundAfterHit && health > maxHealth) health = maxHealth;
 }
 
-void HealthPool::SetHealth(int32_t bonusHealth) {
+void HealthPool::setHealth(int32_t bonusHealth) {
   int32_t raised = wrappingAdd(health, bonusHealth);
   health = row_.boundOnSetHealth ? std::min(maxHealth, raised) : raised;
 }
@@ -78,10 +78,10 @@ void HealthPool::die() {
         destroySelf();
         break;
       case LoadDefeatScene:
-        world().scenes().LoadIndex(kDefeatScene);
+        world().scenes().loadIndex(kDefeatScene);
         break;
       case LoadTwoScenesBack:
-        world().scenes().LoadIndex(world().scenes().ActiveIndex() - 2);
+        world().scenes().loadIndex(world().scenes().activeIndex() - 2);
         break;
       case RaiseDeathEvent:
         if (row_.deathEvent) row_.deathEvent->raise(1);

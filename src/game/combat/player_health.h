@@ -25,8 +25,8 @@ class ClassBuilder;
 
 enum class DeathStep {
   DestroySelf,        // request destruction of the pool's own object
-  LoadDefeatScene,    // SceneLoader.LoadIndex(2), an absolute index
-  LoadTwoScenesBack,  // SceneLoader.LoadIndex(active index - 2)
+  LoadDefeatScene,    // SceneLoader::loadIndex(2), an absolute index
+  LoadTwoScenesBack,  // SceneLoader::loadIndex(active index - 2)
   RaiseDeathEvent,    // raise the row's counter event with 1
   SpawnReplacement,   // copy the replacement template at the replacement point
 };
@@ -50,8 +50,8 @@ class HealthPool : public Behaviour {
   ObjectRef replacementPoint;
   ObjectRef replacementTemplate;
 
-  void TakeHit(int32_t damage);
-  void SetHealth(int32_t bonusHealth);
+  void takeHit(int32_t damage);
+  void setHealth(int32_t bonusHealth);
   // Adds with no bound, as the heal sources and the health pickup do.
   void addHealth(int32_t amount);
 

@@ -112,7 +112,7 @@ void Projectile::onFrame() {
 bool Projectile::damageTarget(SceneObject& touched) {
   ZombieHealthKind* health = ZombieHealthKind::on(touched, row_.target);
   if (!health) return false;  // another kind of zombie: pass through it
-  health->TakeDamage(damage);
+  health->takeDamage(damage);
   return true;
 }
 

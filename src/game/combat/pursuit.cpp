@@ -17,10 +17,10 @@ void ZombieController::onFrame() {
   float dx = other.x - own.x;
   float dy = other.y - own.y;
   float distance = std::sqrt(dx * dx + dy * dy);
-  if (distance < agroDistance) StartHunting(own.x, other.x);
+  if (distance < agroDistance) startHunting(own.x, other.x);
 }
 
-void ZombieController::StartHunting(float zombieX, float playerX) {
+void ZombieController::startHunting(float zombieX, float playerX) {
   Body* own = body.get();
   if (!own) return;
   if (playerX < zombieX)

@@ -30,7 +30,7 @@ class ZombieController : public Behaviour {
 
  private:
   // Velocity (-speed, 0) or (speed, 0) toward the player; equal x: unchanged.
-  void StartHunting(float zombieX, float playerX);
+  void startHunting(float zombieX, float playerX);
 };
 
 class MoveSystem : public Behaviour {

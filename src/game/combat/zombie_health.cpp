@@ -83,13 +83,13 @@ ZombieHealthKind* ZombieHealthKind::on(const SceneObject& object, const char* cl
   return dynamic_cast<ZombieHealthKind*>(object.findComponent(className));
 }
 
-void ZombieHealthKind::TakeDamage(float amount) {
+void ZombieHealthKind::takeDamage(float amount) {
   health = health - amount;
   // Exactly 0 dies; a health that is not a number does not.
-  if (health <= 0) Die();
+  if (health <= 0) die();
 }
 
-void ZombieHealthKind::Die() {
+void ZombieHealthKind::die() {
   // A drop without its point or template is skipped; the death goes on.
   switch (row_.death) {
     case ThreeDropsCounted:
@@ -114,7 +114,7 @@ void ZombieHealthKind::Die() {
       destroySelf();
       break;
     case LoadFirstScene:
-      world().scenes().LoadIndex(0);
+      world().scenes().loadIndex(0);
       break;
   }
 }
@@ -124,7 +124,7 @@ void ZombieHealthKind::onTriggerBegin(Collider& other) {
   SceneObject& touched = other.object();
   const std::string& seen = row_.test == Tag ? touched.tag() : touched.name();
   if (seen != row_.testValue) return;
-  if (ZombieHealthKind* target = on(touched, row_.contactTarget)) target->TakeDamage(damage);
+  if (ZombieHealthKind* target = on(touched, row_.contactTarget)) target->takeDamage(damage);
 }
 
 void ZombieHealthKind::describe(ClassBuilder<ZombieHealthKind>& b, const ZombieHealthRow& row) {
@@ -145,7 +145,7 @@ void ZombieHealthKind::describe(ClassBuilder<ZombieHealthKind>& b, const ZombieH
     b.field("spawnPoi", &ZombieHealthKind::spawnPoint3);
     b.templateField("objToSpa", &ZombieHealthKind::objToSpawn3);
   }
-  b.operation(row.damageOp, &ZombieHealthKind::TakeDamage);
+  b.operation(row.damageOp, &ZombieHealthKind::takeDamage);
 }
 
 }  // namespace horde

@@ -31,7 +31,7 @@ enum class DeathOrder {
   TwoDrops,           // drops 1, 2; remove self
   DropRemoveDrop,     // drop 1; remove self; drop 2
   RemoveOnly,         // remove self
-  LoadFirstScene,     // SceneLoader.LoadIndex(0)
+  LoadFirstScene,     // SceneLoader::loadIndex(0)
 };
 
 enum class ContactTest { None, Tag, Name };
@@ -64,7 +64,7 @@ class ZombieHealthKind : public Behaviour, public ZombieHealthEvents {
   ObjectRef objToSpawn3;
 
   // The damage rule; the row's death when health ends at or below 0.
-  void TakeDamage(float amount);
+  void takeDamage(float amount);
 
   void onTriggerBegin(Collider& other) override;
 
@@ -75,7 +75,7 @@ class ZombieHealthKind : public Behaviour, public ZombieHealthEvents {
   static ZombieHealthKind* on(const SceneObject& object, const char* className);
 
  private:
-  void Die();
+  void die();
   const ZombieHealthRow& row_;
 };
 

@@ -15,11 +15,11 @@ void Phone::onPhysicsStep() {
   if (Body* own = body.get()) own->setVelocity({speed, own->velocity().y});
 }
 
-void Phone::LeftButtonDown() { speed = -horizontalspeed; }
-void Phone::RightButtonDown() { speed = horizontalspeed; }
-void Phone::Stop() { speed = 0; }
+void Phone::leftButtonDown() { speed = -horizontalspeed; }
+void Phone::rightButtonDown() { speed = horizontalspeed; }
+void Phone::stop() { speed = 0; }
 
-void Phone::Jump() {
+void Phone::jump() {
   Body* own = body.get();
   if (own && onGround()) own->setVelocity({own->velocity().x, jumpForce});
 }
@@ -37,10 +37,10 @@ void Phone::describe(ClassBuilder<Phone>& b) {
       .field("groundCheck", &Phone::groundCheck)
       .field("layerGround", &Phone::layerGround)
       .field("horizontalspeed", &Phone::horizontalspeed)
-      .operation("LeftButtonDown", &Phone::LeftButtonDown)
-      .operation("RightButtonDown", &Phone::RightButtonDown)
-      .operation("Stop", &Phone::Stop)
-      .operation("Jump", &Phone::Jump);
+      .operation("LeftButtonDown", &Phone::leftButtonDown)
+      .operation("RightButtonDown", &Phone::rightButtonDown)
+      .operation("Stop", &Phone::stop)
+      .operation("Jump", &Phone::jump);
 }
 
 }  // namespace horde

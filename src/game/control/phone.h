@@ -28,10 +28,10 @@ class Phone : public Behaviour {
   void onFirstFrame() override;
   void onPhysicsStep() override;
 
-  void LeftButtonDown();
-  void RightButtonDown();
-  void Stop();
-  void Jump();
+  void leftButtonDown();
+  void rightButtonDown();
+  void stop();
+  void jump();
 
   static void describe(ClassBuilder<Phone>& b);
 

@@ -19,13 +19,13 @@ void Shooting::onFirstFrame() { audioSource = ComponentRef<AudioSource>(find<Aud
 
 void Shooting::createShot() { copyAt(shotTemplate, startPos); }
 
-void Shooting::Shot() {
+void Shooting::shot() {
   createShot();
   // A plain play: a press during the last shot's sound restarts it.
   if (AudioSource* source = audioSource.get()) source->play();
 }
 
-void Shooting::ShotKnife() { createShot(); }
+void Shooting::shotKnife() { createShot(); }
 
 void Shooting::describe(ClassBuilder<Shooting>& b, const ShootingRow& row) {
   b.summary(row.knife ? "fire buttons: Shot with the shot sound, ShotKnife without"
@@ -33,8 +33,8 @@ void Shooting::describe(ClassBuilder<Shooting>& b, const ShootingRow& row) {
       .templateField("shot", &Shooting::shotTemplate)
       .state("audioSource", &Shooting::audioSource)
       .field("startPos", &Shooting::startPos)
-      .operation("Shot", &Shooting::Shot);
-  if (row.knife) b.operation("ShotKnife", &Shooting::ShotKnife);
+      .operation("Shot", &Shooting::shot);
+  if (row.knife) b.operation("ShotKnife", &Shooting::shotKnife);
 }
 
 }  // namespace horde

@@ -29,8 +29,8 @@ class Shooting : public Behaviour {
   ObjectRef startPos;
 
   void onFirstFrame() override;
-  void Shot();
-  void ShotKnife();
+  void shot();
+  void shotKnife();
 
   static std::span<const ShootingRow> rows();
   static void describe(ClassBuilder<Shooting>& b, const ShootingRow& row);

@@ -6,27 +6,27 @@
 
 namespace horde {
 
-void Bonus::onCreate() { AccessUpdate(); }
+void Bonus::onCreate() { accessUpdate(); }
 
-void Bonus::AccessUpdate() {
+void Bonus::accessUpdate() {
   access = readAccess(world().prefs(), objectName);
   if (access == 1) setActive(blocked, false);
 }
 
 // Loot-case rewards: coins by the rarity of the drop, or one knife token.
-void Bonus::Black() { updateCoinCounter.raise(10); }
-void Bonus::Blue() { updateCoinCounter.raise(30); }
-void Bonus::Purple() { updateCoinCounter.raise(80); }
-void Bonus::Red() { updateCoinCounter.raise(190); }
-void Bonus::Yellow() { updateCoinCounter.raise(500); }
-void Bonus::Knife() { updateKerCounter.raise(1); }
+void Bonus::black() { updateCoinCounter.raise(10); }
+void Bonus::blue() { updateCoinCounter.raise(30); }
+void Bonus::purple() { updateCoinCounter.raise(80); }
+void Bonus::red() { updateCoinCounter.raise(190); }
+void Bonus::yellow() { updateCoinCounter.raise(500); }
+void Bonus::knife() { updateKerCounter.raise(1); }
 // Takes ten diamonds with no check: a balance may go below zero.
-void Bonus::Price() { updateDiamondCounter.raise(-10); }
-void Bonus::TestersDiamonds() { updateDiamondCounter.raise(500); }
+void Bonus::price() { updateDiamondCounter.raise(-10); }
+void Bonus::testersDiamonds() { updateDiamondCounter.raise(500); }
 
-void Bonus::Restart() {
+void Bonus::restart() {
   SceneLoader& scenes = world().scenes();
-  scenes.LoadIndex(scenes.ActiveIndex());
+  scenes.loadIndex(scenes.activeIndex());
 }
 
 void Bonus::describe(ClassBuilder<Bonus>& b) {
@@ -44,21 +44,21 @@ void Bonus::describe(ClassBuilder<Bonus>& b) {
       .field("objectName", &Bonus::objectName)
       .field("access", &Bonus::access)
       .field("blocked", &Bonus::blocked)
-      .operation("Ok", &Bonus::Ok)
-      .operation("Promo1", &Bonus::Promo1)
-      .operation("Promo2", &Bonus::Promo2)
-      .operation("Promo3", &Bonus::Promo3)
-      .operation("Promo4", &Bonus::Promo4)
-      .operation("Promo5", &Bonus::Promo5)
-      .operation("Black", &Bonus::Black)
-      .operation("Blue", &Bonus::Blue)
-      .operation("Purple", &Bonus::Purple)
-      .operation("Red", &Bonus::Red)
-      .operation("Yellow", &Bonus::Yellow)
-      .operation("Knife", &Bonus::Knife)
-      .operation("Price", &Bonus::Price)
-      .operation("TestersDiamonds", &Bonus::TestersDiamonds)
-      .operation("Restart", &Bonus::Restart);
+      .operation("Ok", &Bonus::ok)
+      .operation("Promo1", &Bonus::redeemPromo1)
+      .operation("Promo2", &Bonus::redeemPromo2)
+      .operation("Promo3", &Bonus::redeemPromo3)
+      .operation("Promo4", &Bonus::redeemPromo4)
+      .operation("Promo5", &Bonus::redeemPromo5)
+      .operation("Black", &Bonus::black)
+      .operation("Blue", &Bonus::blue)
+      .operation("Purple", &Bonus::purple)
+      .operation("Red", &Bonus::red)
+      .operation("Yellow", &Bonus::yellow)
+      .operation("Knife", &Bonus::knife)
+      .operation("Price", &Bonus::price)
+      .operation("TestersDiamonds", &Bonus::testersDiamonds)
+      .operation("Restart", &Bonus::restart);
 }
 
 }  // namespace horde

@@ -39,29 +39,29 @@ class Bonus : public Behaviour, public BonusEvents {
   void onTriggerBegin(Collider& other) override;
 
   // Promo panel: checks the typed text against the five codes in order.
-  void Ok();
-  void Promo1();
-  void Promo2();
-  void Promo3();
-  void Promo4();
-  void Promo5();
+  void ok();
+  void redeemPromo1();
+  void redeemPromo2();
+  void redeemPromo3();
+  void redeemPromo4();
+  void redeemPromo5();
 
   // Loot-case reward buttons, the case price and the testers' diamonds.
-  void Black();
-  void Blue();
-  void Purple();
-  void Red();
-  void Yellow();
-  void Knife();
-  void Price();
-  void TestersDiamonds();
+  void black();
+  void blue();
+  void purple();
+  void red();
+  void yellow();
+  void knife();
+  void price();
+  void testersDiamonds();
   // Reloads the active scene.
-  void Restart();
+  void restart();
 
   static void describe(ClassBuilder<Bonus>& b);
 
  private:
-  void AccessUpdate();
+  void accessUpdate();
   // Redeems code `index` (0..4) unless its flag says it was used.
   void redeem(int index);
 };

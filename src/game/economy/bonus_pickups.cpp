@@ -56,7 +56,7 @@ void Bonus::onTriggerBegin(Collider& other) {
     // The player's health pool; without one the pack stays where it is.
     auto* health = dynamic_cast<Health*>(toucher.findComponent("Health"));
     if (!health) return;
-    health->SetHealth(collisionHeal);
+    health->setHealth(collisionHeal);
   }
   if (kind->coins != 0) {
     updateCoinCounter.raise(kind->coins);
@@ -67,7 +67,7 @@ void Bonus::onTriggerBegin(Collider& other) {
   destroySelf();
   if (kind->scenesBack != 0) {
     SceneLoader& scenes = world().scenes();
-    scenes.LoadIndex(scenes.ActiveIndex() - kind->scenesBack);
+    scenes.loadIndex(scenes.activeIndex() - kind->scenesBack);
   }
 }
 

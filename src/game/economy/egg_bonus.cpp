@@ -13,9 +13,9 @@ void ExBonus::onTriggerBegin(Collider& other) {
   destroySelf();
 }
 
-void ExBonus::Ok2() {
+void ExBonus::ok2() {
   PrefStore& prefs = world().prefs();
-  if (prefs.ReadInt(keys::kEggPromoUsed) != 0) return;
+  if (prefs.readInt(keys::kEggPromoUsed) != 0) return;
   TextField* field = inputField.get();
   if (!field) return;
   // An egg code the level designer left empty never matches.
@@ -24,7 +24,7 @@ void ExBonus::Ok2() {
     return;
   }
   updateEggCounter.raise(200);
-  prefs.WriteInt(keys::kEggPromoUsed, 1);
+  prefs.writeInt(keys::kEggPromoUsed, 1);
   field->setText("+200 монет!");
 }
 
@@ -35,7 +35,7 @@ void ExBonus::describe(ClassBuilder<ExBonus>& b) {
       .field("collisionTag", &ExBonus::collisionTag)
       .field("_inputField", &ExBonus::inputField)
       .field("_promo2", &ExBonus::eggPromo)
-      .operation("Ok2", &ExBonus::Ok2);
+      .operation("Ok2", &ExBonus::ok2);
 }
 
 }  // namespace horde

@@ -25,7 +25,7 @@ class ExBonus : public Behaviour, public ExBonusEvents {
 
   void onTriggerBegin(Collider& other) override;
   // Confirms the egg code; once redeemed it answers nothing at all.
-  void Ok2();
+  void ok2();
 
   static void describe(ClassBuilder<ExBonus>& b);
 };

@@ -27,7 +27,7 @@ constexpr std::array<ChosenSpawnRow, 2> kSpawns{{
 std::span<const ChoiceRow> ChoiceButton::rows() { return kChoices; }
 std::span<const ChosenSpawnRow> ChosenSpawn::rows() { return kSpawns; }
 
-void ChoiceButton::save() { world().prefs().WriteInt(key, index); }
+void ChoiceButton::save() { world().prefs().writeInt(key, index); }
 
 void ChoiceButton::describe(ClassBuilder<ChoiceButton>& b, const ChoiceRow& row) {
   b.summary("selection button: stores its index under its key")
@@ -37,7 +37,7 @@ void ChoiceButton::describe(ClassBuilder<ChoiceButton>& b, const ChoiceRow& row)
 }
 
 void ChosenSpawn::onCreate() {
-  characterId = world().prefs().ReadInt(row_.key);
+  characterId = world().prefs().readInt(row_.key);
   // A stored index outside the list creates nothing.
   if (characterId < 0 || static_cast<size_t>(characterId) >= choices.size()) return;
   copy(choices[static_cast<size_t>(characterId)], position);
@@ -50,9 +50,9 @@ void ChosenSpawn::describe(ClassBuilder<ChosenSpawn>& b, const ChosenSpawnRow& r
       .state("characterId", &ChosenSpawn::characterId);
 }
 
-void Background::onCreate() { AccessUpdate(); }
+void Background::onCreate() { accessUpdate(); }
 
-void Background::AccessUpdate() {
+void Background::accessUpdate() {
   access = readAccess(world().prefs(), objectName);
   if (access == 1) {
     setActive(block, true);
@@ -63,14 +63,14 @@ void Background::AccessUpdate() {
   }
 }
 
-void Background::Black() {
+void Background::chooseBlack() {
   writeAccess(world().prefs(), objectName, 1);
-  AccessUpdate();
+  accessUpdate();
 }
 
-void Background::White() {
+void Background::chooseWhite() {
   writeAccess(world().prefs(), objectName, 2);
-  AccessUpdate();
+  accessUpdate();
 }
 
 void Background::describe(ClassBuilder<Background>& b) {
@@ -79,11 +79,11 @@ void Background::describe(ClassBuilder<Background>& b) {
       .field("block", &Background::block)
       .field("white", &Background::white)
       .field("objectName", &Background::objectName)
-      .operation("Black", &Background::Black)
-      .operation("White", &Background::White);
+      .operation("Black", &Background::chooseBlack)
+      .operation("White", &Background::chooseWhite);
 }
 
-void ChangeImage::ChangeSprite() {
+void ChangeImage::changeSprite() {
   if (SpriteRenderer* s = spriteRenderer.get()) s->picture = spritePicture;
   if (Image* i = image.get()) i->picture = imagePicture;
 }
@@ -94,7 +94,7 @@ void ChangeImage::describe(ClassBuilder<ChangeImage>& b) {
       .field("img", &ChangeImage::image)
       .field("sprite", &ChangeImage::spritePicture)
       .field("sprite1", &ChangeImage::imagePicture)
-      .operation("ChangeSprite", &ChangeImage::ChangeSprite);
+      .operation("ChangeSprite", &ChangeImage::changeSprite);
 }
 
 }  // namespace horde

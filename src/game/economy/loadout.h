@@ -72,12 +72,12 @@ class Background : public Behaviour {
   std::string objectName;
 
   void onCreate() override;
-  void Black();
-  void White();
+  void chooseBlack();
+  void chooseWhite();
   static void describe(ClassBuilder<Background>& b);
 
  private:
-  void AccessUpdate();
+  void accessUpdate();
 };
 
 class ChangeImage : public Behaviour {
@@ -87,7 +87,7 @@ class ChangeImage : public Behaviour {
   Picture spritePicture;  // given to spriteRenderer
   Picture imagePicture;   // given to image
 
-  void ChangeSprite();
+  void changeSprite();
   static void describe(ClassBuilder<ChangeImage>& b);
 };
 

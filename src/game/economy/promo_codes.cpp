@@ -48,7 +48,7 @@ constexpr const char* kWrongCode = "Неверный код!";
 
 }  // namespace
 
-void Bonus::Ok() {
+void Bonus::ok() {
   TextField* field = inputField.get();
   if (!field) return;
   const std::string typed = field->text;
@@ -63,20 +63,20 @@ void Bonus::Ok() {
   field->setText(kWrongCode);
 }
 
-void Bonus::Promo1() { redeem(0); }
-void Bonus::Promo2() { redeem(1); }
-void Bonus::Promo3() { redeem(2); }
-void Bonus::Promo4() { redeem(3); }
-void Bonus::Promo5() { redeem(4); }
+void Bonus::redeemPromo1() { redeem(0); }
+void Bonus::redeemPromo2() { redeem(1); }
+void Bonus::redeemPromo3() { redeem(2); }
+void Bonus::redeemPromo4() { redeem(3); }
+void Bonus::redeemPromo5() { redeem(4); }
 
 void Bonus::redeem(int index) {
   const PromoCode& code = promoCodes()[index];
   PrefStore& prefs = world().prefs();
-  if (prefs.ReadInt(code.flagKey) != 0) return;
+  if (prefs.readInt(code.flagKey) != 0) return;
   for (const PromoReward& r : code.raises)
     if (r.event) r.event->raise(r.amount);
   if (code.unlocksSecret) writeAccess(prefs, objectName, 1);
-  prefs.WriteInt(code.flagKey, 1);
+  prefs.writeInt(code.flagKey, 1);
   // The answer replaces the typed text in the field itself.
   if (TextField* field = inputField.get()) field->setText(code.message);
 }

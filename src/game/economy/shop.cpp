@@ -32,35 +32,35 @@ void hideLabelObject(const ComponentRef<Label>& label) {
 
 std::span<const ShopRow> Shop::rows() { return kShops; }
 
-void Shop::onCreate() { AccessUpdate(); }
+void Shop::onCreate() { accessUpdate(); }
 
-void Shop::AccessUpdate() {
+void Shop::accessUpdate() {
   PrefStore& prefs = world().prefs();
   access = readAccess(prefs, objectName);
-  if (Label* l = amountLabel.get()) l->setText(formatInt(prefs.ReadInt(row_.currencyKey)));
+  if (Label* l = amountLabel.get()) l->setText(formatInt(prefs.readInt(row_.currencyKey)));
   if (row_.opensPanel || access != 1) return;
   setActive(block, false);
   hideLabelObject(objectPrice);
 }
 
-void Shop::OnButtonDown() {
+void Shop::onButtonDown() {
   PrefStore& prefs = world().prefs();
-  const int32_t amount = prefs.ReadInt(row_.currencyKey);
+  const int32_t amount = prefs.readInt(row_.currencyKey);
   if (access != 0) return;
   // Too little to pay: nothing changes and nothing is shown.
   if (amount < price) return;
   if (!row_.opensPanel) writeAccess(prefs, objectName, 1);
-  prefs.WriteInt(row_.currencyKey, amount - price);
+  prefs.writeInt(row_.currencyKey, amount - price);
   if (row_.countsPurchase) updateBuyCounter.raise(1);
   if (row_.opensPanel) {
     setActive(block, false);
     setActive(plane, true);
     hideLabelObject(objectPrice);
   }
-  AccessUpdate();
+  accessUpdate();
 }
 
-void Shop::DeletedProgress() { clearProgress(world().prefs()); }
+void Shop::deletedProgress() { clearProgress(world().prefs()); }
 
 void Shop::describe(ClassBuilder<Shop>& b, const ShopRow& row) {
   if (row.opensPanel) {
@@ -81,8 +81,8 @@ void Shop::describe(ClassBuilder<Shop>& b, const ShopRow& row) {
         .field("objectPrice", &Shop::objectPrice)
         .field(row.amountLabelField, &Shop::amountLabel);
   }
-  b.operation("OnButtonDown", &Shop::OnButtonDown);
-  if (row.hasClearProgress) b.operation("DeletedProgress", &Shop::DeletedProgress);
+  b.operation("OnButtonDown", &Shop::onButtonDown);
+  if (row.hasClearProgress) b.operation("DeletedProgress", &Shop::deletedProgress);
 }
 
 }  // namespace horde

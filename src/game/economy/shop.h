@@ -43,16 +43,16 @@ class Shop : public Behaviour, public ShopEvents {
   ObjectRef plane;                  // CaseBuy only
 
   void onCreate() override;
-  void OnButtonDown();
+  void onButtonDown();
   // Clears every stored key and nothing else.
-  void DeletedProgress();
+  void deletedProgress();
 
   const ShopRow& row() const { return row_; }
   static std::span<const ShopRow> rows();
   static void describe(ClassBuilder<Shop>& b, const ShopRow& row);
 
  private:
-  void AccessUpdate();
+  void accessUpdate();
   const ShopRow& row_;
 };
 

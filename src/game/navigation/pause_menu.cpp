@@ -15,35 +15,35 @@ namespace {
 void PauseMenu::onFrame() {
   if (!world().input().keyDown("Escape")) return;
   if (PauseGame)
-    Resume();
+    resume();
   else
-    Pause();
+    pause();
 }
 
-void PauseMenu::Pause() {
+void PauseMenu::pause() {
   setActive(pauseMenu, true);
   setTimeScale(0);
   PauseGame = true;
 }
 
-void PauseMenu::Resume() {
+void PauseMenu::resume() {
   // The panel may be inactive already; the reference still finds it.
   setActive(pauseMenu, false);
   setTimeScale(1);
   PauseGame = false;
 }
 
-void PauseMenu::LoadMenu() {
+void PauseMenu::loadMenu() {
   setTimeScale(1);
-  world().scenes().LoadName("Menu");
+  world().scenes().loadName("Menu");
 }
 
 void PauseMenu::describe(ClassBuilder<PauseMenu>& b) {
   b.summary("pause panel: time scale 0 while paused, Escape toggles, back to the menu")
       .field("pauseMenu", &PauseMenu::pauseMenu)
-      .operation("Pause", &PauseMenu::Pause)
-      .operation("Resume", &PauseMenu::Resume)
-      .operation("LoadMenu", &PauseMenu::LoadMenu);
+      .operation("Pause", &PauseMenu::pause)
+      .operation("Resume", &PauseMenu::resume)
+      .operation("LoadMenu", &PauseMenu::loadMenu);
 }
 
 }  // namespace horde

@@ -22,10 +22,10 @@ class PauseMenu : public Behaviour {
   // Escape in this frame: resume when paused, else pause.
   void onFrame() override;
 
-  void Pause();
-  void Resume();
+  void pause();
+  void resume();
   // Time scale back to 1, then the scene named "Menu". Leaves PauseGame.
-  void LoadMenu();
+  void loadMenu();
 
   static void describe(ClassBuilder<PauseMenu>& b);
 };

@@ -50,18 +50,18 @@ std::span<const SceneButtonsRow> SceneLoadButtons::rows() { return kClasses; }
 
 void SceneLoadButtons::load(const SceneLoadRow& row) {
   SceneLoader& scenes = world().scenes();
-  int target = row.kind == Relative ? scenes.ActiveIndex() + row.amount : row.amount;
-  scenes.LoadIndex(target);
+  int target = row.kind == Relative ? scenes.activeIndex() + row.amount : row.amount;
+  scenes.loadIndex(target);
 }
 
-void SceneLoadButtons::ExitGame() { world().quit(); }
+void SceneLoadButtons::exitGame() { world().quit(); }
 
 void SceneLoadButtons::describe(ClassBuilder<SceneLoadButtons>& b, const SceneButtonsRow& row) {
   b.summary(row.summary);
   for (const SceneLoadRow& load : kLoads)
     if (std::string(load.className) == row.className)
       b.operation(load.operation, [&load](SceneLoadButtons& self) { self.load(load); });
-  if (row.exitGame) b.operation("ExitGame", &SceneLoadButtons::ExitGame);
+  if (row.exitGame) b.operation("ExitGame", &SceneLoadButtons::exitGame);
 }
 
 }  // namespace horde

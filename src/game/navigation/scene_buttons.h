@@ -43,7 +43,7 @@ class SceneLoadButtons : public Behaviour {
   void load(const SceneLoadRow& row);
   // Menu.ExitGame: a normal shutdown; the displays store their totals as
   // the application disables every behaviour.
-  void ExitGame();
+  void exitGame();
 
   const SceneButtonsRow& row() const { return row_; }
   static std::span<const SceneButtonsRow> rows();

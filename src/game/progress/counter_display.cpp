@@ -10,14 +10,14 @@ CounterDisplay::~CounterDisplay() { row_.event->unsubscribe(this); }
 
 void CounterDisplay::onEnable() {
   label_ = ComponentRef<Label>(object().get<Label>());
-  totalRef() = world().prefs().ReadInt(row_.key);
+  totalRef() = world().prefs().readInt(row_.key);
   row_.event->subscribe(this, [this](int32_t amount) { displayUpdate(amount); });
   showOnEnable();
 }
 
 void CounterDisplay::onDisable() {
   row_.event->unsubscribe(this);
-  world().prefs().WriteInt(row_.key, total());
+  world().prefs().writeInt(row_.key, total());
 }
 
 void CounterDisplay::displayUpdate(int32_t amount) {

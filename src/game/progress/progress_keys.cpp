@@ -7,13 +7,13 @@ namespace horde {
 std::string accessKey(const std::string& objectName) { return objectName + "Access"; }
 
 int32_t readAccess(const PrefStore& prefs, const std::string& objectName) {
-  return prefs.ReadInt(accessKey(objectName));
+  return prefs.readInt(accessKey(objectName));
 }
 
 void writeAccess(PrefStore& prefs, const std::string& objectName, int32_t value) {
-  prefs.WriteInt(accessKey(objectName), value);
+  prefs.writeInt(accessKey(objectName), value);
 }
 
-void clearProgress(PrefStore& prefs) { prefs.ClearAll(); }
+void clearProgress(PrefStore& prefs) { prefs.clearAll(); }
 
 }  // namespace horde

@@ -6,11 +6,11 @@
 
 namespace horde {
 
-void LevelSave::onCreate() { LevelSoundSettings(); }
+void LevelSave::onCreate() { levelSoundSettings(); }
 
-void LevelSave::LevelSoundSettings() {
-  musicFloat = world().prefs().ReadFloat(keys::kMusicPref);
-  soundEffectsFloat = world().prefs().ReadFloat(keys::kSoundEffectsPref);
+void LevelSave::levelSoundSettings() {
+  musicFloat = world().prefs().readFloat(keys::kMusicPref);
+  soundEffectsFloat = world().prefs().readFloat(keys::kSoundEffectsPref);
   if (AudioSource* music = musicAudio.get()) music->setVolume(musicFloat);
   for (const auto& ref : soundEffectsAudio)
     if (AudioSource* source = ref.get()) source->setVolume(soundEffectsFloat);

@@ -23,7 +23,7 @@ class LevelSave : public Behaviour {
   static void describe(ClassBuilder<LevelSave>& b);
 
  private:
-  void LevelSoundSettings();
+  void levelSoundSettings();
   float musicFloat = 0;  // the volumes read
   float soundEffectsFloat = 0;
 };

@@ -7,7 +7,7 @@
 namespace horde {
 
 void Localization::onFirstFrame() {
-  language = world().prefs().ReadInt(keys::kLanguage, language);
+  language = world().prefs().readInt(keys::kLanguage, language);
   textLine = ComponentRef<Label>(find<Label>());
   Label* label = textLine.get();
   if (!label || language < 0 || static_cast<size_t>(language) >= translations.size()) return;
@@ -15,13 +15,13 @@ void Localization::onFirstFrame() {
 }
 
 void LocalizationButton::onFirstFrame() {
-  language = world().prefs().ReadInt(keys::kLanguage, language);
+  language = world().prefs().readInt(keys::kLanguage, language);
 }
 
 void LocalizationButton::choose(int32_t chosen) {
   language = chosen;
-  world().prefs().WriteInt(keys::kLanguage, chosen);
-  world().scenes().LoadName("Menu");
+  world().prefs().writeInt(keys::kLanguage, chosen);
+  world().scenes().loadName("Menu");
 }
 
 void Localization::describe(ClassBuilder<Localization>& b) {
@@ -34,9 +34,9 @@ void Localization::describe(ClassBuilder<Localization>& b) {
 void LocalizationButton::describe(ClassBuilder<LocalizationButton>& b) {
   b.summary("language buttons: store Russian, English or Ukrainian, then reload the menu")
       .field("language", &LocalizationButton::language)
-      .operation("Russian", &LocalizationButton::Russian)
-      .operation("English", &LocalizationButton::English)
-      .operation("Uckraine", &LocalizationButton::Ukrainian);
+      .operation("Russian", &LocalizationButton::russian)
+      .operation("English", &LocalizationButton::english)
+      .operation("Uckraine", &LocalizationButton::ukrainian);
 }
 
 }  // namespace horde

@@ -39,9 +39,9 @@ class LocalizationButton : public Behaviour {
 
   void onFirstFrame() override;
 
-  void Russian() { choose(0); }
-  void English() { choose(1); }
-  void Ukrainian() { choose(2); }
+  void russian() { choose(0); }
+  void english() { choose(1); }
+  void ukrainian() { choose(2); }
   static void describe(ClassBuilder<LocalizationButton>& b);
 
  private:

@@ -4,11 +4,11 @@
 
 namespace horde {
 
-void SoundButton::HoverSound() {
+void SoundButton::hoverSound() {
   if (AudioSource* fx = myFx.get()) fx->playOnce(hoverFx);
 }
 
-void SoundButton::ClickSound() {
+void SoundButton::clickSound() {
   if (AudioSource* fx = myFx.get()) fx->playOnce(clickFx);
 }
 
@@ -17,8 +17,8 @@ void SoundButton::describe(ClassBuilder<SoundButton>& b) {
       .field("myFx", &SoundButton::myFx)
       .field("hoverFx", &SoundButton::hoverFx)
       .field("clickFx", &SoundButton::clickFx)
-      .operation("HoverSound", &SoundButton::HoverSound)
-      .operation("ClickSound", &SoundButton::ClickSound);
+      .operation("HoverSound", &SoundButton::hoverSound)
+      .operation("ClickSound", &SoundButton::clickSound);
 }
 
 void VolumeManager::describe(ClassBuilder<VolumeManager>& b) {

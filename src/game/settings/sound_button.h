@@ -18,8 +18,8 @@ class SoundButton : public Behaviour {
   SoundClip hoverFx;
   SoundClip clickFx;
 
-  void HoverSound();
-  void ClickSound();
+  void hoverSound();
+  void clickSound();
   static void describe(ClassBuilder<SoundButton>& b);
 };
 

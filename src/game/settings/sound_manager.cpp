@@ -15,11 +15,11 @@ void showOn(const ComponentRef<Slider>& slider, float value) {
 
 void SoundManager::onFirstFrame() {
   PrefStore& prefs = world().prefs();
-  firstPlayInt = prefs.ReadInt(keys::kFirstPlay);
+  firstPlayInt = prefs.readInt(keys::kFirstPlay);
   if (firstPlayInt != 0) {
-    musicFloat = prefs.ReadFloat(keys::kMusicPref);
+    musicFloat = prefs.readFloat(keys::kMusicPref);
     showOn(musicSlider, musicFloat);
-    soundEffectsFloat = prefs.ReadFloat(keys::kSoundEffectsPref);
+    soundEffectsFloat = prefs.readFloat(keys::kSoundEffectsPref);
     showOn(soundEffectsSlider, soundEffectsFloat);
     return;
   }
@@ -27,16 +27,16 @@ void SoundManager::onFirstFrame() {
   soundEffectsFloat = kFirstEffects;
   showOn(musicSlider, musicFloat);
   showOn(soundEffectsSlider, soundEffectsFloat);
-  prefs.WriteFloat(keys::kMusicPref, kFirstMusic);
-  prefs.WriteFloat(keys::kSoundEffectsPref, kFirstEffects);
-  prefs.WriteInt(keys::kFirstPlay, -1);
+  prefs.writeFloat(keys::kMusicPref, kFirstMusic);
+  prefs.writeFloat(keys::kSoundEffectsPref, kFirstEffects);
+  prefs.writeInt(keys::kFirstPlay, -1);
 }
 
 void SoundManager::onFocus(bool hasFocus) {
-  if (!hasFocus) SaveSoundSettings();
+  if (!hasFocus) saveSoundSettings();
 }
 
-void SoundManager::UpdateSound() {
+void SoundManager::updateSound() {
   if (Slider* music = musicSlider.get())
     if (AudioSource* source = musicAudio.get()) source->setVolume(music->value);
   Slider* effects = soundEffectsSlider.get();
@@ -45,11 +45,11 @@ void SoundManager::UpdateSound() {
     if (AudioSource* source = ref.get()) source->setVolume(effects->value);
 }
 
-void SoundManager::SaveSoundSettings() {
+void SoundManager::saveSoundSettings() {
   PrefStore& prefs = world().prefs();
-  if (Slider* music = musicSlider.get()) prefs.WriteFloat(keys::kMusicPref, music->value);
+  if (Slider* music = musicSlider.get()) prefs.writeFloat(keys::kMusicPref, music->value);
   if (Slider* effects = soundEffectsSlider.get())
-    prefs.WriteFloat(keys::kSoundEffectsPref, effects->value);
+    prefs.writeFloat(keys::kSoundEffectsPref, effects->value);
 }
 
 void SoundManager::describe(ClassBuilder<SoundManager>& b) {
@@ -61,8 +61,8 @@ void SoundManager::describe(ClassBuilder<SoundManager>& b) {
       .state("soundEffectsFloat", &SoundManager::soundEffectsFloat)
       .field("musicAudio", &SoundManager::musicAudio)
       .field("soundEffectsAudio", &SoundManager::soundEffectsAudio)
-      .operation("UpdateSound", &SoundManager::UpdateSound)
-      .operation("SaveSoundSettings", &SoundManager::SaveSoundSettings);
+      .operation("UpdateSound", &SoundManager::updateSound)
+      .operation("SaveSoundSettings", &SoundManager::saveSoundSettings);
 }
 
 }  // namespace horde

@@ -32,9 +32,9 @@ class SoundManager : public Behaviour {
   void onFocus(bool hasFocus) override;
 
   // Music source volume = music slider; each effects source = effects slider.
-  void UpdateSound();
+  void updateSound();
   // Music slider under "MusicPref", then effects slider under "SoundEffectsPref".
-  void SaveSoundSettings();
+  void saveSoundSettings();
   static void describe(ClassBuilder<SoundManager>& b);
 
  private:

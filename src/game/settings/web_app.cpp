@@ -5,11 +5,11 @@
 
 namespace horde {
 
-void WebApp::onFocus(bool hasFocus) { Silence(!hasFocus); }
+void WebApp::onFocus(bool hasFocus) { silence(!hasFocus); }
 
-void WebApp::onPause(bool paused) { Silence(paused); }
+void WebApp::onPause(bool paused) { silence(paused); }
 
-void WebApp::Silence(bool silence) { world().setListener(silence ? 0.0f : 1.0f, silence); }
+void WebApp::silence(bool silence) { world().setListener(silence ? 0.0f : 1.0f, silence); }
 
 void WebApp::describe(ClassBuilder<WebApp>& b) {
   b.summary("pauses and mutes all sound while the game is in the background");

@@ -18,7 +18,7 @@ class WebApp : public Behaviour {
 
  private:
   // Listener paused with volume 0 when true; running at volume 1 otherwise.
-  void Silence(bool silence);
+  void silence(bool silence);
 };
 
 }  // namespace horde

@@ -59,9 +59,9 @@ const std::array<StatisticRow, 4> kStatistics{{
 
 std::span<const StatisticRow> StatisticDisplay::rows() { return kStatistics; }
 
-void StatisticDisplay::onCreate() { AccessUpdate(); }
+void StatisticDisplay::onCreate() { accessUpdate(); }
 
-void StatisticDisplay::AccessUpdate() {
+void StatisticDisplay::accessUpdate() {
   access = readAccess(world().prefs(), objectName);
   if (access == 1) {
     setActive(block, false);
@@ -83,10 +83,10 @@ void StatisticDisplay::achievementChecks() {
   if (amount < row_.firstTier) return;
   PrefStore& prefs = world().prefs();
   writeAccess(prefs, objectName, 1);
-  AccessUpdate();
+  accessUpdate();
   if (row_.secondTier == 0 || amount < row_.secondTier) return;
   writeAccess(prefs, objectName, 2);
-  if (row_.refreshAfterSecond) AccessUpdate();
+  if (row_.refreshAfterSecond) accessUpdate();
 }
 
 void StatisticDisplay::describe(ClassBuilder<StatisticDisplay>& b, const StatisticRow& row) {

@@ -52,7 +52,7 @@ class StatisticDisplay : public CounterDisplay {
  private:
   // Reads the access key and hides the covers it has earned; at creation
   // too, so an achievement earned in an earlier run shows uncovered.
-  void AccessUpdate();
+  void accessUpdate();
   const StatisticRow& row_;
 };
 

@@ -57,7 +57,7 @@ void Countdown::onFrame() {
     show(std::nearbyint(timeStart));
   }
   if (timeStart < 0) {
-    world().scenes().LoadIndex(row_.targetScene);
+    world().scenes().loadIndex(row_.targetScene);
     timeStart = 0;
   }
 }

@@ -24,12 +24,12 @@ const SpawnerRow kRows[] = {
 std::span<const SpawnerRow> PeriodicSpawner::rows() { return kRows; }
 
 void PeriodicSpawner::onCreate() {
-  if (row_.accessKey) AccessUpdate();
+  if (row_.accessKey) accessUpdate();
 }
 
 void PeriodicSpawner::onFirstFrame() { startRoutine(spawnCycle()); }
 
-void PeriodicSpawner::AccessUpdate() {
+void PeriodicSpawner::accessUpdate() {
   access = readAccess(world().prefs(), objectName);
   if (access == 1) setActive(block, false);
 }

@@ -47,7 +47,7 @@ class PeriodicSpawner : public Behaviour {
   // One link of the chain: wait the period, release, start the next link.
   Routine spawnCycle();
   // Reads the access value and hides `block` when it is 1 (SpawnerGhost).
-  void AccessUpdate();
+  void accessUpdate();
   void release();
   const SpawnerRow& row_;
 };
