@@ -25,7 +25,8 @@ SceneObject* World::copy(const ObjectRef& templateRef, Vec3 position) {
   // The clones are started on their own, apart from any scene being built.
   // They were staged last, in this order: a big template costs no search.
   size_t n = made.size();
-  if (staged_.size() >= n && std::equal(made.begin(), made.end(), staged_.end() - n))
+  if (staged_.size() >= n &&
+      std::equal(made.begin(), made.end(), staged_.end() - static_cast<std::ptrdiff_t>(n)))
     staged_.resize(staged_.size() - n);
   else
     std::erase_if(staged_, [&](SceneObject* o) {

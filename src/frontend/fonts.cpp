@@ -27,7 +27,7 @@ SDL_Surface* outlined(SDL_Surface* text, int radius) {
   }
   auto alphaAt = [src](int x, int y) -> int {
     if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
-    return static_cast<const Uint32*>(src->pixels)[y * src->pitch / 4 + x] >> 24;
+    return static_cast<int>(static_cast<const Uint32*>(src->pixels)[y * src->pitch / 4 + x] >> 24);
   };
   for (int y = 0; y < h; ++y) {
     Uint32* row = static_cast<Uint32*>(out->pixels) + y * out->pitch / 4;

@@ -111,11 +111,11 @@ TEST_F(Drawn, ADressedObjectShowsItsOwnPictureAndTheRestTheirs) {
   // A column through the middle of each object, screen centre (640, 360), 72 px a unit.
   int cactusPixels = 0, cratePixels = 0;
   for (float y = 360 - 100; y < 360 + 100; y += 4) {
-    cactusPixels += cactus.count(rgb(at(640 - 3 * 72, y)));
+    cactusPixels += static_cast<int>(cactus.count(rgb(at(640 - 3 * 72, y))));
     EXPECT_EQ(crate.count(rgb(at(640 - 3 * 72, y))), 0u) << y;
   }
   for (float y = 360 - 50; y < 360 + 50; y += 4)
-    cratePixels += crate.count(rgb(at(640 + 3 * 72, y)));
+    cratePixels += static_cast<int>(crate.count(rgb(at(640 + 3 * 72, y))));
   EXPECT_GT(cactusPixels, 20);
   EXPECT_GT(cratePixels, 20);
 }
@@ -184,8 +184,9 @@ TEST_F(DrawnTurned, ATiledPictureTurnsWithItsObject) {
   // there is none.
   int along = 0, flat = 0;
   for (float d = -3; d <= 3; d += 0.25f) {
-    along += ground.count(rgb(at(640 + d * 0.7071f * 72, 360 + d * 0.7071f * 72)));
-    if (std::abs(d) > 1) flat += ground.count(rgb(at(640 + d * 72, 360)));
+    along +=
+        static_cast<int>(ground.count(rgb(at(640 + d * 0.7071f * 72, 360 + d * 0.7071f * 72))));
+    if (std::abs(d) > 1) flat += static_cast<int>(ground.count(rgb(at(640 + d * 72, 360))));
   }
   EXPECT_GT(along, 20);
   EXPECT_EQ(flat, 0);

@@ -247,8 +247,8 @@ std::vector<std::string> behindTheControls(World& world) {
   std::vector<std::string> faults;
   float floor = frontend::kLogicalHeight;  // the lowest ground top under the middle
   for (const LogicalRect& r : geometry(world, view))
-    if (r.x <= frontend::kLogicalWidth / 2 && frontend::kLogicalWidth / 2 <= r.x + r.w &&
-        r.y + r.h < frontend::kLogicalHeight / 2)
+    if (r.x <= frontend::kLogicalWidth / 2.0f && frontend::kLogicalWidth / 2.0f <= r.x + r.w &&
+        r.y + r.h < frontend::kLogicalHeight / 2.0f)
       floor = std::min(floor, r.y + r.h);
   if (floor < top - kSink)
     faults.push_back("the ground's top is at " + std::to_string(floor) +

@@ -24,8 +24,8 @@ class LevelSave : public Behaviour {
 
  private:
   void levelSoundSettings();
-  float musicFloat = 0;  // the volumes read
-  float soundEffectsFloat = 0;
+  float musicFloat_ = 0;  // the volumes read
+  float soundEffectsFloat_ = 0;
 };
 
 }  // namespace horde

@@ -8,8 +8,8 @@ namespace horde {
 
 void Localization::onFirstFrame() {
   language = world().prefs().readInt(keys::kLanguage, language);
-  textLine = ComponentRef<Label>(find<Label>());
-  Label* label = textLine.get();
+  textLine_ = ComponentRef<Label>(find<Label>());
+  Label* label = textLine_.get();
   if (!label || language < 0 || static_cast<size_t>(language) >= translations.size()) return;
   label->setText(translations[static_cast<size_t>(language)]);
 }
@@ -28,7 +28,7 @@ void Localization::describe(ClassBuilder<Localization>& b) {
   b.summary("shows its label's text in the stored language when the label starts")
       .field("language", &Localization::language)
       .field("translations", &Localization::translations)
-      .state("textLine", &Localization::textLine);
+      .state("textLine", &Localization::textLine_);
 }
 
 void LocalizationButton::describe(ClassBuilder<LocalizationButton>& b) {

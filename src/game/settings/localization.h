@@ -30,7 +30,7 @@ class Localization : public Behaviour {
   static void describe(ClassBuilder<Localization>& b);
 
  private:
-  ComponentRef<Label> textLine;  // the label on this object
+  ComponentRef<Label> textLine_;  // the label on this object
 };
 
 class LocalizationButton : public Behaviour {

@@ -15,18 +15,18 @@ void showOn(const ComponentRef<Slider>& slider, float value) {
 
 void SoundManager::onFirstFrame() {
   PrefStore& prefs = world().prefs();
-  firstPlayInt = prefs.readInt(keys::kFirstPlay);
-  if (firstPlayInt != 0) {
-    musicFloat = prefs.readFloat(keys::kMusicPref);
-    showOn(musicSlider, musicFloat);
-    soundEffectsFloat = prefs.readFloat(keys::kSoundEffectsPref);
-    showOn(soundEffectsSlider, soundEffectsFloat);
+  firstPlayInt_ = prefs.readInt(keys::kFirstPlay);
+  if (firstPlayInt_ != 0) {
+    musicFloat_ = prefs.readFloat(keys::kMusicPref);
+    showOn(musicSlider, musicFloat_);
+    soundEffectsFloat_ = prefs.readFloat(keys::kSoundEffectsPref);
+    showOn(soundEffectsSlider, soundEffectsFloat_);
     return;
   }
-  musicFloat = kFirstMusic;
-  soundEffectsFloat = kFirstEffects;
-  showOn(musicSlider, musicFloat);
-  showOn(soundEffectsSlider, soundEffectsFloat);
+  musicFloat_ = kFirstMusic;
+  soundEffectsFloat_ = kFirstEffects;
+  showOn(musicSlider, musicFloat_);
+  showOn(soundEffectsSlider, soundEffectsFloat_);
   prefs.writeFloat(keys::kMusicPref, kFirstMusic);
   prefs.writeFloat(keys::kSoundEffectsPref, kFirstEffects);
   prefs.writeInt(keys::kFirstPlay, -1);
@@ -54,11 +54,11 @@ void SoundManager::saveSoundSettings() {
 
 void SoundManager::describe(ClassBuilder<SoundManager>& b) {
   b.summary("settings screen: shows, applies and stores the music and effects volumes")
-      .state("firstPlayInt", &SoundManager::firstPlayInt)
+      .state("firstPlayInt", &SoundManager::firstPlayInt_)
       .field("musicSlider", &SoundManager::musicSlider)
       .field("soundEffectsSlider", &SoundManager::soundEffectsSlider)
-      .state("musicFloat", &SoundManager::musicFloat)
-      .state("soundEffectsFloat", &SoundManager::soundEffectsFloat)
+      .state("musicFloat", &SoundManager::musicFloat_)
+      .state("soundEffectsFloat", &SoundManager::soundEffectsFloat_)
       .field("musicAudio", &SoundManager::musicAudio)
       .field("soundEffectsAudio", &SoundManager::soundEffectsAudio)
       .operation("UpdateSound", &SoundManager::updateSound)

@@ -38,9 +38,9 @@ class SoundManager : public Behaviour {
   static void describe(ClassBuilder<SoundManager>& b);
 
  private:
-  int32_t firstPlayInt = 0;  // what "FirstPlay" held
-  float musicFloat = 0;      // the volumes as loaded or defaulted
-  float soundEffectsFloat = 0;
+  int32_t firstPlayInt_ = 0;  // what "FirstPlay" held
+  float musicFloat_ = 0;      // the volumes as loaded or defaulted
+  float soundEffectsFloat_ = 0;
 };
 
 }  // namespace horde
