@@ -37,6 +37,15 @@ class Reader {
     if (!c) fail(path + "." + key, "\"" + s + "\" is not #rrggbb or #rrggbbaa");
     return c->rgba();
   }
+  // A number from `low` to `high` (0 when it is not given).
+  float number(const json& o, const char* key, const std::string& path, double low, double high,
+               const char* expected) const {
+    if (!o.contains(key)) return 0;
+    const json& v = o[key];
+    if (!v.is_number() || v.get<double>() < low || v.get<double>() > high)
+      fail(path + "." + key, std::string("expected ") + expected);
+    return v.get<float>();
+  }
   void only(const json& o, std::initializer_list<const char*> keys, const std::string& path) const {
     if (!o.is_object()) fail(path, "expected an object");
     for (auto it = o.begin(); it != o.end(); ++it) {
@@ -88,10 +97,10 @@ Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
     for (size_t i = 0; i < doc["looks"].size(); ++i) {
       const json& o = doc["looks"][i];
       std::string path = "$.looks[" + std::to_string(i) + "]";
-      r.only(
-          o,
-          {"name", "tag", "scene", "parent", "component", "picture", "color", "hitSound", "vanish"},
-          path);
+      r.only(o,
+             {"name", "tag", "scene", "parent", "component", "picture", "color", "hitSound",
+              "hidden", "vanish"},
+             path);
       Look look;
       look.name = r.text(o, "name", path);
       look.tag = r.text(o, "tag", path);
@@ -103,6 +112,10 @@ Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
       look.picture = r.text(o, "picture", path);
       look.color = r.color(o, "color", path);
       look.hitSound = r.text(o, "hitSound", path);
+      if (o.contains("hidden")) {
+        if (!o["hidden"].is_boolean()) r.fail(path + ".hidden", "expected true or false");
+        look.hidden = o["hidden"].get<bool>();
+      }
       if (o.contains("vanish")) {
         const json& v = o["vanish"];
         std::string vp = path + ".vanish";
@@ -129,8 +142,25 @@ Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
     if (!scenes.is_object()) r.fail("$.scenes", "expected an object of scene names");
     for (auto it = scenes.begin(); it != scenes.end(); ++it) {
       std::string path = "$.scenes." + it.key();
-      r.only(it.value(), {"sky", "weather"}, path);
-      SceneDressing s{r.text(it.value(), "sky", path), r.text(it.value(), "weather", path)};
+      r.only(it.value(), {"sky", "layers", "weather"}, path);
+      SceneDressing s;
+      s.sky = r.text(it.value(), "sky", path);
+      s.weather = r.text(it.value(), "weather", path);
+      if (it.value().contains("layers")) {
+        const json& layers = it.value()["layers"];
+        if (!layers.is_array()) r.fail(path + ".layers", "expected a list of layers");
+        for (size_t i = 0; i < layers.size(); ++i) {
+          std::string lp = path + ".layers[" + std::to_string(i) + "]";
+          r.only(layers[i], {"picture", "rate", "bottom"}, lp);
+          BackdropLayer layer;
+          layer.picture = r.text(layers[i], "picture", lp);
+          if (layer.picture.empty()) r.fail(lp, "a layer needs a picture");
+          layer.rate =
+              r.number(layers[i], "rate", lp, 0, 1, "a share of the view's move from 0 to 1");
+          layer.bottom = r.number(layers[i], "bottom", lp, 0, 720, "logical pixels from 0 to 720");
+          s.layers.push_back(std::move(layer));
+        }
+      }
       if (!s.weather.empty() && s.weather != "snow")
         r.fail(path + ".weather", "\"" + s.weather + "\" is not a weather; expected \"snow\"");
       d.scenes_.emplace_back(it.key(), s);

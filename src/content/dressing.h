@@ -40,13 +40,31 @@ struct Look {
   std::string picture;        // shown instead of the object's own
   std::optional<Rgba> color;  // tint instead of the object's (default: white)
   std::string hitSound;       // played when its health drops
+  bool hidden = false;        // not drawn (a level's own backdrop, drawn by layers instead)
   Vanish vanish;
   bool matches(const SceneObject& object, const std::string& sceneName) const;
 };
 
+// A picture behind the world, repeating sideways, drawn 4 logical pixels to
+// its pixel with its bottom edge `bottom` logical pixels over the screen's
+// bottom (its lowest row reaches down from there). As the view moves it moves
+// `rate` as far (0: with the screen, 1: with the world); nearer layers have
+// higher rates, so the setting has depth.
+inline constexpr float kLayerPixel = 4;  // logical pixels to a layer's pixel
+
+struct BackdropLayer {
+  std::string picture;
+  float rate = 0;
+  float bottom = 0;
+};
+
+// The share of the view's move a scene's sky moves: it drifts slowly.
+inline constexpr float kSkyRate = 0.15f;
+
 struct SceneDressing {
-  std::string sky;      // a picture filling the screen behind everything
-  std::string weather;  // "snow" or empty
+  std::string sky;                    // a picture filling the screen behind everything
+  std::vector<BackdropLayer> layers;  // over the sky, farthest first
+  std::string weather;                // "snow" or empty
 };
 
 class Dressing {

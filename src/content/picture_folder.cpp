@@ -63,6 +63,12 @@ PictureFolder readPictureFolder(const fs::path& folder, std::vector<std::string>
         throw DressingError("sprites/dressing.json: scene \"" + scene + "\" names sky \"" + sky +
                             "\", which data/sprites/ does not have");
       });
+    for (const BackdropLayer& layer : entry.second.layers)
+      if (!known(layer.picture))
+        attempt([&] {
+          throw DressingError("sprites/dressing.json: scene \"" + scene + "\" names layer \"" +
+                              layer.picture + "\", which data/sprites/ does not have");
+        });
   }
   return out;
 }

@@ -1,5 +1,5 @@
-// The world's side of a frame: the sky or the camera's background, the
-// sprites by sorting order (animated, tiled, flashed when hit) and the
+// The world's side of a frame: the sky or the camera's background, the backdrop
+// layers, the sprites by sorting order (animated, tiled, flashed when hit) and the
 // effects over them, batched by atlas page, then the controls.
 #include "frontend/renderer.h"
 
@@ -74,6 +74,7 @@ void Renderer::draw(World& world) {
                     kLogicalHeight / 2.0f / base.pixelsPerUnit());
   batch_.resetCounts();
   drawSky(world);
+  drawLayers();
   drawSprites(world);
   effects_.drawWorld(batch_, view_, watch_.now());
   if (sprites_.dressing().sceneOf(watch_.sceneName()).weather == "snow")
@@ -107,11 +108,34 @@ void Renderer::drawSky(World& world) {
   // repeats sideways.
   const SpriteFrame& f = sky->frames[0];
   float w = kLogicalWidth;
-  float shift = std::fmod(view_.centre().x * view_.pixelsPerUnit() * 0.15f, w);
+  float shift = std::fmod(view_.centre().x * view_.pixelsPerUnit() * kSkyRate, w);
   if (shift < 0) shift += w;
   batch_.quad(sky->texture, !f.opaque, f.rect, {-shift, 0, w, kLogicalHeight}, kWhite);
   if (shift > 0)
     batch_.quad(sky->texture, !f.opaque, f.rect, {w - shift, 0, w, kLogicalHeight}, kWhite);
+}
+
+void Renderer::drawLayers() {
+  // Each layer repeats sideways every picture width and moves its rate of the
+  // view's move; the whole picture is drawn each time (the screen clips it),
+  // so a layer keeps one scaled copy however far the view has gone.
+  const float ppu = view_.pixelsPerUnit();
+  for (const BackdropLayer& layer : sprites_.dressing().sceneOf(watch_.sceneName()).layers) {
+    const SpriteTexture* tex = sprites_.lookup(layer.picture);
+    if (!tex) continue;
+    const SpriteFrame& f = tex->frames[0];
+    float w = static_cast<float>(tex->width) * kLayerPixel,
+          h = static_cast<float>(tex->height) * kLayerPixel;
+    float shift = std::fmod(view_.centre().x * ppu * layer.rate, w);
+    if (shift < 0) shift += w;
+    for (float x = -shift; x < kLogicalWidth; x += w) {
+      batch_.quad(tex->texture, !f.opaque, f.rect, toSdl({x, layer.bottom, w, h}), kWhite);
+      if (layer.bottom > 0) {  // the lowest row reaches down to the screen's bottom
+        SDL_Rect row{f.rect.x, f.rect.y + f.rect.h - 1, f.rect.w, 1};
+        batch_.quad(tex->texture, !f.opaque, row, toSdl({x, 0, w, layer.bottom}), kWhite);
+      }
+    }
+  }
 }
 
 void Renderer::drawSprites(World& world) {
@@ -131,6 +155,7 @@ void Renderer::drawSprites(World& world) {
   });
   for (const Item& item : items) {
     const Look* look = item.watched->look;
+    if (look && look->hidden) continue;
     const std::string& name =
         look && !look->picture.empty() ? look->picture : item.sprite->picture.name;
     const SpriteTexture* tex = sprites_.find(name);

@@ -1,5 +1,5 @@
 // Draws what the world holds onto the 1280x720 logical screen: the scene's
-// sky (or the camera's background), sprites by sorting order with their
+// sky (or the camera's background), its backdrop layers, sprites by sorting order with their
 // animations and the effects over them, then the controls (world-space ones,
 // then screen-space ones, in the order of ui_elements.h), and on request the
 // debug overlay. Sprites sharing an atlas page are drawn in one batch; what
@@ -44,6 +44,7 @@ class Renderer {
 
  private:
   void drawSky(World& world);
+  void drawLayers();
   void drawSprites(World& world);
   void drawSprite(const SpriteTexture& tex, const SceneObject& o, const SpriteRenderer& s,
                   const Watched* w, Rgba tint);
