@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "content/picture_folder.h"
 
@@ -48,13 +49,21 @@ SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder) {
 // Shelves of blocks, tallest first: a block is a picture's frames stacked
 // top to bottom, with their mirror images in a column beside them. Frames
 // stand a pixel apart, so sampling at a frame's edge never picks up a
-// neighbour's pixels.
+// neighbour's pixels. Skies and backdrop layers are never drawn mirrored, so
+// they have no mirror column: the largest pictures take half the room.
 void SpriteBank::pack(SDL_Renderer* renderer,
                       std::vector<std::pair<std::string, SpriteImage>>& images) {
   struct Place {
     size_t image;
     int page, x, y;
   };
+  std::set<std::string> unmirrored;
+  for (const auto& [scene, dressed] : dressing_.scenes()) {
+    unmirrored.insert(dressed.sky);
+    for (const BackdropLayer& l : dressed.layers) unmirrored.insert(l.picture);
+  }
+  for (const Look& look : dressing_.looks()) unmirrored.erase(look.picture);
+  auto mirrored = [&](size_t i) { return unmirrored.count(images[i].first) == 0; };
   std::vector<size_t> order(images.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   auto blockH = [&](size_t i) {
@@ -67,7 +76,7 @@ void SpriteBank::pack(SDL_Renderer* renderer,
   int page = 0, x = 0, y = 0, shelf = 0;
   pageHeights.push_back(0);
   for (size_t i : order) {
-    int w = 2 * (images[i].second.width + kGap), h = blockH(i);
+    int w = (mirrored(i) ? 2 : 1) * (images[i].second.width + kGap), h = blockH(i);
     if (x + w > kPageSide) {
       x = 0;
       y += shelf;
@@ -91,9 +100,10 @@ void SpriteBank::pack(SDL_Renderer* renderer,
     SpriteTexture& s = sprites_[name];
     static_cast<SpriteFormat&>(s) = image;
     std::vector<uint32_t>& page = pixels[at.page];
+    const bool hasMirror = mirrored(at.image);
     for (int f = 0; f < image.frames; ++f) {
       int top = at.y + f * (image.height + kGap);
-      int mirror = at.x + image.width + kGap;
+      int mirror = hasMirror ? at.x + image.width + kGap : at.x;
       bool opaque = true;
       for (int row = 0; row < image.height; ++row)
         for (int col = 0; col < image.width; ++col) {
@@ -101,7 +111,7 @@ void SpriteBank::pack(SDL_Renderer* renderer,
           opaque = opaque && p.a == 255;
           size_t line = static_cast<size_t>(top + row) * kPageSide;
           page[line + at.x + col] = argb(p);
-          page[line + mirror + image.width - 1 - col] = argb(p);
+          if (hasMirror) page[line + mirror + image.width - 1 - col] = argb(p);
         }
       s.frames.push_back({{at.x, top, image.width, image.height},
                           {mirror, top, image.width, image.height},
