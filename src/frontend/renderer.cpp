@@ -128,14 +128,37 @@ void Renderer::drawLayers() {
           h = static_cast<float>(tex->height) * kLayerPixel;
     float shift = std::fmod(view_.centre().x * ppu * layer.rate, w);
     if (shift < 0) shift += w;
+    // The lowest row reaches down to the screen's bottom: unblended where it
+    // is solid (it mostly lies behind the ground), not at all where it is clear.
+    RowCover below = layer.bottom > 0 ? lowestRow(*tex) : RowCover::Clear;
+    SDL_Rect row{f.rect.x, f.rect.y + f.rect.h - 1, f.rect.w, 1};
     for (float x = -shift; x < kLogicalWidth; x += w) {
       batch_.quad(tex->texture, !f.opaque, f.rect, toSdl({x, layer.bottom, w, h}), kWhite);
-      if (layer.bottom > 0) {  // the lowest row reaches down to the screen's bottom
-        SDL_Rect row{f.rect.x, f.rect.y + f.rect.h - 1, f.rect.w, 1};
-        batch_.quad(tex->texture, !f.opaque, row, toSdl({x, 0, w, layer.bottom}), kWhite);
-      }
+      if (below != RowCover::Clear)
+        batch_.quad(tex->texture, below == RowCover::Partly, row, toSdl({x, 0, w, layer.bottom}),
+                    kWhite);
     }
   }
+}
+
+Renderer::RowCover Renderer::lowestRow(const SpriteTexture& tex) {
+  auto known = lowestRows_.find(&tex);
+  if (known != lowestRows_.end()) return known->second;
+  RowCover cover = RowCover::Partly;
+  const SDL_Rect& r = tex.frames[0].rect;
+  for (const auto& [texture, page] : sprites_.pagePixels()) {
+    if (texture != tex.texture) continue;
+    const auto* line = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(page->pixels) +
+                                                       (r.y + r.h - 1) * page->pitch);
+    int clear = 0, solid = 0;
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      clear += line[x] >> 24 == 0;
+      solid += line[x] >> 24 == 255;
+    }
+    cover = clear == r.w ? RowCover::Clear : solid == r.w ? RowCover::Solid : RowCover::Partly;
+  }
+  lowestRows_.emplace(&tex, cover);
+  return cover;
 }
 
 void Renderer::drawSprites(World& world) {

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <map>
 #include <string>
 
 #include "frontend/effects.h"
@@ -45,6 +46,9 @@ class Renderer {
  private:
   void drawSky(World& world);
   void drawLayers();
+  // How much of a picture's lowest row lets nothing through (read once).
+  enum class RowCover { Clear, Partly, Solid };
+  RowCover lowestRow(const SpriteTexture& tex);
   void drawSprites(World& world);
   void drawSprite(const SpriteTexture& tex, const SceneObject& o, const SpriteRenderer& s,
                   const Watched* w, Rgba tint);
@@ -73,6 +77,7 @@ class Renderer {
   SpriteBatch batch_;
   const SpriteTexture* white_;  // a plain white picture: rectangles join the batch
   int batchCalls_ = 0, batchQuads_ = 0;
+  std::map<const SpriteTexture*, RowCover> lowestRows_;
 };
 
 // A logical rectangle (y up) as an SDL rectangle on the logical screen (y down).

@@ -29,8 +29,9 @@ std::string strip(const char* fill, const char* mark, int marker) {
 }
 
 // The camera at the origin, 72 pixels a unit, in a scene the dressing gives
-// a far layer (a quarter of the view's move, 400 pixels up) and a near one
-// (moving with the world, 100 pixels up).
+// a cloud (with the screen, 600 pixels up, its lowest row clear), a far layer
+// (a quarter of the view's move, 400 pixels up) and a near one (moving with
+// the world, 100 pixels up).
 const char* kScene = R"({
   "name": "Parallax",
   "objects": [
@@ -48,7 +49,11 @@ class Layers : public ::testing::Test {
     fs::create_directories(folder);
     std::ofstream(folder / "far.txt") << strip("#204060", "#ff0000", 10);
     std::ofstream(folder / "near.txt") << strip("#406020", "#00ff00", 20);
+    std::ofstream(folder / "cloud.txt") << "palette\n. transparent\nw #ffffff\npixels\n"
+                                        << std::string(320, 'w') << "\n"
+                                        << std::string(320, '.') << "\n";
     std::ofstream(folder / "dressing.json") << R"({"scenes": {"Parallax": {"layers": [
+        {"picture": "cloud", "rate": 0, "bottom": 600},
         {"picture": "far", "rate": 0.25, "bottom": 400},
         {"picture": "near", "rate": 1, "bottom": 100}]}}})";
     surface = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
@@ -98,7 +103,7 @@ TEST_F(Layers, EachLayerMovesItsShareOfTheViewsMoveAndRepeats) {
   drawWithCameraAt(0);
   EXPECT_EQ(marker(403, 0xff0000), 40);  // column 10, 4 logical pixels each
   EXPECT_EQ(marker(103, 0x00ff00), 80);
-  EXPECT_EQ(at(640, 500), 0x000000u) << "above the layers the camera's background shows";
+  EXPECT_EQ(at(640, 700), 0x000000u) << "above the layers the camera's background shows";
   // Two units right at 72 pixels a unit: the far layer slides 36 pixels left,
   // the near one the whole 144, its marker coming round again from the right.
   drawWithCameraAt(2);
@@ -120,6 +125,8 @@ TEST_F(Layers, ALayersLowestRowReachesDownToTheScreensBottom) {
   EXPECT_EQ(at(300, 0), 0x406020u);
   EXPECT_EQ(marker(50, 0x00ff00), 80);
   EXPECT_EQ(marker(50, 0xff0000), -1) << "the near layer covers the far one below it";
+  EXPECT_EQ(at(300, 605), 0xffffffu);
+  EXPECT_EQ(at(300, 500), 0x000000u) << "a clear lowest row reaches down as nothing";
 }
 
 }  // namespace
