@@ -1,7 +1,7 @@
 // What lies behind each level and reward room as the window dresses it: every
 // level has a setting of its own in layers that move at different rates as
-// the camera goes, every reward room a room of its own, and no two of them
-// share a picture of their backdrop.
+// the camera goes, every reward room a room of its own, no two of them
+// share a picture of their backdrop, and no layer reaches up behind the HUD.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,11 @@
 #include "content/picture_folder.h"
 #include "engine/ui.h"
 #include "support/game_level.h"
+
+#ifdef HORDE_HAS_FRONTEND
+#include "frontend/screen_layout.h"
+#include "frontend/ui_elements.h"
+#endif
 
 namespace horde::test {
 namespace {
@@ -109,6 +114,48 @@ TEST(Backdrops, EachRewardRoomIsWalledAllRound) {
     EXPECT_TRUE(walled) << room.name << ": no picture of its own covers the screen behind it";
   }
 }
+
+#ifdef HORDE_HAS_FRONTEND
+// The layers stay under the HUD: however far a layer has slid, no pixel of
+// it reaches up behind a HUD element (the sky alone lies behind those; the
+// touch controls along the bottom edge stand over the ground by design).
+TEST(Backdrops, NoLayerReachesUpBehindTheHud) {
+  PictureFolder folder = readPictureFolder(std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+  for (const LevelScene& level : kLevelScenes) {
+    GameLevel g(level.scene);
+    float hudBottom = frontend::kLogicalHeight;  // the lowest HUD edge, logical pixels up
+    std::string lowest;
+    frontend::WorldView view = frontend::WorldView::of(g.world());
+    for (const frontend::UiElement& e : frontend::uiElements(g.world(), view)) {
+      if (!e.object->activeInHierarchy()) continue;
+      const ScreenRect* rect = nullptr;
+      if (auto* l = dynamic_cast<Label*>(e.component)) rect = l->text.empty() ? nullptr : &l->rect;
+      if (auto* i = dynamic_cast<Image*>(e.component)) rect = &i->rect;
+      if (auto* b = dynamic_cast<Button*>(e.component)) rect = &b->rect;
+      if (auto* s = dynamic_cast<Slider*>(e.component)) rect = &s->rect;
+      if (!rect || !rect->screenSpace || rect->anchor.rfind("bottom", 0) == 0) continue;
+      if (e.rect.y < hudBottom) {
+        hudBottom = e.rect.y;
+        lowest = e.object->path();
+      }
+    }
+    for (const BackdropLayer& layer : folder.dressing.sceneOf(level.name).layers) {
+      const SpriteImage* image = nullptr;
+      for (const auto& [n, i] : folder.images)
+        if (n == layer.picture) image = &i;
+      ASSERT_NE(image, nullptr) << layer.picture;
+      int top = image->height;  // the highest row with a pixel that shows
+      for (int y = 0; y < image->height && top == image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+          if (image->at(x, y).a > 0) top = y;
+      float reach = layer.bottom + static_cast<float>(image->height - top) * kLayerPixel;
+      EXPECT_LE(reach, hudBottom) << level.name << ": \"" << layer.picture << "\" reaches up to "
+                                  << reach << " px, behind " << lowest << " (its bottom at "
+                                  << hudBottom << ")";
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace horde::test
