@@ -45,13 +45,13 @@ struct Look {
   bool matches(const SceneObject& object, const std::string& sceneName) const;
 };
 
-// A picture behind the world, repeating sideways, drawn 4 logical pixels to
-// its pixel with its bottom edge `bottom` logical pixels over the screen's
-// bottom (its lowest row reaches down from there). As the view moves it moves
-// `rate` as far (0: with the screen, 1: with the world); nearer layers have
-// higher rates, so the setting has depth.
 inline constexpr float kLayerPixel = 4;  // logical pixels to a layer's pixel
 
+// A picture behind the world, repeating sideways, drawn kLayerPixel logical
+// pixels to its pixel with its bottom edge `bottom` logical pixels over the
+// screen's bottom (its lowest row reaches down from there). As the view moves
+// it moves `rate` as far (0: with the screen, 1: with the world); nearer
+// layers have higher rates, so the setting has depth.
 struct BackdropLayer {
   std::string picture;
   float rate = 0;

@@ -1,6 +1,6 @@
-// The world's side of a frame: the sky or the camera's background, the backdrop
-// layers, the sprites by sorting order (animated, tiled, flashed when hit) and the
-// effects over them, batched by atlas page, then the controls.
+// The world's side of a frame: the sky or the camera's background, the
+// backdrop layers, the sprites by sorting order (animated, tiled, flashed when
+// hit) and the effects over them, batched by atlas page, then the controls.
 #include "frontend/renderer.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Draws what the world holds onto the 1280x720 logical screen: the scene's
-// sky (or the camera's background), its backdrop layers, sprites by sorting order with their
-// animations and the effects over them, then the controls (world-space ones,
-// then screen-space ones, in the order of ui_elements.h), and on request the
-// debug overlay. Sprites sharing an atlas page are drawn in one batch; what
-// lies off screen is skipped.
+// sky (or the camera's background), its backdrop layers, sprites by sorting
+// order with their animations and the effects over them, then the controls
+// (world-space ones, then screen-space ones, in the order of ui_elements.h),
+// and on request the debug overlay. Sprites sharing an atlas page are drawn
+// in one batch; what lies off screen is skipped.
 #pragma once
 
 #include <SDL2/SDL.h>
