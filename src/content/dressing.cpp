@@ -46,6 +46,17 @@ class Reader {
       fail(path + "." + key, std::string("expected ") + expected);
     return v.get<float>();
   }
+  std::vector<std::string> texts(const json& o, const char* key, const std::string& path) const {
+    std::vector<std::string> out;
+    if (!o.contains(key)) return out;
+    if (!o[key].is_array()) fail(path + "." + key, "expected a list of strings");
+    for (size_t i = 0; i < o[key].size(); ++i) {
+      if (!o[key][i].is_string())
+        fail(path + "." + key + "[" + std::to_string(i) + "]", "expected a string");
+      out.push_back(o[key][i].get<std::string>());
+    }
+    return out;
+  }
   void only(const json& o, std::initializer_list<const char*> keys, const std::string& path) const {
     if (!o.is_object()) fail(path, "expected an object");
     for (auto it = o.begin(); it != o.end(); ++it) {
@@ -90,7 +101,7 @@ Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
     throw DressingError(e.what());
   }
   Reader r(fileName);
-  r.only(doc, {"looks", "scenes"}, "$");
+  r.only(doc, {"looks", "scenes", "moments"}, "$");
   Dressing d;
   if (doc.contains("looks")) {
     if (!doc["looks"].is_array()) r.fail("$.looks", "expected a list of rules");
@@ -99,7 +110,7 @@ Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
       std::string path = "$.looks[" + std::to_string(i) + "]";
       r.only(o,
              {"name", "tag", "scene", "parent", "component", "picture", "color", "hitSound",
-              "hidden", "vanish"},
+              "hidden", "vanish", "lettering"},
              path);
       Look look;
       look.name = r.text(o, "name", path);
@@ -115,6 +126,10 @@ Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
       if (o.contains("hidden")) {
         if (!o["hidden"].is_boolean()) r.fail(path + ".hidden", "expected true or false");
         look.hidden = o["hidden"].get<bool>();
+      }
+      if (o.contains("lettering")) {
+        if (!o["lettering"].is_boolean()) r.fail(path + ".lettering", "expected true or false");
+        look.lettering = o["lettering"].get<bool>();
       }
       if (o.contains("vanish")) {
         const json& v = o["vanish"];
@@ -142,7 +157,7 @@ Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
     if (!scenes.is_object()) r.fail("$.scenes", "expected an object of scene names");
     for (auto it = scenes.begin(); it != scenes.end(); ++it) {
       std::string path = "$.scenes." + it.key();
-      r.only(it.value(), {"sky", "layers", "weather"}, path);
+      r.only(it.value(), {"sky", "layers", "weather", "wallet"}, path);
       SceneDressing s;
       s.sky = r.text(it.value(), "sky", path);
       s.weather = r.text(it.value(), "weather", path);
@@ -163,7 +178,35 @@ Dressing Dressing::parse(const std::string& text, const std::string& fileName) {
       }
       if (!s.weather.empty() && s.weather != "snow")
         r.fail(path + ".weather", "\"" + s.weather + "\" is not a weather; expected \"snow\"");
+      if (it.value().contains("wallet")) {
+        const json& wallet = it.value()["wallet"];
+        if (!wallet.is_array()) r.fail(path + ".wallet", "expected a list of totals");
+        for (size_t i = 0; i < wallet.size(); ++i) {
+          std::string ip = path + ".wallet[" + std::to_string(i) + "]";
+          r.only(wallet[i], {"key", "picture"}, ip);
+          WalletItem item{r.text(wallet[i], "key", ip), r.text(wallet[i], "picture", ip)};
+          if (item.key.empty()) r.fail(ip + ".key", "expected the stored key of the total");
+          s.wallet.push_back(std::move(item));
+        }
+      }
       d.scenes_.emplace_back(it.key(), s);
+    }
+  }
+  if (doc.contains("moments")) {
+    const json& m = doc["moments"];
+    r.only(m, {"defeat", "complete"}, "$.moments");
+    if (m.contains("defeat")) {
+      r.only(m["defeat"], {"scenes"}, "$.moments.defeat");
+      d.moments_.defeatScenes = r.texts(m["defeat"], "scenes", "$.moments.defeat");
+    }
+    if (m.contains("complete")) {
+      const json& c = m["complete"];
+      r.only(c, {"scenes", "text", "sound"}, "$.moments.complete");
+      d.moments_.completeScenes = r.texts(c, "scenes", "$.moments.complete");
+      d.moments_.completeText = r.texts(c, "text", "$.moments.complete");
+      if (d.moments_.completeText.size() != 3)
+        r.fail("$.moments.complete.text", "expected three texts: Russian, English, Ukrainian");
+      d.moments_.completeSound = r.text(c, "sound", "$.moments.complete");
     }
   }
   return d;

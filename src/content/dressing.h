@@ -1,8 +1,9 @@
 // How the window dresses a world it draws, read from data/sprites/dressing.json:
 // pictures shown in place of the ones scene objects name (a cactus, not the
 // crate its collider borrowed), each scene's sky and weather, and what a
-// vanishing object leaves behind (a burst, a sparkle, a sound, a shake).
-// None of it changes the world: it is presentation only.
+// vanishing object leaves behind (a burst, a sparkle, a sound, a shake), the
+// stored totals a scene shows, and the moments between scenes. None of it
+// changes the world: it is presentation only.
 #pragma once
 
 #include <filesystem>
@@ -42,7 +43,15 @@ struct Look {
   std::string hitSound;       // played when its health drops
   bool hidden = false;        // not drawn (a level's own backdrop, drawn by layers instead)
   Vanish vanish;
+  bool lettering = false;  // a label drawn as painted lettering (a title), not plain text
   bool matches(const SceneObject& object, const std::string& sceneName) const;
+};
+
+// A stored total shown in a corner of the screen: the integer under `key`
+// beside its picture.
+struct WalletItem {
+  std::string key;
+  std::string picture;
 };
 
 inline constexpr float kLayerPixel = 4;  // logical pixels to a layer's pixel
@@ -65,6 +74,16 @@ struct SceneDressing {
   std::string sky;                    // a picture filling the screen behind everything
   std::vector<BackdropLayer> layers;  // over the sky, farthest first
   std::string weather;                // "snow" or empty
+  std::vector<WalletItem> wallet;     // totals shown in the top-right corner
+};
+
+// What the window shows as one scene replaces another: a death beat fading
+// into a defeat scene, a banner and a sound as a reward room opens.
+struct MomentsDressing {
+  std::vector<std::string> defeatScenes;
+  std::vector<std::string> completeScenes;
+  std::vector<std::string> completeText;  // Russian, English, Ukrainian
+  std::string completeSound;
 };
 
 class Dressing {
@@ -80,10 +99,12 @@ class Dressing {
   const SceneDressing& sceneOf(const std::string& sceneName) const;
   const std::vector<Look>& looks() const { return looks_; }
   const std::vector<std::pair<std::string, SceneDressing>>& scenes() const { return scenes_; }
+  const MomentsDressing& moments() const { return moments_; }
 
  private:
   std::vector<Look> looks_;
   std::vector<std::pair<std::string, SceneDressing>> scenes_;
+  MomentsDressing moments_;
 };
 
 }  // namespace horde

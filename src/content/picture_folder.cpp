@@ -69,6 +69,13 @@ PictureFolder readPictureFolder(const fs::path& folder, std::vector<std::string>
           throw DressingError("sprites/dressing.json: scene \"" + scene + "\" names layer \"" +
                               layer.picture + "\", which data/sprites/ does not have");
         });
+    for (const WalletItem& item : entry.second.wallet)
+      if (!known(item.picture))
+        attempt([&] {
+          throw DressingError("sprites/dressing.json: scene \"" + scene + "\" shows \"" + item.key +
+                              "\" beside picture \"" + item.picture +
+                              "\", which data/sprites/ does not have");
+        });
   }
   return out;
 }

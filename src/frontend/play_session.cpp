@@ -131,6 +131,11 @@ void PlaySession::open() {
   times_.mark("mixer");
   renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
   hints_ = std::make_unique<ControlHints>(sdlRenderer_, *fonts_);
+  wallet_ = std::make_unique<Wallet>(sdlRenderer_, *sprites_, *fonts_);
+  moments_ = std::make_unique<Moments>(sdlRenderer_, *fonts_, sprites_->dressing());
+  moments_->playSound = [this](const std::string& clip) {
+    if (mixer_) mixer_->playFeedback(clip, renderer_->effects().volume);
+  };
   // Feedback sounds of the effects (deaths, hits, pickups) at the effects volume.
   renderer_->effects().playSound = [this](const std::string& clip, float volume) {
     if (mixer_) mixer_->playFeedback(clip, volume);
@@ -155,6 +160,8 @@ void PlaySession::close() {
   world_.reset();
   prefs_.reset();
   scenes_.reset();
+  moments_.reset();
+  wallet_.reset();
   hints_.reset();
   renderer_.reset();
   mixer_.reset();

@@ -26,6 +26,7 @@
 #include "frontend/keyboard_input.h"
 #include "frontend/letterbox.h"
 #include "frontend/mixer_sink.h"
+#include "frontend/moments.h"
 #include "frontend/play.h"
 #include "frontend/pointer_input.h"
 #include "frontend/recorder.h"
@@ -33,6 +34,7 @@
 #include "frontend/sprite_bank.h"
 #include "frontend/startup_times.h"
 #include "frontend/text_editing.h"
+#include "frontend/wallet.h"
 
 namespace horde::frontend {
 
@@ -120,6 +122,8 @@ class PlaySession {
   // The mapping of window points to the logical screen, right now.
   Letterbox windowLetterbox() const;
   const Renderer& renderer() const { return *renderer_; }
+  const Moments& moments() const { return *moments_; }
+  const Wallet& wallet() const { return *wallet_; }
   void setDebug(bool on) { debug_ = on; }
   void noteFrameTime(double ms);
 
@@ -152,6 +156,8 @@ class PlaySession {
   std::unique_ptr<MixerSink> mixer_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<ControlHints> hints_;
+  std::unique_ptr<Wallet> wallet_;
+  std::unique_ptr<Moments> moments_;
   WorldSetUp setUp_;
   std::shared_ptr<const SceneSource> scenes_;
   std::unique_ptr<PrefStore> prefs_;

@@ -24,6 +24,7 @@ void PlaySession::step() {
   world.runFrame(kFrameTime);
   if (mixer_) mixer_->release();
   renderer_->observe(world);  // effects and animations follow every world frame
+  moments_->observe(world, screen_);
   // A broken recipe ends the run as a closed window does (progress kept), with its error.
   if (sounds_ && failure_.empty()) failure_ = sounds_->error();
   if (world.frame() == 1) times_.mark("first world frame");
@@ -117,8 +118,10 @@ void PlaySession::render() {
   renderedAt_ = world_->gameTime();
   SDL_SetRenderTarget(sdlRenderer_, screen_);
   renderer_->draw(*world_);
+  wallet_->draw(*world_);
   hints_->draw(*world_, WorldView::of(*world_), focus_.focused(*world_, WorldView::of(*world_)),
                options_.keyHints);
+  moments_->draw(*world_);
   if (debug_) renderer_->drawDebug(*world_, debugLines());
   SDL_SetRenderTarget(sdlRenderer_, nullptr);
   if (!offscreen_) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "frontend/animator.h"
+#include "frontend/lettering.h"
 
 namespace horde::frontend {
 
@@ -18,6 +19,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts)
       sprites_(sprites),
       fonts_(fonts),
       text_(textTextures(renderer, fonts)),
+      lettering_(letteringTextures(renderer, fonts)),
       watch_(sprites.dressing()),
       effects_(sprites),
       batch_(renderer),

@@ -40,6 +40,7 @@ class Renderer {
   // After the frame: text textures no longer shown are freed.
   void endFrame() {
     text_.sweep();
+    lettering_.sweep();
     batch_.endFrame();
   }
 
@@ -58,6 +59,8 @@ class Renderer {
   void drawSlider(const Slider& s, const LogicalRect& r);
   void drawTextField(const TextField& f, const LogicalRect& r, uint64_t frame);
   void drawLabel(const Label& l, const LogicalRect& r);
+  // A label its look paints as a title (lettering.h).
+  void drawLettering(const Label& l, const LogicalRect& r);
   void drawImage(const Image& i, const LogicalRect& r);
   // A picture over a rectangle: nine-sliced when it has a border.
   void drawPicture(const SpriteTexture& s, const LogicalRect& r, Rgba tint);
@@ -69,6 +72,7 @@ class Renderer {
   SpriteBank& sprites_;
   Fonts& fonts_;
   TextCache<TextTexture> text_;
+  TextCache<TextTexture> lettering_;
   WorldView view_;
   const SceneObject* camera_ = nullptr;  // the camera's object in the frame being drawn
   Vec2 cameraShift_;                     // the view's centre less the camera's own

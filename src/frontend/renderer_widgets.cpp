@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/lettering.h"
 #include "frontend/renderer.h"
 #include "game/combat/health_bars.h"
 
@@ -175,6 +176,10 @@ void Renderer::drawTextField(const TextField& f, const LogicalRect& r, uint64_t 
 }
 
 void Renderer::drawLabel(const Label& l, const LogicalRect& r) {
+  if (const Look* look = watch_.lookFor(l.object()); look && look->lettering) {
+    drawLettering(l, r);
+    return;
+  }
   TextStyle style;
   style.size = static_cast<int>(std::lround(std::clamp(l.fontSize, 4.0f, 400.0f)));
   style.color = rgbaOf(l.color);
@@ -189,6 +194,17 @@ void Renderer::drawLabel(const Label& l, const LogicalRect& r) {
   SDL_Rect whole{0, 0, t.width, t.height};
   batch_.quad(t.texture, true, whole, toSdl({x + 2, y + 2, w, h}), kTextShadow);
   copy(t.texture, nullptr, toSdl({x, y, w, h}));
+}
+
+void Renderer::drawLettering(const Label& l, const LogicalRect& r) {
+  TextStyle style;
+  style.size = static_cast<int>(std::lround(std::clamp(l.fontSize, 4.0f, 400.0f)));
+  TextTexture& t = lettering_.get(l, l.revision(), l.text, style);
+  if (!t.texture) return;
+  float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+  SDL_Rect whole{0, 0, t.width / kLetteringPixel, t.height / kLetteringPixel};
+  batch_.quad(t.texture, true, whole, toSdl({r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h}),
+              kWhite);
 }
 
 }  // namespace horde::frontend

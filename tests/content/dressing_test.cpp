@@ -37,6 +37,17 @@ TEST(DressingFile, NamesTheRuleAndKeyOfEveryMistake) {
       {R"({"looks": 1e400})", "sprites/dressing.json: not valid JSON (number overflow"},
       {"{\"looks\": [],\n \"looks\": []}", "sprites/dressing.json:2: /looks: the key"},
       {R"({"looks": "\u00"})", "sprites/dressing.json:1:"},
+      {R"({"looks": [{"name": "Title", "lettering": "yes"}]})",
+       "$.looks[0].lettering: expected true or false"},
+      {R"({"scenes": {"Menu": {"wallet": [{"picture": "coin"}]}}})",
+       "$.scenes.Menu.wallet[0].key: expected the stored key"},
+      {R"({"scenes": {"Menu": {"wallet": {"key": "coins"}}}})",
+       "$.scenes.Menu.wallet: expected a list of totals"},
+      {R"({"moments": {"complete": {"scenes": ["Win"], "text": ["Победа!", "Won!"]}}})",
+       "$.moments.complete.text: expected three texts: Russian, English, Ukrainian"},
+      {R"({"moments": {"defeat": {"scenes": "Defeat"}}})",
+       "$.moments.defeat.scenes: expected a list of strings"},
+      {R"({"moments": {"victory": {}}})", "$.moments.victory: unknown key"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -47,6 +58,28 @@ TEST(DressingFile, NamesTheRuleAndKeyOfEveryMistake) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// What the menu and the moments between scenes are read as.
+TEST(DressingFile, ReadsWalletsLetteringAndMoments) {
+  Dressing d = Dressing::parse(R"({
+    "looks": [{"name": "Title", "scene": "Menu", "lettering": true}],
+    "scenes": {"Menu": {"wallet": [{"key": "coins", "picture": "coin"},
+                                   {"key": "diamonds", "picture": "diamond"}]}},
+    "moments": {"defeat": {"scenes": ["Defeat"]},
+                "complete": {"scenes": ["Room"], "text": ["а", "b", "в"], "sound": "fanfare"}}
+  })",
+                               "sprites/dressing.json");
+  ASSERT_EQ(d.looks().size(), 1u);
+  EXPECT_TRUE(d.looks()[0].lettering);
+  const std::vector<WalletItem>& wallet = d.sceneOf("Menu").wallet;
+  ASSERT_EQ(wallet.size(), 2u);
+  EXPECT_EQ(wallet[1].key, "diamonds");
+  EXPECT_EQ(wallet[1].picture, "diamond");
+  EXPECT_TRUE(d.sceneOf("Level").wallet.empty());
+  EXPECT_EQ(d.moments().defeatScenes, std::vector<std::string>{"Defeat"});
+  EXPECT_EQ(d.moments().completeText[2], "в");
+  EXPECT_EQ(d.moments().completeSound, "fanfare");
 }
 
 }  // namespace

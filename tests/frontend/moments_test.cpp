@@ -1,0 +1,176 @@
+// What the window adds to the game's own scenes, on SDL's offscreen driver:
+// the menu's painted title and the stored totals, the moments between
+// scenes (a death beat into the defeat scene, a banner as a reward room
+// opens), and redrawing only what changes. The world's frames are the
+// world's own: these only look at what is drawn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/play_world.h"
+#include "frontend/play_session.h"
+#include "game/combat/player_health.h"
+
+namespace horde::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    dir = fs::temp_directory_path() /
+          ("horde-moments-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    s.reset();
+    fs::remove_all(dir);
+  }
+  void open(int scene) {
+    options.world.dataDir = HORDE_SOURCE_DATA;
+    options.world.scene = scene;
+    options.prefsPath = (dir / "prefs.sqlite").string();
+    options.screenshot = (dir / "shot.png").string();
+    s = std::make_unique<PlaySession>(options, playWorldSetUp(options, SqliteJournal::Wal));
+    s->step();
+  }
+  World& w() { return s->world(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      s->pump();
+      s->step();
+    }
+  }
+  // Each frame drawn, as the window's loop draws them.
+  void drawnFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      frames(1);
+      if (s->needsRender()) s->render();
+    }
+  }
+  // Pixels of the last drawn frame in a logical rectangle that `test` accepts.
+  template <class Test>
+  int pixels(const LogicalRect& r, Test test) {
+    SDL_Surface* shot = s->capture();
+    int n = 0;
+    for (int y = static_cast<int>(kLogicalHeight - r.y - r.h); y < kLogicalHeight - r.y; ++y)
+      for (int x = static_cast<int>(r.x); x < r.x + r.w; ++x)
+        n += test(static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x]) ? 1 : 0;
+    SDL_FreeSurface(shot);
+    return n;
+  }
+  static Rgba rgba(Uint32 p) {
+    return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+            255};
+  }
+
+  fs::path dir;
+  PlayOptions options;
+  std::unique_ptr<PlaySession> s;
+};
+
+TEST_F(GameWindow, TheMenuShowsTheStoredCoinsAndDiamonds) {
+  open(0);
+  w().prefs().writeInt("coins", 1250);
+  w().prefs().writeInt("diamonds", 37);
+  frames(1);
+  s->render();
+  EXPECT_EQ(s->wallet().shown(), (std::vector<std::string>{"coins 1250", "diamonds 37"}));
+  // The totals are the store's as they stand, read again each time they are drawn.
+  w().prefs().writeInt("diamonds", 27);
+  s->render();
+  EXPECT_EQ(s->wallet().shown()[1], "diamonds 27");
+  int gold = pixels({1000, 630, 280, 90}, [](Uint32 p) {
+    Rgba c = rgba(p);
+    return c.r > 200 && c.g > 140 && c.b < 90;
+  });
+  EXPECT_GT(gold, 100) << "the coin is drawn in the top-right corner";
+}
+
+TEST_F(GameWindow, TheMenusTitleIsPaintedNotPlainText) {
+  open(0);
+  frames(1);
+  s->render();
+  // The title's letters are bone-coloured with a dark rim; a plain label would
+  // be pure white.
+  LogicalRect title{400, 600, 480, 110};
+  int bone = pixels(title, [](Uint32 p) {
+    Rgba c = rgba(p);
+    return c.r > 200 && c.g > 180 && c.b > 130 && c.b < 215 && c.r - c.b > 25;
+  });
+  int white = pixels(title, [](Uint32 p) {
+    Rgba c = rgba(p);
+    return c.r > 250 && c.g > 250 && c.b > 250;
+  });
+  EXPECT_GT(bone, 1500);
+  EXPECT_LT(white, bone / 4);
+}
+
+// The player dies: the world opens the defeat scene at once, as it always
+// did; the window holds the level's last frame under a red flash and fades it
+// into the defeat scene.
+TEST_F(GameWindow, ADeathHoldsABeatAndFadesIntoTheDefeatScene) {
+  open(1);
+  drawnFrames(30);
+  SceneObject* player = w().findByName("Player");
+  ASSERT_TRUE(player);
+  player->get<Health>()->takeHit(100000);
+  drawnFrames(1);
+  EXPECT_EQ(w().scenes().activeName(), "Defeat") << "the world goes on at once";
+  EXPECT_FLOAT_EQ(s->moments().deathBeat(w()), 1);
+  // Early in the beat the screen is the level's frame reddened, not the defeat scene.
+  auto reddish = [](Uint32 p) {
+    Rgba c = rgba(p);
+    return c.r > c.g + 30 && c.r > c.b + 30;
+  };
+  drawnFrames(15);
+  int redEarly = pixels({0, 0, 1280, 720}, reddish);
+  EXPECT_GT(s->moments().deathBeat(w()), 0);
+  drawnFrames(60);
+  EXPECT_EQ(s->moments().deathBeat(w()), 0) << "over in little more than a second";
+  int redLate = pixels({0, 0, 1280, 720}, reddish);
+  EXPECT_GT(redEarly, 4 * redLate + 10000);
+  EXPECT_FALSE(s->moments().playing(w()));
+}
+
+// A level won: its reward room opens at once and a banner in the stored
+// language comes up over it, then goes.
+TEST_F(GameWindow, ARewardRoomOpensUnderALevelCompleteBanner) {
+  open(1);
+  w().prefs().writeInt("language", 1);
+  drawnFrames(5);
+  w().scenes().loadIndex(10);  // as the level's countdown does when it runs out
+  drawnFrames(1);
+  EXPECT_EQ(w().scenes().activeName(), "TimerReward");
+  EXPECT_EQ(s->moments().banner(w()), "Level complete!");
+  drawnFrames(60);
+  EXPECT_EQ(s->moments().banner(w()), "Level complete!");
+  auto gold = [](Uint32 p) {
+    Rgba c = rgba(p);
+    return c.r > 220 && c.g > 170 && c.b < 110;
+  };
+  EXPECT_GT(pixels({0, 230, 1280, 140}, gold), 2000) << "the banner's words and edges";
+  drawnFrames(180);
+  EXPECT_EQ(s->moments().banner(w()), "") << "gone after about three seconds";
+  // Restarting the room is no new win.
+  w().scenes().loadIndex(10);
+  drawnFrames(2);
+  EXPECT_EQ(s->moments().banner(w()), "");
+}
+
+// A scene shown first (a picture of the room) opens without a banner.
+TEST_F(GameWindow, ARoomOpenedFirstHasNoBanner) {
+  open(10);
+  drawnFrames(3);
+  EXPECT_EQ(s->moments().banner(w()), "");
+  EXPECT_FALSE(s->moments().playing(w()));
+}
+
+}  // namespace
+}  // namespace horde::frontend
