@@ -126,6 +126,12 @@ void Effects::advance(double now) {
   });
 }
 
+bool Effects::moving(double now) const {
+  return !particles_.empty() || !remains_.empty() || !flashes_.empty() ||
+         (now >= hurtAt_ && now - hurtAt_ <= kHurtSeconds) ||
+         (now >= shakeAt_ && now - shakeAt_ <= kShakeSeconds);
+}
+
 Vec2 Effects::shake(double now) const {
   double t = now - shakeAt_;
   if (t < 0 || t > kShakeSeconds) return {};

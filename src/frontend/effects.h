@@ -29,6 +29,8 @@ class Effects {
   void advance(double now);
   // How far the camera is pushed now (world units).
   Vec2 shake(double now) const;
+  // Whether anything the effects draw is on the move at `now`.
+  bool moving(double now) const;
   // How white a hit object is drawn now, 0..1.
   float hitFlash(const Watched& w, double now) const;
 

@@ -101,11 +101,14 @@ class PlaySession {
   bool suspended() const { return hidden_ && !options_.runInBackground && !inputWaiting_; }
   // Draws the world into the logical screen and shows it in the window.
   void render();
-  // Whether a render would show anything new: not while the game stands
-  // still (paused, game time unchanged) and no event came since the last
-  // render, so a paused game costs next to nothing. A focused text field
-  // (its cursor blinks) and the F3 overlay (its numbers) always redraw.
-  bool needsRender() const;
+  // Whether a render would show anything new: not while nothing drawn
+  // moved, turned, changed its picture, frame or text since the last render
+  // and no event came, so a paused game or a still menu costs next to
+  // nothing. A focused text field (its cursor blinks), the F3 overlay (its
+  // numbers) and a moment between scenes always redraw.
+  bool needsRender();
+  // Frames drawn so far.
+  uint64_t framesDrawn() const { return framesDrawn_; }
   // The last rendered logical screen as a 1280x720 ARGB surface (caller frees).
   SDL_Surface* capture();
   bool savePng(const std::string& path, std::string& error);
@@ -141,6 +144,8 @@ class PlaySession {
   bool pressBack();
   void openControllers();
   void letGoOfEverything();
+  // The renderer's digest with what the window draws over it (the totals shown).
+  uint64_t pictureDigest();
   std::vector<std::string> debugLines();
 
   StartupTimes times_;
@@ -177,8 +182,9 @@ class PlaySession {
   bool hidden_ = false;        // minimised, hidden, or the app in the background
   bool inputWaiting_ = false;  // events emitted since the last world frame
   bool changed_ = true;        // window events handled since the last render
-  double renderedAt_ = -1;     // game time of the last render
-  double owed_ = 0;            // real time not yet run as world frames
+  uint64_t framesDrawn_ = 0;
+  uint64_t renderedDigest_ = 0;  // what the last render showed (Renderer::digest)
+  double owed_ = 0;              // real time not yet run as world frames
   bool finished_ = false;
   std::string failure_;
   double frameMs_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "frontend/play_session.h"
 #include "frontend/png_file.h"
@@ -105,17 +106,25 @@ std::vector<std::string> PlaySession::debugLines() {
   return out;
 }
 
-bool PlaySession::needsRender() const {
-  if (changed_ || debug_ || world_->gameTime() != renderedAt_) return true;
+uint64_t PlaySession::pictureDigest() {
+  uint64_t d = renderer_->digest(*world_);
+  for (const std::string& total : wallet_->totals(*world_))
+    d = (d ^ std::hash<std::string>{}(total)) * 1099511628211ull;
+  return d;
+}
+
+bool PlaySession::needsRender() {
+  if (changed_ || debug_ || moments_->playing(*world_)) return true;
   for (SceneObject* o : world_->objects())
     if (const TextField* f = o->get<TextField>(); f && f->focused && o->activeInHierarchy())
       return true;
-  return false;
+  return pictureDigest() != renderedDigest_;
 }
 
 void PlaySession::render() {
   changed_ = false;
-  renderedAt_ = world_->gameTime();
+  ++framesDrawn_;
+  renderedDigest_ = pictureDigest();
   SDL_SetRenderTarget(sdlRenderer_, screen_);
   renderer_->draw(*world_);
   wallet_->draw(*world_);

@@ -32,6 +32,9 @@ class Renderer {
   // animations follow world frames); draw does it too when it was not called.
   void observe(World& world);
   Effects& effects() { return effects_; }
+  // What a frame drawn now would show, as a number: the same number, the
+  // same picture (renderer_digest.cpp).
+  uint64_t digest(World& world);
   // Draw calls and sprites of the last frame's world batches.
   int lastBatchCalls() const { return batchCalls_; }
   int lastSprites() const { return batchQuads_; }

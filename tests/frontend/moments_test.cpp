@@ -172,5 +172,59 @@ TEST_F(GameWindow, ARoomOpenedFirstHasNoBanner) {
   EXPECT_FALSE(s->moments().playing(w()));
 }
 
+// You Zombie's ghost badge beside "Продержись 11:11", still locked: a face
+// that shows through its lock (green skin, red eyes) and a gold padlock,
+// where a dark square covered a squeezed giant before.
+TEST_F(GameWindow, TheLockedGhostBadgeReadsAsAFaceUnderAPadlock) {
+  open(16);
+  frames(2);
+  s->render();
+  LogicalRect badge{1196, 446, 48, 48};
+  int skin = pixels(badge, [](Uint32 p) {
+    Rgba c = rgba(p);
+    return c.g > 45 && c.g > c.r + 12 && c.g > c.b + 12;
+  });
+  int eyes = pixels(badge, [](Uint32 p) {
+    Rgba c = rgba(p);
+    return c.r > 90 && c.r > 2 * c.g;
+  });
+  int padlock = pixels(badge, [](Uint32 p) {
+    Rgba c = rgba(p);
+    return c.r > 200 && c.g > 150 && c.b < 110;
+  });
+  EXPECT_GT(skin, 600);
+  EXPECT_GT(eyes, 20);
+  EXPECT_GT(padlock, 150);
+}
+
+// The window's loop on a menu nobody touches draws its picture once and then
+// leaves it on the screen; a hover, a change of the stored totals or a
+// running level draws again.
+TEST_F(GameWindow, AStillMenuIsNotRedrawnUntilSomethingChanges) {
+  open(0);
+  auto drawnIn = [&](int passes) {
+    uint64_t before = s->framesDrawn();
+    for (int i = 0; i < passes; ++i) s->tick(kFrameTime);
+    return s->framesDrawn() - before;
+  };
+  drawnIn(10);  // the first picture
+  EXPECT_EQ(drawnIn(120), 0u) << "two seconds of a still menu";
+  EXPECT_GE(w().frame(), 130u) << "the world itself ran on";
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  Vec2 at = s->windowLetterbox().toWindow({640, 190});  // over "Играть"
+  motion.motion.x = static_cast<int>(at.x);
+  motion.motion.y = static_cast<int>(at.y);
+  SDL_PushEvent(&motion);
+  EXPECT_GE(drawnIn(1), 1u) << "the hover shows";
+  EXPECT_EQ(drawnIn(60), 0u);
+  w().prefs().writeInt("coins", 5);
+  EXPECT_EQ(drawnIn(5), 1u) << "the coins shown changed";
+  s.reset();
+  open(1);
+  drawnIn(10);
+  EXPECT_GE(drawnIn(60), 55u) << "a running level moves";
+}
+
 }  // namespace
 }  // namespace horde::frontend
