@@ -85,6 +85,9 @@ void Effects::take(const WatchEvent& e, double now) {
     case WatchEvent::Kind::DropShown:
       play("win");
       break;
+    case WatchEvent::Kind::GapPassed:
+      play("tick");
+      break;
     case WatchEvent::Kind::Hurt:
       hurtAt_ = now;
       sound("hit", now, kHurtSoundSeconds);

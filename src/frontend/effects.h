@@ -4,7 +4,8 @@
 // where one dies, a sparkle where a pickup was taken, a red flash at the
 // screen's edge when the player is hurt, a camera shake, and falling snow.
 // Sounds the world does not play itself (hits, pickups, deaths, the win
-// as a loot case shows its drop) go to `playSound`. Nothing here changes the world.
+// as a loot case shows its drop, the reel's tick for a gap the world's
+// frame stepped over) go to `playSound`. Nothing here changes the world.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,9 @@
 #include "frontend/object_watch.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/physics.h"
 #include "engine/ui.h"
 #include "game/combat/player_health.h"
 #include "game/combat/projectile.h"
@@ -31,6 +33,40 @@ int aimOf(const SceneObject& object) {
 }
 
 }  // namespace
+
+int ObjectWatch::gapsPassed(Watched& w) {
+  const SceneObject* container = w.reel->reel.get();
+  if (!container) return 0;
+  float x = container->position().x;
+  bool seen = w.reelSeen;
+  float before = w.reelX;
+  w.reelSeen = true;
+  w.reelX = x;
+  if (!seen || x == before) return 0;
+  // The middle of each gap, in the container's frame: between one card's
+  // right edge and the next one's left edge.
+  struct Card {
+    float left, right;
+  };
+  std::vector<Card> cards;
+  for (const SceneObject* c : container->children()) {
+    const BoxCollider* box = c->get<BoxCollider>();
+    if (!box || !c->activeInHierarchy()) continue;
+    float at = c->position().x - x, half = std::fabs(box->size.x * c->scale().x) / 2;
+    cards.push_back({at - half, at + half});
+  }
+  std::sort(cards.begin(), cards.end(),
+            [](const Card& a, const Card& b) { return a.left < b.left; });
+  // The marker at world x = 0 lies at -x in the container's frame; it moved
+  // from -before to -x.
+  float lo = std::min(-before, -x), hi = std::max(-before, -x);
+  int passed = 0;
+  for (size_t i = 1; i < cards.size(); ++i) {
+    float gap = (cards[i - 1].right + cards[i].left) / 2;
+    if (cards[i].left > cards[i - 1].right && gap > lo && gap <= hi) ++passed;
+  }
+  return passed;
+}
 
 Watched& ObjectWatch::slot(ObjectId id) {
   if (id.index >= slots_.size()) slots_.resize(id.index + 1);
@@ -101,6 +137,17 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
       if (shown && !w.dropShown)
         onEvent({WatchEvent::Kind::DropShown, &w, w.reel->dropPan.get()->position().xy()});
       w.dropShown = shown;
+      // The world ticks as the marker enters a gap, when a frame lands in
+      // it; a gap it ticked for passes quietly, one a fast frame stepped
+      // over ticks here.
+      for (size_t i = sounds_; i < log.sounds.size(); ++i)
+        if (log.sounds[i].object == o->path()) w.reelTicked = true;
+      for (int n = gapsPassed(w); n > 0; --n) {
+        if (w.reelTicked)
+          w.reelTicked = false;
+        else
+          onEvent({WatchEvent::Kind::GapPassed, &w, o->position().xy()});
+      }
     }
     if (!w.sprite && !w.look) continue;  // nothing drawn, nothing to leave behind
     Vec2 p = o->position().xy();

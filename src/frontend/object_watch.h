@@ -1,8 +1,9 @@
 // What the window remembers of each drawn object from one world frame to the
 // next, to animate it and to notice what happened to it: how it moves and
 // which way it faces, when it fired, when its health dropped, when it
-// vanished (destroyed, not at a scene change), and when a loot case's reel
-// showed its drop panel. Reads the world only.
+// vanished (destroyed, not at a scene change), when a loot case's reel
+// showed its drop panel, and which gaps of the reel passed its marker.
+// Reads the world only.
 #pragma once
 
 #include <cstdint>
@@ -44,12 +45,17 @@ struct Watched {
   std::string picture;          // the picture it showed
   const Cases* reel = nullptr;  // a loot case's reel on it
   bool dropShown = false;       // the reel's drop panel, as last seen
+  bool reelSeen = false;        // reelX holds the container's last place
+  float reelX = 0;              // the reel container's world x, as last seen
+  bool reelTicked = false;      // the world ticked for the gap coming to the marker
 };
 
 // Something the effects show.
 struct WatchEvent {
-  // DropShown: a reel's drop panel came up (at the panel).
-  enum class Kind { Vanished, Hit, Hurt, Shot, DropShown } kind;
+  // DropShown: a reel's drop panel came up (at the panel). GapPassed: the
+  // gap between two of a reel's cards passed its marker (world x = 0)
+  // without the world ticking for it (at speed a frame steps over it).
+  enum class Kind { Vanished, Hit, Hurt, Shot, DropShown, GapPassed } kind;
   const Watched* object;  // still valid during the callback
   Vec2 at;                // world position (the muzzle for a shot)
 };
@@ -76,6 +82,8 @@ class ObjectWatch {
 
  private:
   Watched& slot(ObjectId id);
+  // The gaps between the reel's cards that passed the marker this frame.
+  int gapsPassed(Watched& w);
   const Dressing& dressing_;
   std::vector<Watched> slots_;  // by object slot index
   struct KnownLook {

@@ -106,5 +106,44 @@ TEST(ShopCaseReel, TicksAtTheGapsShowsTheCardUnderTheMarkerAndSeldomStopsInAGap)
   EXPECT_LT(gapStops, kSpins * 4 / 100);
 }
 
+// Opening the case (CaseBuy, price 10) and spinning it (Bonus.Price, -10) both
+// take diamonds, but CaseBuy's deduction is written over: hiding the shop
+// disables the case page's diamond display, which stores the total it held.
+// So a spin costs the 10 its button names, once, and opening the case and
+// going back without a spin costs nothing.
+TEST(ShopCaseReel, ASpinCostsTheTenDiamondsItsButtonNamesOnce) {
+  GameLevel g(kShop, [](PrefStore& p) { p.writeInt("diamonds", 100); });
+  auto open = [&] {
+    for (const char* path : {"ShopUI/Tabs/Cases", "ShopUI/Pages/Cases/Case/Buy"}) {
+      g.press(path);
+      g.frames(2);
+    }
+  };
+  auto label = [&](const std::string& path) { return g.object(path).get<Label>()->text; };
+  open();
+  ASSERT_TRUE(g.world().findByPath("CasePanel/Spin"));
+  EXPECT_EQ(label("CasePanel/Diamonds"), "100") << "opening the case is free";
+  EXPECT_EQ(label("CasePanel/Spin"), "Крутить: 10 алмазов") << "the one price shown";
+  g.press("CasePanel/Back");
+  g.frames(2);
+  EXPECT_EQ(g.prefs().readInt("diamonds"), 100) << "back without a spin: nothing paid";
+
+  open();
+  g.press("CasePanel/Spin");
+  g.frames(2);
+  EXPECT_EQ(label("CasePanel/Diamonds"), "90");
+  for (int f = 0; f < 60 * 8 && !g.world().findByPath("CasePanel/Drop"); ++f) g.frame();
+  g.frames(2);
+  SceneObject* take = nullptr;
+  for (const char* kind : {"Black", "Blue", "Purple", "Red", "Yellow", "Knife"})
+    if (SceneObject* t = g.world().findByPath(std::string("CasePanel/Drop/") + kind + "/Take"))
+      take = t;
+  ASSERT_TRUE(take) << "the seed's spin stops on a card";
+  g.press(take->path());
+  g.frames(2);
+  EXPECT_TRUE(g.world().findByPath("ShopUI"));
+  EXPECT_EQ(g.prefs().readInt("diamonds"), 90) << "one spin, ten diamonds";
+}
+
 }  // namespace
 }  // namespace horde::test

@@ -430,3 +430,69 @@ TEST(LootCaseWin, SoundsOnceAsTheDropPanelOpens) {
 
 }  // namespace
 }  // namespace horde::frontend
+
+namespace horde::frontend {
+namespace {
+
+// The reel ticks once for every gap between cards that passes its marker: the
+// world ticks where a frame lands in a gap, and the window for each gap a
+// fast frame stepped over, so the ticks run from a rattle to a slow click.
+TEST(LootCaseTicks, EveryGapThatPassesTheMarkerTicksOnce) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    SpriteBank bank(renderer, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    for (uint64_t seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      test::GameLevel g(
+          3, [](PrefStore& p) { p.writeInt("diamonds", 100); }, seed);
+      Dressing none;
+      ObjectWatch watch(none);
+      Effects effects(bank);
+      int windowTicks = 0, worldTicks = 0, doubled = 0;
+      int thisFrame = 0;
+      effects.playSound = [&](const std::string& clip, float) {
+        if (clip == "tick") ++windowTicks, ++thisFrame;
+      };
+      float startX = 0;
+      for (int f = 0; f < 60 * 9; ++f) {
+        if (f == 2) g.press("ShopUI/Tabs/Cases");
+        if (f == 4) g.press("ShopUI/Pages/Cases/Case/Buy");
+        if (f == 6) g.press("CasePanel/Spin");
+        size_t sounds = g.world().log().sounds.size();
+        g.frame();
+        if (f == 5) startX = g.world().findByPath("CasePanel/Reel", false)->position().x;
+        thisFrame = 0;
+        for (size_t i = sounds; i < g.world().log().sounds.size(); ++i)
+          if (g.world().log().sounds[i].clip == "tick") ++worldTicks, ++thisFrame;
+        watch.observe(g.world(), [&](const WatchEvent& e) { effects.take(e, watch.now()); });
+        doubled += thisFrame > 1;
+      }
+      // The gaps the reel carried past the marker, from the cards' places.
+      SceneObject& reel = g.object("CasePanel/Reel");
+      float endX = reel.position().x;
+      std::vector<std::pair<float, float>> cards;
+      for (SceneObject* c : reel.children()) {
+        float at = c->position().x - endX, half = c->get<BoxCollider>()->size.x / 2;
+        cards.emplace_back(at - half, at + half);
+      }
+      std::sort(cards.begin(), cards.end());
+      int gaps = 0;
+      for (size_t i = 1; i < cards.size(); ++i) {
+        float gap = (cards[i - 1].second + cards[i].first) / 2;
+        gaps += gap > -startX && gap <= -endX;
+      }
+      ASSERT_GT(gaps, 15) << "the reel travelled";
+      // A stop inside a gap ticks for it though its middle never passed.
+      EXPECT_GE(windowTicks + worldTicks, gaps);
+      EXPECT_LE(windowTicks + worldTicks, gaps + 1);
+      EXPECT_GT(windowTicks, 5) << "at speed the world steps over gaps";
+      EXPECT_EQ(doubled, 0) << "one tick a frame at most";
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace horde::frontend
