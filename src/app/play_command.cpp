@@ -1,6 +1,7 @@
 // `horde play`: the game in a window. The line is read and checked here, in
 // `horde` as in the window program, so that --help and mistakes are answered
 // before any window library loads.
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -19,9 +20,24 @@ Command addPlayCommand(CLI::App& cli, const CliContext& context) {
   cmd->add_option("--prefs", line->prefsPath,
                   "the progress store (default: the player's own; or :memory:)")
       ->type_name("PATH");
-  cmd->add_option("--screenshot", line->screenshot,
-                  "runs --frames frames off screen, saves the last as PNG")
-      ->type_name("FILE.png");
+  CLI::Option* shot = cmd->add_option("--screenshot", line->screenshot,
+                                      "runs --frames frames off screen, saves the last as PNG")
+                          ->type_name("FILE.png");
+  cmd->add_option_function<std::string>(
+         "--window",
+         [line](const std::string& size) {
+           int w = 0, h = 0;
+           char x = 0, rest = 0;
+           if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' ||
+               w < 160 || h < 90 || w > 8192 || h > 8192)
+             throw CLI::ValidationError(
+                 "--window", "\"" + size + "\" is not WIDTHxHEIGHT from 160x90 to 8192x8192");
+           line->windowWidth = w;
+           line->windowHeight = h;
+         },
+         "with --screenshot: the picture of a window this size (844x390: a phone on its side)")
+      ->type_name("WxH")
+      ->needs(shot);
   cmd->add_option("--frames", line->frames, "frames to run before the screenshot")
       ->type_name("N")
       ->transform(wholeNumber(0LL, std::numeric_limits<int>::max()))

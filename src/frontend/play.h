@@ -12,6 +12,9 @@ struct PlayOptions {
   std::string prefsPath;  // empty: the player's own store (none for a screenshot)
   std::string screenshot;
   int frames = 120;
+  // With `screenshot`: the picture is of a window this size (the game
+  // letterboxed in it, as a phone shows it); 0: the 1280x720 screen itself.
+  int windowWidth = 0, windowHeight = 0;
   std::string recordScript;
   bool fullscreen = false;
   // Keep the world running while the window is minimised or hidden (tests,

@@ -72,6 +72,7 @@ void PlaySession::open() {
     throw PlayError(noDisplay(std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
                               "\" video driver"));
   int w = kLogicalWidth, h = kLogicalHeight;
+  if (offscreen_ && options_.windowWidth > 0) w = options_.windowWidth, h = options_.windowHeight;
   SDL_DisplayMode mode;
   if (!offscreen_ && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
     float k = std::min({1.0f, 0.9f * mode.w / kLogicalWidth, 0.9f * mode.h / kLogicalHeight});
@@ -168,6 +169,11 @@ void PlaySession::close() {
   sounds_.reset();
   sprites_.reset();
   fonts_.reset();
+  for (auto& row : edges_)
+    for (SDL_Texture*& t : row) {
+      if (t) SDL_DestroyTexture(t);
+      t = nullptr;
+    }
   if (screen_) SDL_DestroyTexture(screen_);
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);

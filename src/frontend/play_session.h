@@ -111,6 +111,11 @@ class PlaySession {
   uint64_t framesDrawn() const { return framesDrawn_; }
   // The last rendered logical screen as a 1280x720 ARGB surface (caller frees).
   SDL_Surface* capture();
+  // The same letterboxed into a window of `width` x `height`, as the window
+  // shows it (caller frees).
+  SDL_Surface* captureWindow(int width, int height);
+  // The picture of the last frame: the logical screen, or the window of
+  // the options' window size.
   bool savePng(const std::string& path, std::string& error);
   // Closed by the player, the game quit, or a data error ended the run.
   bool finished() const { return closing_ || world_->app().quitRequested || !failure_.empty(); }
@@ -144,6 +149,12 @@ class PlaySession {
   bool pressBack();
   void openControllers();
   void letGoOfEverything();
+  // The logical screen letterboxed into barsTarget_ (the window when null)
+  // of that size.
+  void showScreen(int width, int height);
+  // The screen's sides (or its top and bottom) averaged down to two lines;
+  // nullptr when the textures cannot be made.
+  SDL_Texture* screenEdges(bool sides);
   // The renderer's digest with what the window draws over it (the totals shown).
   uint64_t pictureDigest();
   std::vector<std::string> debugLines();
@@ -155,6 +166,8 @@ class PlaySession {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   SDL_Texture* screen_ = nullptr;  // the logical screen, 1280x720
+  SDL_Texture* edges_[2][5] = {};  // its sides and its ends, halved again and again
+  SDL_Texture* barsTarget_ = nullptr;
   std::unique_ptr<Fonts> fonts_;
   std::unique_ptr<SpriteBank> sprites_;
   std::unique_ptr<SoundBank> sounds_;

@@ -53,6 +53,11 @@ const Refused kRefused[] = {
     {"WordForFrames", {"sim", "--frames", "abc"}, "got \"abc\""},
     {"FractionForFrames", {"sim", "--frames", "1.5"}, "got \"1.5\""},
     {"NegativeScreenshotFrames", {"play", "--frames", "-1"}, "got \"-1\""},
+    {"WindowWithoutAPicture", {"play", "--window", "844x390"}, "--window requires --screenshot"},
+    {"WindowNotASize",
+     {"play", "--screenshot", "a.png", "--window", "844"},
+     "--window: \"844\" is not WIDTHxHEIGHT from 160x90 to 8192x8192"},
+    {"WindowTooSmall", {"play", "--screenshot", "a.png", "--window", "84x39"}, "\"84x39\""},
     {"NegativeScene", {"sim", "--scene", "-1"}, "got \"-1\""},
     {"NegativeSeed", {"sim", "--seed", "-1"}, "got \"-1\""},
     {"ZeroFps", {"sim", "--fps", "0"}, "--fps: expects a number above 0 and at most 10000"},
@@ -229,7 +234,9 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
                    "--run-in-background",
                    "--no-key-hints",
                    "--still",
-                   "--draw-every-frame"},
+                   "--draw-every-frame",
+                   "--window",
+                   "844x390"},
                   PlayHost{&recordPlay});
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_TRUE(played);
@@ -238,6 +245,8 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
   EXPECT_EQ(played->prefsPath, ":memory:");
   EXPECT_EQ(played->screenshot, "shot.png");
   EXPECT_EQ(played->frames, 10) << "decimal, not octal";
+  EXPECT_EQ(played->windowWidth, 844);
+  EXPECT_EQ(played->windowHeight, 390);
   EXPECT_EQ(played->world.inputScript, "in.json");
   EXPECT_EQ(played->recordScript, "out.json");
   EXPECT_EQ(played->world.seed, 7u);

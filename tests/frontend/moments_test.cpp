@@ -197,6 +197,36 @@ TEST_F(GameWindow, TheLockedGhostBadgeReadsAsAFaceUnderAPadlock) {
   EXPECT_GT(padlock, 150);
 }
 
+// A window wider than 16:9 (a phone on its side, 844x390) shows the game
+// letterboxed, the bars beside it filled with the screen's own edges drawn
+// out and dimmed, not black.
+TEST_F(GameWindow, APhoneWindowsBarsCarryOnTheScreensEdges) {
+  open(1);
+  frames(2);
+  s->render();
+  SDL_Surface* screen = s->capture();
+  SDL_Surface* phone = s->captureWindow(844, 390);
+  ASSERT_TRUE(screen && phone);
+  auto at = [](SDL_Surface* p, int x, int y) {
+    return rgba(static_cast<Uint32*>(p->pixels)[y * p->pitch / 4 + x]);
+  };
+  Letterbox box = Letterbox::fit(844, 390);
+  ASSERT_GT(box.left(), 50) << "bars at the sides";
+  for (int y : {60, 200, 370}) {
+    SCOPED_TRACE("row " + std::to_string(y));
+    Rgba edge = at(screen, 1, static_cast<int>(y / box.height() * kLogicalHeight));
+    for (int x : {5, 40, 838}) {
+      Rgba bar = at(phone, x, y);
+      EXPECT_GT(bar.r + bar.g + bar.b, 30) << "x " << x;
+      if (x < 400) {
+        EXPECT_NEAR(bar.r, edge.r * 190 / 255, 14) << "the edge, dimmed";
+      }
+    }
+  }
+  SDL_FreeSurface(screen);
+  SDL_FreeSurface(phone);
+}
+
 // The window's loop on a menu nobody touches draws its picture once and then
 // leaves it on the screen; a hover, a change of the stored totals or a
 // running level draws again.
