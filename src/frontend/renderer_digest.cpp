@@ -53,6 +53,11 @@ uint64_t Renderer::digest(World& world) {
   d.add(view.centre().x);
   d.add(view.centre().y);
   d.add(view.pixelsPerUnit());
+  for (SceneObject* o : world.objects())  // the colour behind a scene without a sky
+    if (const Camera* c = o->get<Camera>(); c && o->activeInHierarchy()) {
+      d.add(rgbaOf(c->background));
+      break;
+    }
   for (SceneObject* o : world.objects()) {
     const Watched* w = watch_.find(*o);
     if (!w || !w->sprite || w->sprite->picture.empty() || !o->activeInHierarchy()) continue;
