@@ -51,7 +51,12 @@ double Moments::since(const World& world) const {
 void Moments::observe(World& world, SDL_Texture* screen) {
   const std::string& now = world.scenes().activeName();
   const auto& loads = world.log().loads;
-  uint64_t loadFrame = loads.empty() ? 0 : loads.back().frame;
+  uint64_t loadFrame = 0;  // of the last load that happened (a refused one changes nothing)
+  for (auto it = loads.rbegin(); it != loads.rend(); ++it)
+    if (!it->ignored) {
+      loadFrame = it->frame;
+      break;
+    }
   bool changed = seen_ && (now != scene_ || loadFrame != loadFrame_);
   std::string before = scene_;
   scene_ = now;
