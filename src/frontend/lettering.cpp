@@ -52,7 +52,7 @@ TextTexture renderLettering(SDL_Renderer* renderer, Fonts& fonts, const std::str
     for (int x = 0; x < gw; ++x) {
       Uint32 p = static_cast<Uint32*>(g->pixels)[y * g->pitch / 4 + x];
       bool on = (p >> 24) >= 128;
-      letter[static_cast<size_t>(y * gw + x)] = on;
+      letter[static_cast<size_t>(y * gw + x)] = on ? 1 : 0;
       if (on) top = std::min(top, y), bottom = std::max(bottom, y);
     }
   SDL_FreeSurface(g);

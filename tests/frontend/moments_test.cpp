@@ -219,7 +219,7 @@ TEST_F(GameWindow, APhoneWindowsBarsCarryOnTheScreensEdges) {
       Rgba bar = at(phone, x, y);
       EXPECT_GT(bar.r + bar.g + bar.b, 30) << "x " << x;
       if (x < 400) {
-        EXPECT_NEAR(bar.r, edge.r * 190 / 255, 14) << "the edge, dimmed";
+        EXPECT_NEAR(bar.r, edge.r * 190.0 / 255, 14) << "the edge, dimmed";
       }
     }
   }
