@@ -20,40 +20,13 @@ ojson floatJson(float value) {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at `s[i]` (no overlong forms, surrogates or code
-// points past U+10FFFF), 0 when the bytes there are not one.
-size_t utf8SequenceLength(const std::string& s, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
-
 // A stored key as dump text. Keys come from any program that wrote the store; one that is not
 // UTF-8 is written with "keyEscaped": each byte that is not part of UTF-8 as \xNN and a
 // backslash as \\, so the dump can always be written and the key still be told apart.
 void writeKey(const std::string& key, JsonStream& out) {
   bool valid = true;
   for (size_t i = 0; valid && i < key.size();) {
-    size_t n = utf8SequenceLength(key, i);
+    size_t n = utf8CharLength(key, i);
     valid = n > 0;
     i += n;
   }
@@ -64,7 +37,7 @@ void writeKey(const std::string& key, JsonStream& out) {
   std::string escaped;
   static const char kHex[] = "0123456789ABCDEF";
   for (size_t i = 0; i < key.size();) {
-    size_t n = utf8SequenceLength(key, i);
+    size_t n = utf8CharLength(key, i);
     if (n == 0) {
       const auto b = static_cast<unsigned char>(key[i]);
       escaped += {'\\', 'x', kHex[b >> 4], kHex[b & 15]};

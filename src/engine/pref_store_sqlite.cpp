@@ -226,26 +226,40 @@ void bindFloat(sqlite3_stmt* statement, int index, float value) {
   }
 }
 
+// The type a layout 0 float row that layout 0 does not read is kept under in layout 1, where a
+// REAL, a whole number or a NaN's text would otherwise be read as a value it never had.
+constexpr const char* kUnreadLayout0Float = "float, unread in layout 0";
+
 // Brings a layout 0 file to layout 1 in one transaction: every row is copied as it is, and the
 // float rows' 32-bit patterns become the numbers they stand for. Rows that are not understood
-// are copied too, so nothing of the file is lost.
+// are copied too, so nothing of the file is lost, and stay not understood.
 void migrateFromLayout0(sqlite3* db) {
   exec(db, kBegin);
   try {
     exec(db,
          "CREATE TABLE prefs_1 (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
          " value NOT NULL)");
-    exec(db, "INSERT INTO prefs_1 SELECT key, type, value FROM prefs");
+    // A key or type that is not text (another client's table may hold any) is not read; the
+    // new table would turn a number there into text, so it goes over as its bytes.
+    exec(db,
+         "INSERT INTO prefs_1 SELECT"
+         " CASE typeof(key) WHEN 'text' THEN key ELSE CAST(key AS BLOB) END,"
+         " CASE typeof(type) WHEN 'text' THEN type ELSE CAST(type AS BLOB) END, value FROM prefs");
     Statement floats = prepare(db, "SELECT key, type, value FROM prefs WHERE type = 'float'");
     Statement update = prepare(db, "UPDATE prefs_1 SET value = ?2 WHERE key = ?1");
+    Statement unread = prepare(db, "UPDATE prefs_1 SET type = ?2 WHERE key = ?1");
     int rc;
     while ((rc = sqlite3_step(floats.get())) == SQLITE_ROW) {
+      if (sqlite3_column_type(floats.get(), 0) != SQLITE_TEXT) continue;  // read by neither
       std::optional<float> f = floatOfColumn(floats.get(), 2, 0);
-      if (!f || sqlite3_column_type(floats.get(), 0) != SQLITE_TEXT) continue;
-      sqlite3_bind_value(update.get(), 1, sqlite3_column_value(floats.get(), 0));
-      bindFloat(update.get(), 2, *f);
-      rc = sqlite3_step(update.get());
-      sqlite3_reset(update.get());
+      sqlite3_stmt* change = f ? update.get() : unread.get();
+      sqlite3_bind_value(change, 1, sqlite3_column_value(floats.get(), 0));
+      if (f)
+        bindFloat(change, 2, *f);
+      else
+        sqlite3_bind_text(change, 2, kUnreadLayout0Float, -1, SQLITE_STATIC);
+      rc = sqlite3_step(change);
+      sqlite3_reset(change);
       if (rc != SQLITE_DONE) failWith(db, rc, "bringing the store up to date");
     }
     if (rc != SQLITE_DONE) failWith(db, rc, "bringing the store up to date");

@@ -67,6 +67,24 @@ bool turnsOrBreaks(char32_t cp) {
 
 }  // namespace
 
+size_t utf8CharLength(std::string_view text, size_t i) {
+  char32_t cp = 0;
+  const char* problem = nullptr;
+  return utf8At(text, i, cp, problem);
+}
+
+std::string utf8Sanitize(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = utf8CharLength(text, i);
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (n > 1 || (n == 1 && (c >= 0x20 || c == '\t'))) out.append(text, i, n);
+    i += n > 0 ? n : 1;
+  }
+  return out;
+}
+
 std::string utf8Problem(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;

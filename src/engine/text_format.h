@@ -2,6 +2,7 @@
 // of text that comes from outside (files, the store, settings).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@ namespace horde {
 std::string formatFloat(float value);
 // Decimal digits with a leading minus sign when negative.
 std::string formatInt(int32_t value);
+
+// Bytes of the well-formed UTF-8 character at `text[i]` (1 to 4), or 0 when the bytes there
+// are not one: an overlong form, a surrogate, a code point above U+10FFFF, a byte no character
+// starts with, or a character cut short. The one definition of UTF-8 the game holds text to.
+size_t utf8CharLength(std::string_view text, size_t i);
+
+// `text` with every byte that does not belong to a well-formed character dropped, and the
+// control characters but the tab with it: what a text field keeps of what is typed into it.
+std::string utf8Sanitize(std::string_view text);
 
 // Empty when `text` is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF, nothing cut short); otherwise what is wrong and at

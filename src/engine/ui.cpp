@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/text_format.h"
 #include "engine/world.h"
 
 namespace horde {
@@ -57,22 +58,6 @@ size_t utf8Length(const std::string& s) {
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
-}
-
-std::string utf8Sanitize(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    bool ok = n > 0 && i + n <= s.size();
-    for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (ok && n == 1 && c < 0x20 && c != '\t') ok = false;  // control characters
-    if (ok) out.append(s, i, n);
-    i += ok ? n : 1;
-  }
-  return out;
 }
 
 void utf8PopBack(std::string& s) {

@@ -125,9 +125,9 @@ class Camera : public Component {
   Color background = Color::of("#1e2430");
 };
 
-// UTF-8 helpers shared by the text field and the frontend.
+// UTF-8 helpers shared by the text field and the frontend (utf8Sanitize, which cleans what is
+// typed, is in engine/text_format.h).
 size_t utf8Length(const std::string& s);
-std::string utf8Sanitize(const std::string& s);  // drops invalid sequences
 void utf8PopBack(std::string& s);
 
 }  // namespace horde

@@ -270,7 +270,10 @@ bool PlaySession::finish(std::string& error) {
   if (finished_) return true;
   finished_ = true;
   world_->shutdown();
-  if (!options_.recordScript.empty()) return recorder_.write(options_.recordScript, error);
+  if (options_.recordScript.empty()) return true;
+  if (!recorder_.write(options_.recordScript, error)) return false;
+  if (recorder_.leftOut() > 0)
+    std::fprintf(stderr, "horde play: %s\n", recorder_.leftOutNote().c_str());
   return true;
 }
 

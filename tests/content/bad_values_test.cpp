@@ -1,10 +1,12 @@
 // Values from files and other programs that once crashed or misbehaved: operation arguments out
-// of range, very long unknown names, store keys that are not UTF-8.
+// of range, very long unknown names, store keys and typed text that are not UTF-8.
 #include <gtest/gtest.h>
 
 #include "../engine/engine_fixture.h"
 #include "content/scene_reader.h"
 #include "content/state_dump.h"
+#include "engine/text_format.h"
+#include "engine/ui.h"
 
 namespace horde::test {
 namespace {
@@ -124,6 +126,42 @@ TEST(StateDump, AStoreKeyThatIsNotUtf8IsWrittenEscaped) {
   EXPECT_EQ(dump["store"][0]["value"], 5);
   EXPECT_EQ(dump["store"][1]["key"], "Язык");
   EXPECT_FALSE(dump["store"][1].contains("keyEscaped"));
+}
+
+// What a player types reaches the field as the world's strict UTF-8 takes it: the bytes of a
+// malformed character are dropped, the rest kept, and the dump can always be written.
+TEST(TypedText, KeepsOnlyWellFormedCharacters) {
+  const struct {
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {"Зомби 🧟", "Зомби 🧟"},
+      {"a\xc0\xafz", "az"},                         // "/" as two bytes
+      {"a\xe0\x80\xafz", "az"},                     // "/" as three bytes
+      {"a\xf0\x82\x82\xacz", "az"},                 // the euro sign as four bytes
+      {"a\xed\xa0\x80\xed\xbf\xbfz", "az"},         // a surrogate pair written as two characters
+      {"a\xf4\x90\x80\x80z", "az"},                 // U+110000
+      {"a\xf5\x80\x80\x80\xffz", "az"},             // bytes no character starts with
+      {"a\xe2\x82", "a"},                           // cut short
+      {"\xed\x9f\xbf\xee\x80\x80\xf4\x8f\xbf\xbf",  // U+D7FF, U+E000, U+10FFFF
+       "\xed\x9f\xbf\xee\x80\x80\xf4\x8f\xbf\xbf"},
+      {"tab\tnew\nline\x01", "tab\tnewline"},  // control characters but the tab go
+  };
+  for (const auto& c : cases) {
+    EngineWorld w({R"({"objects":[{"name":"F","components":[{"class":"TextField"}]}]})"});
+    for (InputEvent::Type type : {InputEvent::Type::Type, InputEvent::Type::SetText}) {
+      InputEvent typed;
+      typed.type = type;
+      typed.target = "F";
+      typed.text = c.typed;
+      w.world->input().queue(typed);
+      w.frames(1);
+      const std::string& text = w.at("F").get<TextField>()->text;
+      EXPECT_EQ(text, c.kept) << forTerminal(c.typed);
+      EXPECT_EQ(utf8Problem(text), "") << forTerminal(c.typed);
+      EXPECT_NO_THROW(dumpWorldText(*w.world)) << forTerminal(c.typed);
+    }
+  }
 }
 
 }  // namespace

@@ -334,6 +334,30 @@ TEST_F(SqlitePrefStoreTest, OlderLayoutIsReadUnchangedAndBroughtUpToDate) {
   ::testing::internal::GetCapturedStderr();
 }
 
+// A row of the old layout a tool does not read (a float row holding another client's REAL, a
+// number wider than 32 bits or text; a key that is a number, in a table with no column types)
+// stays unread when the file is brought up to date, and is kept.
+TEST_F(SqlitePrefStoreTest, AnOldRowNotReadStaysUnreadWhenTheFileIsBroughtUpToDate) {
+  runSql(path_,
+         "CREATE TABLE prefs (key PRIMARY KEY, type, value);"
+         "INSERT INTO prefs VALUES ('MusicPref', 'float', 1048576000), ('real', 'float', 2.5),"
+         " ('wide', 'float', 5000000000), ('word', 'float', 'nan 0x7fc00000'),"
+         " (2.5, 'float', 1065353216), (7, 'int', 3);");
+  auto values = [&](PrefStoreAccess access) {
+    ::testing::internal::CaptureStderr();
+    std::vector<std::string> keys =
+        keysOf(openSqlitePrefStore(path_, SqliteJournal::Wal, access)->entries());
+    ::testing::internal::GetCapturedStderr();
+    return keys;
+  };
+  const std::vector<std::string> read = {"MusicPref"};
+  EXPECT_EQ(values(PrefStoreAccess::Reader), read);
+  EXPECT_EQ(values(PrefStoreAccess::Game), read);
+  EXPECT_EQ(querySql(path_, "PRAGMA user_version"), "1");
+  EXPECT_EQ(values(PrefStoreAccess::Game), read);
+  EXPECT_EQ(querySql(path_, "SELECT count(*) FROM prefs"), "6");
+}
+
 TEST_F(SqlitePrefStoreTest, AClientsOwnNumbersAreRead) {
   openSqlitePrefStore(path_)->writeInt("coins", 1);
   runSql(path_,

@@ -346,6 +346,33 @@ TEST_F(Session, ARecordingReplaysHeadlessToTheSameEndState) {
   EXPECT_EQ(replayed.dump(2), played.dump(2));
 }
 
+// Bytes that are no character (an overlong "/", a surrogate) typed into a field: the field keeps
+// the rest, and the recording holds the text as the field took it, so it is written and replays.
+TEST_F(Session, TextTypedWithMalformedCharactersIsRecordedAsTheFieldTookIt) {
+  open(true);
+  mouse(SDL_MOUSEBUTTONDOWN, rectOf("Promo").centre());
+  mouse(SDL_MOUSEBUTTONUP, rectOf("Promo").centre());
+  typed("Ор\xc0\xaf");
+  typed("\xed\xa0\x80да");
+  frames(3);
+  EXPECT_EQ(object("Promo").get<TextField>()->text, "Орда");
+  std::string error;
+  ASSERT_TRUE(s->finish(error)) << error;
+  std::vector<ScriptEntry> recorded = readInputScript(options.recordScript);
+  std::string typedText;
+  for (const ScriptEntry& e : recorded)
+    if (e.event.type == InputEvent::Type::Type) typedText += e.event.text;
+  EXPECT_EQ(typedText, "Орда");
+
+  SimOptions sim;
+  sim.dataDir = HORDE_SOURCE_DATA;
+  sim.orderFile = options.world.orderFile;
+  sim.inputScript = options.recordScript;
+  sim.frames = static_cast<long long>(w().frame());
+  sim.shutdown = true;
+  EXPECT_EQ(runSim(sim).dump(2), dumpWorld(w()).dump(2));
+}
+
 }  // namespace
 }  // namespace horde::frontend
 

@@ -1,6 +1,7 @@
-// Ten minutes of game time of the first level and of Poni, played by the soak's looping script:
-// neither the scene objects nor the heap in use may keep growing. Frame times are the soak
-// benchmark's business (bench/soak_bench.cpp), not a test's.
+// Ten minutes of game time of the first level, Knife, Small (where uncollected drops once piled
+// up) and Poni, played by the soak's looping script: neither the scene objects nor the heap in
+// use may keep growing. Frame times are the soak benchmark's business (bench/soak_bench.cpp),
+// not a test's.
 #include "../../bench/soak.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ TEST_P(Soak, TenMinutesOfPlayDoNotGrowObjectsOrHeap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Soak,
-                         ::testing::Values(SoakedLevel{"Level", 1}, SoakedLevel{"Poni", 15}),
+                         ::testing::Values(SoakedLevel{"Level", 1}, SoakedLevel{"Knife", 11},
+                                           SoakedLevel{"Small", 12}, SoakedLevel{"Poni", 15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
