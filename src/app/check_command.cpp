@@ -19,15 +19,8 @@ int check(const WorldOptions& o, const CliContext& context) {
   const BuildOrder& order = scenes.order();
   int errors = 0;
   for (int i = 0; i < order.sceneCount(); ++i) {
-    auto prefs = makeMemoryPrefStore();
-    auto world = scenes.makeWorld(*prefs, o.seed);
-    try {
-      order.buildScene(i, *world);
-      world->discardStaged();
-    } catch (const SceneError& e) {
-      world->discardStaged();
-      context.err << "error: scene " << i << " (" << forTerminal(order.sceneName(i))
-                  << "): " << forTerminal(e.what()) << "\n";
+    if (std::string problem = sceneProblem(scenes, i, o.seed); !problem.empty()) {
+      context.err << "error: " << forTerminal(problem) << "\n";
       ++errors;
     }
   }

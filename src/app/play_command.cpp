@@ -51,12 +51,16 @@ Command addPlayCommand(CLI::App& cli, const CliContext& context) {
   cmd->add_flag_function(
       "--no-key-hints", [line](std::int64_t) { line->keyHints = false; },
       "on-screen buttons show no keyboard keys (touch screens)");
+  CLI::Option* watch = cmd->add_flag(
+      "--watch", line->watch,
+      "reloads the scene, its templates, pictures, sounds and dressing as they change on disk");
   CLI::Option* still =
       cmd->add_flag("--still", line->still,
                     "runs --frames frames at the fixed frame time, then stays on the last picture");
   cmd->add_flag("--draw-every-frame", line->drawEveryFrame,
                 "with --still: draws each frame on the way, not only the last")
       ->needs(still);
+  watch->excludes(still)->excludes("--screenshot");
   return {cmd, [line, &context] {
             PlayOptions options = *line;
             if (options.world.dataDir.empty()) options.world.dataDir = defaultDataDir();

@@ -8,10 +8,32 @@
 
 namespace horde {
 
+namespace {
+
+// The scenes read again as the first were, and worlds made on them as the first was.
+WorldRemake remakeOf(const WorldOptions& options) {
+  WorldRemake remake;
+  remake.readScenes = [options]() -> std::shared_ptr<const SceneFiles> {
+    return std::make_shared<const RunScenes>(options);
+  };
+  remake.checkScene = [seed = options.seed](const SceneFiles& scenes, int index) {
+    return sceneProblem(dynamic_cast<const RunScenes&>(scenes), index, seed);
+  };
+  remake.makeWorld = [seed = options.seed](std::shared_ptr<const SceneFiles> scenes,
+                                           std::unique_ptr<PrefStore> prefs) {
+    auto own = std::dynamic_pointer_cast<const RunScenes>(scenes);
+    if (!own) throw std::logic_error("a world is remade only on scenes its remake read");
+    return setUpWorld(std::move(own), std::move(prefs), seed);
+  };
+  return remake;
+}
+
+}  // namespace
+
 WorldSetUp playWorldSetUp(const PlayOptions& options, SqliteJournal journal) {
   auto scenes = std::make_shared<const RunScenes>(options.world);
   return [scenes, path = options.prefsPath, picture = !options.screenshot.empty(), journal,
-          seed = options.world.seed] {
+          seed = options.world.seed, watch = options.watch, world = options.world] {
     std::unique_ptr<PrefStore> prefs;
     try {
       // A screenshot run leaves the player's progress alone unless told otherwise.
@@ -21,7 +43,9 @@ WorldSetUp playWorldSetUp(const PlayOptions& options, SqliteJournal journal) {
     } catch (const std::exception& e) {
       throw std::runtime_error(std::string("cannot open the progress store: ") + e.what());
     }
-    return setUpWorld(scenes, std::move(prefs), seed);
+    RunWorld run = setUpWorld(scenes, std::move(prefs), seed);
+    if (watch) run.remake = remakeOf(world);
+    return run;
   };
 }
 

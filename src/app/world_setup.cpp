@@ -1,6 +1,7 @@
 #include "app/world_setup.h"
 
 #include "app/usage_error.h"
+#include "content/json_file.h"
 #include "engine/process_state.h"
 #include "game/classes.h"
 
@@ -10,10 +11,11 @@ namespace horde {
 // at the index just past the last, added after them).
 class RunScenes::Replaced : public SceneSource {
  public:
-  Replaced(const BuildOrder& order, int index, SceneDocument doc)
+  Replaced(const BuildOrder& order, int index, SceneDocument doc, std::filesystem::path location)
       : order_(order),
         index_(index),
         doc_(std::move(doc)),
+        location_(std::move(location)),
         name_(sceneNameOr(doc_, index < order.sceneCount() ? order.sceneName(index) : "Scene")) {}
   int sceneCount() const override { return std::max(order_.sceneCount(), index_ + 1); }
   std::string sceneName(int i) const override { return i == index_ ? name_ : order_.sceneName(i); }
@@ -23,11 +25,15 @@ class RunScenes::Replaced : public SceneSource {
     else
       order_.buildScene(i, world);
   }
+  int index() const { return index_; }
+  const SceneDocument& document() const { return doc_; }
+  const std::filesystem::path& location() const { return location_; }
 
  private:
   const BuildOrder& order_;
   int index_;
   SceneDocument doc_;
+  std::filesystem::path location_;
   std::string name_;
 };
 
@@ -40,8 +46,28 @@ RunScenes::RunScenes(const WorldOptions& o) {
   }
   if (o.scene != order_->sceneCount()) checkSceneIndex(o.scene, order_->sceneCount(), o.orderFile);
   // Includes are named relative to the data folder, as in every scene.
-  replaced_ = std::make_unique<Replaced>(*order_, o.scene,
-                                         readSceneDocument(data, o.sceneFile, o.sceneFile));
+  replaced_ = std::make_unique<Replaced>(
+      *order_, o.scene, readSceneDocument(data, o.sceneFile, o.sceneFile), o.sceneFile);
+}
+
+std::vector<std::filesystem::path> RunScenes::filesOf(int index) const {
+  std::vector<std::filesystem::path> files;
+  auto addIncludes = [&](const SceneDocument& doc) {
+    for (const auto& [name, tree] : doc.includes) files.push_back(order_->dataDir() / name);
+  };
+  if (replaced_ && index == replaced_->index()) {
+    files.push_back(replaced_->location());
+    addIncludes(replaced_->document());
+    return files;
+  }
+  if (index < 0 || index >= order_->sceneCount()) return files;
+  files.push_back(order_->dataDir() / order_->entries()[static_cast<size_t>(index)].file);
+  try {
+    addIncludes(order_->document(index));
+  } catch (const SceneError&) {
+    // A scene that does not read names no includes; its own file is watched still.
+  }
+  return files;
 }
 
 RunScenes::~RunScenes() = default;
@@ -57,6 +83,19 @@ std::unique_ptr<World> RunScenes::makeWorld(PrefStore& prefs, uint64_t seed) con
   order_->configure(*world);
   if (replaced_) world->scenes().setSource(replaced_.get());
   return world;
+}
+
+std::string sceneProblem(const RunScenes& scenes, int index, uint64_t seed) {
+  auto prefs = makeMemoryPrefStore();
+  auto world = scenes.makeWorld(*prefs, seed);
+  try {
+    scenes.buildScene(index, *world);
+    world->discardStaged();
+  } catch (const SceneError& e) {
+    world->discardStaged();
+    return "scene " + std::to_string(index) + " (" + scenes.sceneName(index) + "): " + e.what();
+  }
+  return {};
 }
 
 void checkSceneIndex(int scene, int count, const std::string& orderFile) {

@@ -18,7 +18,7 @@ namespace horde {
 // The scenes a run may load. Reads the build order and the replacing scene
 // file with its includes (throws SceneError), and checks that `scene` is one
 // of them (throws UsageError naming the range).
-class RunScenes : public SceneSource {
+class RunScenes : public SceneFiles {
  public:
   explicit RunScenes(const WorldOptions& options);
   ~RunScenes() override;
@@ -30,6 +30,8 @@ class RunScenes : public SceneSource {
   int sceneCount() const override { return source().sceneCount(); }
   std::string sceneName(int index) const override { return source().sceneName(index); }
   void buildScene(int index, World& world) const override { source().buildScene(index, world); }
+  std::vector<std::filesystem::path> filesOf(int index) const override;
+  std::filesystem::path dataDir() const override { return order_->dataDir(); }
   // A world of the game's classes on `prefs`, with the order's layers and
   // settings, seeded, loading its scenes from here.
   std::unique_ptr<World> makeWorld(PrefStore& prefs, uint64_t seed) const;
@@ -39,6 +41,11 @@ class RunScenes : public SceneSource {
   std::unique_ptr<BuildOrder> order_;
   std::unique_ptr<Replaced> replaced_;
 };
+
+// Builds scene `index` of `scenes` once into a world of its own and drops
+// it: what `horde check` does for each scene. Its problem as check prints it
+// after "error: " ("scene 1 (Level 1): scenes/level1.json: ..."), or empty.
+std::string sceneProblem(const RunScenes& scenes, int index, uint64_t seed);
 
 // "no scene 99: the build order build.json has 17 scenes (0-16)" unless
 // `scene` is below `count`.

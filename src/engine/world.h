@@ -129,6 +129,8 @@ class World {
   // --- Time ---------------------------------------------------------------
   uint64_t frame() const { return frame_; }
   double gameTime() const { return gameTime_; }
+  // Physics steps run since the world began (several a frame, or none).
+  uint64_t physicsSteps() const { return physicsSteps_; }
   // Game time that passed since the previous frame (0 while time scale is 0).
   float deltaTime() const { return deltaTime_; }
 
@@ -348,6 +350,7 @@ class World {
   uint64_t frame_ = 0;
   double gameTime_ = 0;
   double physicsDebt_ = 0;
+  uint64_t physicsSteps_ = 0;
   float deltaTime_ = 0;
 };
 

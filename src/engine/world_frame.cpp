@@ -64,6 +64,7 @@ void World::runPhysics() {
   physicsDebt_ += deltaTime_;
   while (physicsDebt_ + kTimeEpsilon >= Physics::kStep) {
     physicsDebt_ -= Physics::kStep;
+    ++physicsSteps_;
     runFirstFrames();
     // What was asked to be destroyed in the last step, or since it outside a
     // step, takes part in no step from here on.

@@ -1,5 +1,6 @@
 // The F3 overlay: every collider of the physics world outlined in the
-// camera's view, and a few lines of numbers at the top left.
+// camera's view, and a few lines of numbers at the top left, on strips
+// that stay inside the screen at any window size.
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -19,7 +20,12 @@ Rgba colliderColor(const b2Fixture& f) {
 
 }  // namespace
 
-void Renderer::drawDebug(World& world, const std::vector<std::string>& lines) {
+int overlayTextSize(int size, float screenScale) {
+  float least = 11 / std::max(screenScale, 0.1f);
+  return std::max(size, static_cast<int>(std::ceil(least)));
+}
+
+void Renderer::drawDebug(World& world, const std::vector<std::string>& lines, float screenScale) {
   batch_.flush();  // the lines are drawn straight away
   b2World& physics = world.physics().native();
   auto point = [&](b2Vec2 p) {
@@ -55,22 +61,37 @@ void Renderer::drawDebug(World& world, const std::vector<std::string>& lines) {
       if (pts.size() > 1) SDL_RenderDrawLinesF(r_, pts.data(), static_cast<int>(pts.size()));
     }
   }
-  // The numbers, on a dark strip.
+  // The numbers, on dark strips at the top left.
+  int size = overlayTextSize(16, screenScale);
+  drawTextLines(lines, 6, kLogicalHeight - 6, 0, kLogicalWidth * 0.42f, size, {255, 255, 255, 255},
+                {0, 0, 0, 170});
+}
+
+int Renderer::drawTextLines(const std::vector<std::string>& lines, float left, float top,
+                            float bottom, float width, int size, Rgba color, Rgba strip) {
+  batch_.flush();  // each line's texture goes straight after it is drawn
   TextStyle style;
-  style.size = 18;
-  float y = kLogicalHeight - 8;
+  style.size = size;
+  style.color = color;
+  style.wrapWidth = static_cast<int>(width - 8);
+  float y = top;
+  int drawn = 0;
   for (const std::string& line : lines) {
-    TextTexture t = fonts_.render(r_, line, style);
+    TextTexture t = fonts_.render(r_, line.empty() ? " " : line, style);
     if (!t.texture) continue;
-    y -= static_cast<float>(t.height);
-    fill({6, y - 2, static_cast<float>(t.width) + 8, static_cast<float>(t.height) + 4},
-         {0, 0, 0, 170});
-    copy(t.texture, nullptr,
-         toSdl({10, y, static_cast<float>(t.width), static_cast<float>(t.height)}));
+    float h = static_cast<float>(t.height);
+    if (y - h - 2 < bottom) {
+      SDL_DestroyTexture(t.texture);
+      break;
+    }
+    y -= h + 2;
+    fill({left, y, static_cast<float>(t.width) + 8, h + 2}, strip);
+    copy(t.texture, nullptr, toSdl({left + 4, y + 1, static_cast<float>(t.width), h}));
     batch_.flush();  // before its texture goes
     SDL_DestroyTexture(t.texture);
-    y -= 4;
+    ++drawn;
   }
+  return drawn;
 }
 
 }  // namespace horde::frontend

@@ -105,7 +105,7 @@ int mixVolume(float v) {
 }
 }  // namespace
 
-MixerSink::MixerSink(SoundBank& bank) : bank_(bank) {
+MixerSink::MixerSink(SoundBank& bank) : bank_(&bank) {
   {
     QuietErrors quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -127,7 +127,7 @@ MixerSink::~MixerSink() {
 Mix_Chunk* MixerSink::chunk(const std::string& name) {
   auto it = chunks_.find(name);
   if (it != chunks_.end()) return it->second;
-  const std::vector<uint8_t>* wav = bank_.wav(name);
+  const std::vector<uint8_t>* wav = bank_->wav(name);
   Mix_Chunk* c = nullptr;
   if (wav) c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
   if (!c && !reported_[name]) {
@@ -177,7 +177,7 @@ void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, 
     auto it = music_.find(clip.name);
     Mix_Music* m = it != music_.end() ? it->second : nullptr;
     if (!m) {
-      if (const std::vector<uint8_t>* wav = bank_.wav(clip.name))
+      if (const std::vector<uint8_t>* wav = bank_->wav(clip.name))
         m = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
       if (!m) {
         if (!reported_[clip.name])
@@ -189,6 +189,7 @@ void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, 
       music_[clip.name] = m;
     }
     musicSource_ = source;
+    musicClip_ = clip.name;
     applyMusicVolume();
     Mix_PlayMusic(m, -1);  // music loops
     if (paused_) Mix_PauseMusic();
@@ -205,7 +206,7 @@ void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, 
   if (channel < 0) channel = freeChannel();
   if (channel < 0) return;
   Mix_HaltChannel(channel);
-  channels_[static_cast<size_t>(channel)] = {source, !layered, volume};
+  channels_[static_cast<size_t>(channel)] = {source, !layered, volume, clip.name, looping};
   applyVolume(channel);
   Mix_PlayChannel(channel, c, looping ? -1 : 0);
   if (paused_) Mix_Pause(channel);
@@ -228,10 +229,39 @@ void MixerSink::playFeedback(const std::string& clip, float volume) {
   Mix_Chunk* c = chunk(clip);
   int channel = c ? freeChannel() : -1;
   if (channel < 0) return;
-  channels_[static_cast<size_t>(channel)] = {nullptr, false, volume};
+  channels_[static_cast<size_t>(channel)] = {nullptr, false, volume, clip, false};
   applyVolume(channel);
   Mix_PlayChannel(channel, c, 0);
   if (paused_) Mix_Pause(channel);
+}
+
+void MixerSink::useBank(SoundBank& bank) {
+  std::vector<int> loops;
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (Mix_Playing(static_cast<int>(i)) && channels_[i].looping && channels_[i].source)
+      loops.push_back(static_cast<int>(i));
+  bool music = musicSource_ && Mix_PlayingMusic();
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  for (auto& [n, c] : chunks_) Mix_FreeChunk(c);
+  for (auto& [n, m] : music_) Mix_FreeMusic(m);
+  chunks_.clear();
+  music_.clear();
+  reported_.clear();
+  bank_ = &bank;
+  for (int i : loops) {
+    Channel& c = channels_[static_cast<size_t>(i)];
+    if (Mix_Chunk* chunk = this->chunk(c.clip)) {
+      applyVolume(i);
+      Mix_PlayChannel(i, chunk, -1);
+      if (paused_) Mix_Pause(i);
+    }
+  }
+  if (music) {
+    SoundClip clip;
+    clip.name = musicClip_;
+    start(musicSource_, clip, false, musicSource_->volume);
+  }
 }
 
 void MixerSink::stop(AudioSource& source) {

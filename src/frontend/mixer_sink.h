@@ -85,6 +85,11 @@ class MixerSink : public AudioSink {
   void release();
   size_t waiting() const { return waiting_.size(); }
 
+  // Sounds from `bank` from now on (the recipes were edited): every clip
+  // made from the old one goes; looping clips and the music start again
+  // from the new, one-shots sounding now are cut.
+  void useBank(SoundBank& bank);
+
   // A clip the window plays by itself (feedback the world does not sound,
   // such as a zombie's death), once, at `volume` times the listener's.
   void playFeedback(const std::string& clip, float volume);
@@ -108,6 +113,8 @@ class MixerSink : public AudioSink {
     const AudioSource* source = nullptr;  // who plays on it
     bool own = false;                     // the source's own clip (not a one-shot)
     float volume = 1;                     // the source's, kept after it is gone
+    std::string clip;                     // what it plays
+    bool looping = false;
   };
   struct Start {
     AudioSource* source;  // nullptr once gone: a one-shot that still sounds
@@ -126,11 +133,12 @@ class MixerSink : public AudioSink {
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<std::string, Mix_Music*> music_;
   std::map<std::string, bool> reported_;
-  SoundBank& bank_;
+  SoundBank* bank_;
   std::vector<Start> waiting_;
   bool holding_ = false;
   std::vector<Channel> channels_;
-  const AudioSource* musicSource_ = nullptr;
+  AudioSource* musicSource_ = nullptr;
+  std::string musicClip_;
   float listenerVolume_ = 1;
   bool paused_ = false;
   int dropped_ = 0;

@@ -28,6 +28,9 @@ struct PlayOptions {
   bool still = false;
   // With `still`: draws every frame on the way (the page's frame-time benchmark).
   bool drawEveryFrame = false;
+  // Follows the files the running scene is made of, its pictures, sounds and
+  // dressing, and reloads what changes on disk (frontend/live_reload.h).
+  bool watch = false;
 };
 
 // Plays the world `setUp` makes until the window is closed or the game

@@ -130,8 +130,14 @@ void PlaySession::open() {
     }
   }
   times_.mark("mixer");
-  renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
   hints_ = std::make_unique<ControlHints>(sdlRenderer_, *fonts_);
+  makeDrawers();
+}
+
+// What draws from the pictures and keeps memory of the world's objects,
+// made again when either is replaced (--watch).
+void PlaySession::makeDrawers() {
+  renderer_ = std::make_unique<Renderer>(sdlRenderer_, *sprites_, *fonts_);
   wallet_ = std::make_unique<Wallet>(sdlRenderer_, *sprites_, *fonts_);
   moments_ = std::make_unique<Moments>(sdlRenderer_, *fonts_, sprites_->dressing());
   moments_->playSound = [this](const std::string& clip) {
@@ -157,6 +163,7 @@ PlaySession::~PlaySession() {
 }
 
 void PlaySession::close() {
+  reload_.reset();
   if (world_) world_->setAudioSink(nullptr);
   world_.reset();
   prefs_.reset();

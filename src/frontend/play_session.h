@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/input_script.h"
+#include "content/live_reload.h"
 #include "content/run_world.h"
 #include "engine/pref_store.h"
 #include "engine/world.h"
@@ -23,6 +24,7 @@
 #include "frontend/focus_ring.h"
 #include "frontend/fonts.h"
 #include "frontend/gamepad_input.h"
+#include "frontend/inspector.h"
 #include "frontend/keyboard_input.h"
 #include "frontend/letterbox.h"
 #include "frontend/mixer_sink.h"
@@ -132,12 +134,26 @@ class PlaySession {
   const Renderer& renderer() const { return *renderer_; }
   const Moments& moments() const { return *moments_; }
   const Wallet& wallet() const { return *wallet_; }
-  void setDebug(bool on) { debug_ = on; }
+  // The F3 overlay and inspector (play_session_inspect.cpp).
+  void setDebug(bool on) { inspector_.setShown(on); }
+  Inspector& inspector() { return inspector_; }
+  // With --watch: the reload of what changes on disk (nullptr without).
+  LiveReload* liveReload() { return reload_.get(); }
+  // With --watch: looks for changed files and reloads them (tick does it).
+  void reloadChanged() { followFiles(); }
   void noteFrameTime(double ms);
 
  private:
   void open();        // SDL: window, renderer, fonts, pictures, sound
   void startWorld();  // the store, the build order and the started world
+  void joinWorld();   // the world joined to the window's sound and links
+  void makeDrawers();
+  // --watch (play_session_reload.cpp): what changed on disk, reloaded.
+  class LentRun;
+  void startWatching();
+  void followFiles();
+  void swapPictures();
+  void swapSounds();
   void close();
   void emit(InputEvent e);
   void toggleFullscreen();
@@ -158,6 +174,10 @@ class PlaySession {
   // The renderer's digest with what the window draws over it (the totals shown).
   uint64_t pictureDigest();
   std::vector<std::string> debugLines();
+  // The inspector's share of window events: true when it took the event.
+  bool inspectorEvent(const SDL_Event& e);
+  // While the inspector pauses the game: the step asked for; the frames run.
+  int stepPaused();
 
   StartupTimes times_;
   bool shownOnce_ = false;
@@ -177,6 +197,8 @@ class PlaySession {
   std::unique_ptr<Wallet> wallet_;
   std::unique_ptr<Moments> moments_;
   WorldSetUp setUp_;
+  WorldRemake remake_;
+  std::unique_ptr<LiveReload> reload_;
   std::shared_ptr<const SceneSource> scenes_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<World> world_;
@@ -189,7 +211,7 @@ class PlaySession {
   bool controllersOpen_ = false;
   Recorder recorder_;
   std::optional<ScriptPlayer> script_;
-  bool debug_ = false;
+  Inspector inspector_;
   bool closing_ = false;
   bool paused_ = false;
   bool hidden_ = false;        // minimised, hidden, or the app in the background

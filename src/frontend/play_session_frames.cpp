@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/text_format.h"
 #include "frontend/play_session.h"
 #include "frontend/png_file.h"
 
@@ -27,7 +28,13 @@ void PlaySession::step() {
   renderer_->observe(world);  // effects and animations follow every world frame
   moments_->observe(world, screen_);
   // A broken recipe ends the run as a closed window does (progress kept), with its error.
-  if (sounds_ && failure_.empty()) failure_ = sounds_->error();
+  // Under --watch it is shown until the recipe is mended.
+  if (sounds_ && failure_.empty()) {
+    if (!reload_)
+      failure_ = sounds_->error();
+    else if (std::string error = sounds_->error(); !error.empty())
+      reload_->setProblem("sounds", {"error: " + error});
+  }
   if (world.frame() == 1) times_.mark("first world frame");
 }
 
@@ -35,6 +42,10 @@ int PlaySession::advance(double seconds) {
   if (suspended()) {
     owed_ = 0;  // the time away is not made up afterwards
     return 0;
+  }
+  if (inspector_.paused()) {
+    owed_ = 0;  // the time stood still is not made up afterwards
+    return stepPaused();
   }
   owed_ += std::min(seconds, 0.25);
   int ran = 0;
@@ -50,6 +61,7 @@ int PlaySession::advance(double seconds) {
 
 PlaySession::Tick PlaySession::tick(double seconds) {
   pump();
+  followFiles();
   if (closing()) {
     step();  // the frame that takes the quit, as a replay will run it
     return Tick::Over;
@@ -102,7 +114,7 @@ std::vector<std::string> PlaySession::debugLines() {
   std::snprintf(line, sizeof line, "renderer %s, video %s", info.name ? info.name : "?",
                 SDL_GetCurrentVideoDriver());
   out.push_back(line);
-  out.push_back("F3: hide");
+  if (reload_) out.push_back("watching the scene's files (--watch)");
   return out;
 }
 
@@ -114,7 +126,7 @@ uint64_t PlaySession::pictureDigest() {
 }
 
 bool PlaySession::needsRender() {
-  if (changed_ || debug_ || moments_->playing(*world_)) return true;
+  if (changed_ || inspector_.shown() || moments_->playing(*world_)) return true;
   for (SceneObject* o : world_->objects())
     if (const TextField* f = o->get<TextField>(); f && f->focused && o->activeInHierarchy())
       return true;
@@ -131,7 +143,17 @@ void PlaySession::render() {
   hints_->draw(*world_, WorldView::of(*world_), focus_.focused(*world_, WorldView::of(*world_)),
                options_.keyHints);
   moments_->draw(*world_);
-  if (debug_) renderer_->drawDebug(*world_, debugLines());
+  float scale = windowLetterbox().scale();
+  if (inspector_.shown()) {
+    renderer_->drawDebug(*world_, debugLines(), scale);
+    renderer_->drawInspector(*world_, inspector_.selected(*world_), inspector_.lines(*world_),
+                             inspector_.scroll(), scale);
+  }
+  if (reload_) {
+    std::vector<std::string> problems = reload_->problems();
+    for (std::string& line : problems) line = forTerminal(line);
+    renderer_->drawProblems(problems, scale);
+  }
   SDL_SetRenderTarget(sdlRenderer_, nullptr);
   if (!offscreen_) {
     int w = 0, h = 0;

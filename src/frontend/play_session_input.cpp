@@ -26,6 +26,7 @@ void PlaySession::pump() {
 void PlaySession::handle(const SDL_Event& e) {
   World& world = *world_;
   changed_ = true;  // a hover, a press, an uncovered window: draw again
+  if (inspectorEvent(e)) return;
   auto mouseAt = [&](int x, int y) {
     return windowLetterbox().toLogical(static_cast<float>(x), static_cast<float>(y));
   };
@@ -57,10 +58,6 @@ void PlaySession::handle(const SDL_Event& e) {
       std::string name = SDL_GetScancodeName(e.key.keysym.scancode);
       if (name == "F11") {
         if (!e.key.repeat) toggleFullscreen();
-        break;
-      }
-      if (name == "F3") {
-        if (!e.key.repeat) debug_ = !debug_;
         break;
       }
       if (text_.active() && text_.key(world, name)) break;

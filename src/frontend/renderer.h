@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "frontend/effects.h"
@@ -38,8 +39,22 @@ class Renderer {
   // Draw calls and sprites of the last frame's world batches.
   int lastBatchCalls() const { return batchCalls_; }
   int lastSprites() const { return batchQuads_; }
-  // Colliders of the physics world and `lines` of text at the top left.
-  void drawDebug(World& world, const std::vector<std::string>& lines);
+  // Colliders of the physics world and `lines` of text at the top left
+  // (debug_overlay.cpp), where the logical screen is shown `screenScale`
+  // times its size in the window.
+  void drawDebug(World& world, const std::vector<std::string>& lines, float screenScale = 1);
+  // The inspector (inspector_view.cpp): the selection outlined, and its
+  // panel of `lines` along the right edge, from line `scroll` on, as many as
+  // fit; returns the lines that fit.
+  int drawInspector(World& world, const SceneObject* selected,
+                    const std::vector<std::string>& lines, int scroll, float screenScale = 1);
+  // What no longer reads (--watch), over the bottom of the screen.
+  void drawProblems(const std::vector<std::string>& lines, float screenScale = 1);
+  // The object drawn at a logical point as last drawn: the topmost control,
+  // else the topmost sprite, else a collider; nullptr where there is none.
+  SceneObject* objectAt(World& world, Vec2 logical);
+  // Where an object was last drawn (its control, sprite or collider).
+  std::optional<LogicalRect> drawnRect(World& world, const SceneObject& object);
   // After the frame: text textures no longer shown are freed.
   void endFrame() {
     text_.sweep();
@@ -70,6 +85,12 @@ class Renderer {
   void fill(const LogicalRect& r, Rgba c);
   void outline(const LogicalRect& r, Rgba c, float thickness);
   void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
+  std::optional<LogicalRect> spriteRect(const SceneObject& o);
+  std::optional<LogicalRect> colliderRect(const SceneObject& o);
+  // Lines on dark strips from `top` down (logical y of their top edge), at
+  // most to `bottom`; returns the lines drawn.
+  int drawTextLines(const std::vector<std::string>& lines, float left, float top, float bottom,
+                    float width, int size, Rgba color, Rgba strip);
 
   SDL_Renderer* r_;
   SpriteBank& sprites_;
@@ -89,5 +110,9 @@ class Renderer {
 
 // A logical rectangle (y up) as an SDL rectangle on the logical screen (y down).
 SDL_FRect toSdl(const LogicalRect& r);
+// The logical size of overlay text: `size`, or more where the screen is
+// shown `screenScale` times its size (a phone), so it stays some 11 window
+// pixels high.
+int overlayTextSize(int size, float screenScale);
 
 }  // namespace horde::frontend

@@ -1,0 +1,94 @@
+// `horde play --watch`: between frames, what changed on disk is reloaded
+// (content/live_reload.h does the world's part, the same as without a
+// window): a rebuilt world joined to the window, pictures, dressing and
+// sounds swapped in place, and what does not read kept on screen.
+#include <cstdio>
+
+#include "engine/text_format.h"
+#include "frontend/play_session.h"
+
+namespace horde::frontend {
+
+// The session's world, its scenes, store and remake lent as one RunWorld,
+// and taken back however the borrower returns.
+class PlaySession::LentRun {
+ public:
+  explicit LentRun(PlaySession& s)
+      : s_(s),
+        run{std::move(s.remake_), std::move(s.scenes_), std::move(s.prefs_), std::move(s.world_)} {}
+  ~LentRun() {
+    s_.remake_ = std::move(run.remake);
+    s_.scenes_ = std::move(run.scenes);
+    s_.prefs_ = std::move(run.prefs);
+    s_.world_ = std::move(run.world);
+  }
+  LentRun(const LentRun&) = delete;
+  LentRun& operator=(const LentRun&) = delete;
+
+ private:
+  PlaySession& s_;
+
+ public:
+  RunWorld run;
+};
+
+void PlaySession::startWatching() {
+  {
+    LentRun lent(*this);
+    reload_ = std::make_unique<LiveReload>(lent.run, options_.world, kFrameTime);
+  }
+  std::fprintf(stderr, "horde play: watching the scene's files%s\n",
+               reload_->polling() ? " (by their modification times)" : "");
+}
+
+void PlaySession::followFiles() {
+  if (!reload_) return;
+  LiveReload::Update update;
+  {
+    LentRun lent(*this);
+    update = reload_->poll(lent.run, script_);
+  }
+  if (!update.any()) return;
+  changed_ = true;
+  if (update.world) {
+    joinWorld();
+    makeDrawers();  // their memory of objects was the old world's
+  }
+  if (update.pictures) swapPictures();
+  if (update.sounds) swapSounds();
+  if (update.problems)
+    for (const std::string& line : reload_->problems())
+      std::fprintf(stderr, "horde play: %s\n", forTerminal(line).c_str());
+}
+
+void PlaySession::swapPictures() {
+  try {
+    auto bank = std::make_unique<SpriteBank>(sdlRenderer_, options_.world.dataDir / "sprites");
+    moments_.reset();  // they draw from the old pictures
+    wallet_.reset();
+    renderer_.reset();
+    sprites_ = std::move(bank);
+    makeDrawers();
+    reload_->setProblem("pictures", {});
+  } catch (const std::exception& e) {
+    reload_->setProblem("pictures", {std::string("error: ") + e.what()});
+  }
+}
+
+void PlaySession::swapSounds() {
+  if (!sounds_) return;  // playing without sound
+  try {
+#ifdef __EMSCRIPTEN__
+    auto bank = std::make_unique<SoundBank>(options_.world.dataDir / "sounds", false);
+#else
+    auto bank = std::make_unique<SoundBank>(options_.world.dataDir / "sounds");
+#endif
+    if (mixer_) mixer_->useBank(*bank);
+    sounds_ = std::move(bank);
+    reload_->setProblem("sounds", {});
+  } catch (const std::exception& e) {
+    reload_->setProblem("sounds", {std::string("error: ") + e.what()});
+  }
+}
+
+}  // namespace horde::frontend
