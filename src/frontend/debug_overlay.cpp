@@ -68,7 +68,8 @@ void Renderer::drawDebug(World& world, const std::vector<std::string>& lines, fl
 }
 
 int Renderer::drawTextLines(const std::vector<std::string>& lines, float left, float top,
-                            float bottom, float width, int size, Rgba color, Rgba strip) {
+                            float bottom, float width, int size, Rgba color, Rgba strip,
+                            bool solid) {
   batch_.flush();  // each line's texture goes straight after it is drawn
   TextStyle style;
   style.size = size;
@@ -85,7 +86,7 @@ int Renderer::drawTextLines(const std::vector<std::string>& lines, float left, f
       break;
     }
     y -= h + 2;
-    fill({left, y, static_cast<float>(t.width) + 8, h + 2}, strip);
+    fill({left, y, solid ? width : static_cast<float>(t.width) + 8, h + 2}, strip);
     copy(t.texture, nullptr, toSdl({left + 4, y + 1, static_cast<float>(t.width), h}));
     batch_.flush();  // before its texture goes
     SDL_DestroyTexture(t.texture);

@@ -98,12 +98,12 @@ int Renderer::drawInspector(World& world, const SceneObject* selected,
   if (first > 1) shown.push_back("... " + std::to_string(first - 1) + " lines above (PgUp)");
   shown.insert(shown.end(), lines.begin() + std::min<size_t>(first, lines.size()), lines.end());
   int drawn = drawTextLines(shown, kLogicalWidth - kWidth - 6, kLogicalHeight - 6, 30, kWidth, size,
-                            {255, 255, 255, 255}, {10, 14, 30, 215});
+                            {255, 255, 255, 255}, {10, 14, 30, 215}, true);
   if (drawn < static_cast<int>(shown.size())) {
     std::vector<std::string> more{"... " + std::to_string(shown.size() - drawn) +
                                   " lines below (PgDn)"};
     drawTextLines(more, kLogicalWidth - kWidth - 6, 30, 0, kWidth, size, {255, 240, 64, 255},
-                  {10, 14, 30, 215});
+                  {10, 14, 30, 215}, true);
   }
   batch_.flush();
   return drawn;
@@ -126,7 +126,7 @@ void Renderer::drawProblems(const std::vector<std::string>& lines, float screenS
   }
   float top = std::min(static_cast<float>(kLogicalHeight), height + 12);
   drawTextLines(shown, 12, top, 0, kLogicalWidth - 24, size, {255, 236, 236, 255},
-                {120, 16, 24, 230});
+                {120, 16, 24, 230}, true);
   batch_.flush();
 }
 

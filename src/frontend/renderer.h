@@ -88,9 +88,10 @@ class Renderer {
   std::optional<LogicalRect> spriteRect(const SceneObject& o);
   std::optional<LogicalRect> colliderRect(const SceneObject& o);
   // Lines on dark strips from `top` down (logical y of their top edge), at
-  // most to `bottom`; returns the lines drawn.
+  // most to `bottom`, wrapped at `width`; each strip as wide as its text, or
+  // as `width` when `solid`. Returns the lines drawn.
   int drawTextLines(const std::vector<std::string>& lines, float left, float top, float bottom,
-                    float width, int size, Rgba color, Rgba strip);
+                    float width, int size, Rgba color, Rgba strip, bool solid = false);
 
   SDL_Renderer* r_;
   SpriteBank& sprites_;

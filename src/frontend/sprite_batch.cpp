@@ -1,6 +1,7 @@
 #include "frontend/sprite_batch.h"
 
 #include <cmath>
+#include <utility>
 
 namespace horde::frontend {
 namespace {
@@ -110,12 +111,15 @@ void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src, co
 }
 
 void SpriteBatch::flush() {
+  // Drawn, the texture may go: one made later at the same address must not be
+  // taken for it (its size gives the texture coordinates of every quad).
+  SDL_Texture* texture = std::exchange(texture_, nullptr);
   if (indices_.empty()) return;
   SDL_BlendMode mode = blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
   SDL_BlendMode now;
-  if (SDL_GetTextureBlendMode(texture_, &now) == 0 && now != mode)
-    SDL_SetTextureBlendMode(texture_, mode);
-  SDL_RenderGeometry(r_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+  if (SDL_GetTextureBlendMode(texture, &now) == 0 && now != mode)
+    SDL_SetTextureBlendMode(texture, mode);
+  SDL_RenderGeometry(r_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
   ++calls_;
   vertices_.clear();
