@@ -17,6 +17,9 @@ Command addPlayCommand(CLI::App& cli, const CliContext& context) {
   CLI::App* cmd = cli.add_subcommand("play", "the game in a window");
   auto line = std::make_shared<PlayOptions>();
   addWorldOptions(*cmd, line->world);
+  cmd->add_option("--scene-file", line->world.sceneFile,
+                  "a scene file of your own in place of scene --scene (or after the last)")
+      ->type_name("FILE");
   cmd->add_option("--prefs", line->prefsPath,
                   "the progress store (default: the player's own; or :memory:)")
       ->type_name("PATH");

@@ -44,6 +44,8 @@ void PlaySession::startWatching() {
 void PlaySession::followFiles() {
   if (!reload_) return;
   LiveReload::Update update;
+  SceneObject* selected = inspector_.selected(*world_);
+  std::string selectedPath = selected ? selected->path() : "";
   {
     LentRun lent(*this);
     update = reload_->poll(lent.run, script_);
@@ -51,14 +53,19 @@ void PlaySession::followFiles() {
   if (!update.any()) return;
   changed_ = true;
   if (update.world) {
+    // The inspector follows its object into the new world, by its path.
+    inspector_.select(selectedPath.empty() ? nullptr : world_->findByPath(selectedPath, false));
     joinWorld();
     makeDrawers();  // their memory of objects was the old world's
   }
   if (update.pictures) swapPictures();
   if (update.sounds) swapSounds();
-  if (update.problems)
-    for (const std::string& line : reload_->problems())
+  if (update.problems) {
+    std::vector<std::string> problems = reload_->problems();
+    for (const std::string& line : problems)
       std::fprintf(stderr, "horde play: %s\n", forTerminal(line).c_str());
+    if (problems.empty()) std::fprintf(stderr, "horde play: every file reads again\n");
+  }
 }
 
 void PlaySession::swapPictures() {
