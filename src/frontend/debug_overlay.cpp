@@ -64,12 +64,12 @@ void Renderer::drawDebug(World& world, const std::vector<std::string>& lines, fl
   // The numbers, on dark strips at the top left.
   int size = overlayTextSize(16, screenScale);
   drawTextLines(lines, 6, kLogicalHeight - 6, 0, kLogicalWidth * 0.42f, size, {255, 255, 255, 255},
-                {0, 0, 0, 170});
+                {0, 0, 0, 170}, false, &debugBottom_);
 }
 
 int Renderer::drawTextLines(const std::vector<std::string>& lines, float left, float top,
-                            float bottom, float width, int size, Rgba color, Rgba strip,
-                            bool solid) {
+                            float bottom, float width, int size, Rgba color, Rgba strip, bool solid,
+                            float* end) {
   batch_.flush();  // each line's texture goes straight after it is drawn
   TextStyle style;
   style.size = size;
@@ -92,6 +92,7 @@ int Renderer::drawTextLines(const std::vector<std::string>& lines, float left, f
     SDL_DestroyTexture(t.texture);
     ++drawn;
   }
+  if (end) *end = y;
   return drawn;
 }
 

@@ -84,26 +84,32 @@ SceneObject* Renderer::objectAt(World& world, Vec2 logical) {
 int Renderer::drawInspector(World& world, const SceneObject* selected,
                             const std::vector<std::string>& lines, int scroll, float screenScale) {
   batch_.flush();
-  if (selected)
-    if (std::optional<LogicalRect> r = drawnRect(world, *selected)) {
-      outline(*r, {0, 0, 0, 255}, 4);
-      outline(*r, {255, 240, 64, 255}, 2);
-    }
-  // Down the right edge: the keys line always, then the selection's lines from `scroll`.
+  std::optional<LogicalRect> at = selected ? drawnRect(world, *selected) : std::nullopt;
+  if (at) {
+    outline(*at, {0, 0, 0, 255}, 4);
+    outline(*at, {255, 240, 64, 255}, 2);
+  }
+  // Down the right edge, or the left (under the numbers) when the selection
+  // is on the right: the keys line always, then the selection's lines from `scroll`.
   constexpr float kWidth = 560;
+  bool leftSide = at && at->centre().x > kLogicalWidth / 2.0f;
+  float left = leftSide ? 6 : kLogicalWidth - kWidth - 6;
+  float top = leftSide ? debugBottom_ - 6 : kLogicalHeight - 6;
   int size = overlayTextSize(15, screenScale);
   std::vector<std::string> shown;
   if (!lines.empty()) shown.push_back(lines.front());
   int first = std::clamp(scroll + 1, 1, std::max(1, static_cast<int>(lines.size()) - 1));
   if (first > 1) shown.push_back("... " + std::to_string(first - 1) + " lines above (PgUp)");
   shown.insert(shown.end(), lines.begin() + std::min<size_t>(first, lines.size()), lines.end());
-  int drawn = drawTextLines(shown, kLogicalWidth - kWidth - 6, kLogicalHeight - 6, 30, kWidth, size,
-                            {255, 255, 255, 255}, {10, 14, 30, 215}, true);
+  // Room kept at the bottom for the line that says more follow (a line of text is some 1.4 sizes).
+  float reserve = static_cast<float>(size) * 1.6f + 6;
+  int drawn = drawTextLines(shown, left, top, reserve, kWidth, size, {255, 255, 255, 255},
+                            {10, 14, 30, 215}, true);
   if (drawn < static_cast<int>(shown.size())) {
     std::vector<std::string> more{"... " + std::to_string(shown.size() - drawn) +
                                   " lines below (PgDn)"};
-    drawTextLines(more, kLogicalWidth - kWidth - 6, 30, 0, kWidth, size, {255, 240, 64, 255},
-                  {10, 14, 30, 215}, true);
+    drawTextLines(more, left, reserve - 2, 0, kWidth, size, {255, 240, 64, 255}, {10, 14, 30, 215},
+                  true);
   }
   batch_.flush();
   return drawn;

@@ -44,8 +44,8 @@ class Renderer {
   // times its size in the window.
   void drawDebug(World& world, const std::vector<std::string>& lines, float screenScale = 1);
   // The inspector (inspector_view.cpp): the selection outlined, and its
-  // panel of `lines` along the right edge, from line `scroll` on, as many as
-  // fit; returns the lines that fit.
+  // panel of `lines` down the side the selection is not on, from line
+  // `scroll` on, as many as fit; returns the lines that fit.
   int drawInspector(World& world, const SceneObject* selected,
                     const std::vector<std::string>& lines, int scroll, float screenScale = 1);
   // What no longer reads (--watch), over the bottom of the screen.
@@ -89,9 +89,11 @@ class Renderer {
   std::optional<LogicalRect> colliderRect(const SceneObject& o);
   // Lines on dark strips from `top` down (logical y of their top edge), at
   // most to `bottom`, wrapped at `width`; each strip as wide as its text, or
-  // as `width` when `solid`. Returns the lines drawn.
+  // as `width` when `solid`. Returns the lines drawn; `end`, where set, is
+  // told the y of the last one's bottom edge.
   int drawTextLines(const std::vector<std::string>& lines, float left, float top, float bottom,
-                    float width, int size, Rgba color, Rgba strip, bool solid = false);
+                    float width, int size, Rgba color, Rgba strip, bool solid = false,
+                    float* end = nullptr);
 
   SDL_Renderer* r_;
   SpriteBank& sprites_;
@@ -107,6 +109,7 @@ class Renderer {
   const SpriteTexture* white_;  // a plain white picture: rectangles join the batch
   int batchCalls_ = 0, batchQuads_ = 0;
   std::map<const SpriteTexture*, RowCover> lowestRows_;
+  float debugBottom_ = kLogicalHeight;  // where the overlay's numbers end
 };
 
 // A logical rectangle (y up) as an SDL rectangle on the logical screen (y down).

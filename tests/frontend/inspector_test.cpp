@@ -137,6 +137,30 @@ TEST_F(InspectorTest, ThePanelListsTheDumpsFieldsChildrenAndContacts) {
   EXPECT_EQ(*(children + 1), "    Feet");
 }
 
+// A phone-sized window: the text grows to stay readable, the panel stays on
+// the screen and says how many lines follow, and scrolls to them.
+TEST_F(InspectorTest, ThePanelFitsASmallWindowAndScrolls) {
+  frames(2);
+  SDL_SetWindowSize(s->window(), 844, 390);
+  key(SDL_SCANCODE_F3);
+  s->inspector().select(&object("Player"));
+  auto yellowAtTheBottom = [&] {
+    s->render();
+    SDL_Surface* shot = s->capture();
+    int n = 0;
+    for (int y = kLogicalHeight - 36; y < kLogicalHeight; ++y)
+      for (int x = kLogicalWidth - 566; x < kLogicalWidth; ++x) {
+        Uint32 p = static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x];
+        n += ((p >> 16) & 255) > 230 && ((p >> 8) & 255) > 210 && (p & 255) < 110;
+      }
+    SDL_FreeSurface(shot);
+    return n;
+  };
+  EXPECT_GT(yellowAtTheBottom(), 100) << "\"... lines below (PgDn)\"";
+  for (int i = 0; i < 6; ++i) key(SDL_SCANCODE_PAGEDOWN);
+  EXPECT_EQ(yellowAtTheBottom(), 0) << "scrolled to the end";
+}
+
 TEST_F(InspectorTest, TheArrowsWalkTheTree) {
   frames(1);
   key(SDL_SCANCODE_F3);
