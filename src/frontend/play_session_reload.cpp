@@ -14,22 +14,21 @@ namespace horde::frontend {
 class PlaySession::LentRun {
  public:
   explicit LentRun(PlaySession& s)
-      : s_(s),
-        run{std::move(s.remake_), std::move(s.scenes_), std::move(s.prefs_), std::move(s.world_)} {}
+      : run{std::move(s.remake_), std::move(s.scenes_), std::move(s.prefs_), std::move(s.world_)},
+        session_(s) {}
   ~LentRun() {
-    s_.remake_ = std::move(run.remake);
-    s_.scenes_ = std::move(run.scenes);
-    s_.prefs_ = std::move(run.prefs);
-    s_.world_ = std::move(run.world);
+    session_.remake_ = std::move(run.remake);
+    session_.scenes_ = std::move(run.scenes);
+    session_.prefs_ = std::move(run.prefs);
+    session_.world_ = std::move(run.world);
   }
   LentRun(const LentRun&) = delete;
   LentRun& operator=(const LentRun&) = delete;
 
- private:
-  PlaySession& s_;
-
- public:
   RunWorld run;
+
+ private:
+  PlaySession& session_;
 };
 
 void PlaySession::startWatching() {

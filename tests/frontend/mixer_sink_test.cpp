@@ -124,6 +124,26 @@ TEST_F(Mixer, AGoneSourceStopsItsOwnClipOneShotsRingOut) {
 // gesture): one-shots asked for then are dropped, or they would all start
 // together when it does; music and loops start, and once it sounds
 // everything plays again.
+// Recipes edited under --watch: a new bank takes over; the looping clip and
+// the music sound on from it, one-shots sounding are cut.
+TEST_F(Mixer, ANewBankTakesOverLoopsAndMusicGoOnOneShotsStop) {
+  source("Hum").play();
+  source("Tune").play();
+  source("Gun").playOnce(SoundClip{"music"});
+  ASSERT_EQ(sink->channelsOf(source("Hum")).size(), 1u);
+  ASSERT_EQ(sink->channelsOf(source("Gun")).size(), 1u);
+  SoundBank edited{std::filesystem::path(HORDE_SOURCE_DATA) / "sounds"};
+  sink->useBank(edited);
+  EXPECT_EQ(sink->channelsOf(source("Hum")).size(), 1u);
+  EXPECT_TRUE(sink->playingMusicOf(source("Tune")));
+  EXPECT_TRUE(sink->channelsOf(source("Gun")).empty());
+  // The old bank may go: every sound now comes from the new one.
+  source("Gun").play();
+  EXPECT_EQ(sink->channelsOf(source("Gun")).size(), 1u);
+  t.world().setAudioSink(nullptr);
+  sink.reset();  // before `edited`
+}
+
 TEST_F(Mixer, OneShotsAskedForWhileTheDeviceIsSilentAreDropped) {
   bool running = false;
   sink->deviceRunning = [&] { return running; };
