@@ -13,6 +13,28 @@ std::shared_ptr<const SceneFiles> filesOf(const RunWorld& run) {
   return std::dynamic_pointer_cast<const SceneFiles>(run.scenes);
 }
 
+// What sounds in a world without a mixer: the looping and music clips its
+// sources play, and the listener.
+class SoundMemory : public AudioSink {
+ public:
+  void play(AudioSource& source, const SoundClip& clip, bool layered) override {
+    if (!layered && (source.loop || source.music)) sounding_[&source] = clip;
+  }
+  void stop(AudioSource& source) override { sounding_.erase(&source); }
+  void sourceVolumeChanged(AudioSource&) override {}
+  void listenerChanged(float volume, bool paused) override { listener_ = {volume, paused}; }
+  void sourceGone(AudioSource& source) override { sounding_.erase(&source); }
+
+  void tell(LiveReload::Update& update) const {
+    update.sounding.assign(sounding_.begin(), sounding_.end());
+    update.listener = listener_;
+  }
+
+ private:
+  std::map<AudioSource*, SoundClip> sounding_;
+  std::optional<AudioListener> listener_;
+};
+
 std::vector<std::string> asErrors(std::vector<std::string> lines) {
   for (std::string& line : lines) line = "error: " + line;
   return lines;
@@ -95,7 +117,7 @@ LiveReload::Update LiveReload::poll(RunWorld& run, std::optional<ScriptPlayer>& 
   if (scene || scenes || problems_.count("scenes")) {
     bool again = scene || problems_.count("scenes");  // the running scene is built again
     bool replayed = !options_.inputScript.empty();
-    if (rebuild(run, script, again)) {
+    if (rebuild(run, script, again, update)) {
       update.world = again && replayed;
       update.scene = again && !replayed;
     }
@@ -104,7 +126,8 @@ LiveReload::Update LiveReload::poll(RunWorld& run, std::optional<ScriptPlayer>& 
   return update;
 }
 
-bool LiveReload::rebuild(RunWorld& run, std::optional<ScriptPlayer>& script, bool activeChanged) {
+bool LiveReload::rebuild(RunWorld& run, std::optional<ScriptPlayer>& script, bool activeChanged,
+                         Update& update) {
   std::shared_ptr<const SceneFiles> fresh;
   int active = run.world->scenes().activeIndex();
   try {
@@ -114,7 +137,7 @@ bool LiveReload::rebuild(RunWorld& run, std::optional<ScriptPlayer>& script, boo
       return false;
     }
     if (activeChanged && !options_.inputScript.empty()) {
-      replay(run, script, fresh);
+      replay(run, script, fresh, update);
     } else {
       // The scenes to come read from the new files; the running one loads again when it changed.
       run.world->scenes().setSource(fresh.get());
@@ -131,7 +154,8 @@ bool LiveReload::rebuild(RunWorld& run, std::optional<ScriptPlayer>& script, boo
 }
 
 void LiveReload::replay(RunWorld& run, std::optional<ScriptPlayer>& script,
-                        std::shared_ptr<const SceneFiles> scenes) {
+                        std::shared_ptr<const SceneFiles> scenes, Update& update) {
+  SoundMemory sound;  // before the world, which tells it of its sources as they go
   uint64_t frames = run.world->frame();
   std::unique_ptr<PrefStore> prefs = makeMemoryPrefStore();
   for (const PrefEntry& e : storeAtStart_) {
@@ -143,12 +167,15 @@ void LiveReload::replay(RunWorld& run, std::optional<ScriptPlayer>& script,
   ScriptPlayer player(readInputScript(options_.inputScript));
   RunWorld next = run.remake.makeWorld(std::move(scenes), std::move(prefs));
   World& world = *next.world;
+  world.setAudioSink(&sound);
   world.start(options_.scene);
   // The frames of `horde sim` with the same script: the world it gives at this frame.
   for (uint64_t f = 1; f <= frames && !world.app().quitRequested; ++f) {
     player.queueFrame(f, world.input());
     world.runFrame(frameTime_);
   }
+  world.setAudioSink(nullptr);
+  sound.tell(update);
   next.remake = std::move(run.remake);
   run.world.reset();  // before what it stands on
   run.prefs.reset();

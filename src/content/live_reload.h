@@ -23,6 +23,7 @@
 #include "content/file_watch.h"
 #include "content/input_script.h"
 #include "content/run_world.h"
+#include "engine/audio.h"
 
 namespace horde {
 
@@ -42,6 +43,11 @@ class LiveReload {
     bool sounds = false;    // the sound recipes changed and read: swap them in
     bool problems = false;  // problems() changed
     bool any() const { return world || scene || pictures || sounds || problems; }
+    // With `world`: a replay runs without sound, so what it left sounding
+    // (looping clips and music, by source of the new world) and the
+    // listener as it left it, for the host's sink to take up.
+    std::vector<std::pair<AudioSource*, SoundClip>> sounding;
+    std::optional<AudioListener> listener;
   };
   // Takes the files changed since the last call and handles the world's
   // part. `script` is the host's player of the run's input script.
@@ -58,9 +64,10 @@ class LiveReload {
 
  private:
   void watchScene(const RunWorld& run);
-  bool rebuild(RunWorld& run, std::optional<ScriptPlayer>& script, bool activeChanged);
+  bool rebuild(RunWorld& run, std::optional<ScriptPlayer>& script, bool activeChanged,
+               Update& update);
   void replay(RunWorld& run, std::optional<ScriptPlayer>& script,
-              std::shared_ptr<const SceneFiles> scenes);
+              std::shared_ptr<const SceneFiles> scenes, Update& update);
 
   WorldOptions options_;
   float frameTime_;

@@ -55,6 +55,11 @@ void PlaySession::followFiles() {
     // The inspector follows its object into the new world, by its path.
     inspector_.select(selectedPath.empty() ? nullptr : world_->findByPath(selectedPath, false));
     joinWorld();
+    if (mixer_) {  // the replay ran silent: what it left sounding sounds on
+      if (update.listener)
+        mixer_->listenerChanged(update.listener->volume, update.listener->paused);
+      for (auto& [source, clip] : update.sounding) mixer_->play(*source, clip, false);
+    }
     makeDrawers();  // their memory of objects was the old world's
   }
   if (update.pictures) swapPictures();

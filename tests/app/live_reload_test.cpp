@@ -22,6 +22,8 @@ std::string yard(float crateX, const std::string& include = "templates/marker.js
   return R"({"name": "Yard", "gravity": [0, -9.81], "include": [")" + include + R"("],
   "objects": [
     {"name": "Ground", "position": [0, -4], "components": [{"class": "BoxCollider", "size": [40, 2]}]},
+    {"name": "Tune", "components": [{"class": "AudioSource", "clip": "tune", "music": true,
+                                     "loop": true, "playOnCreate": true}]},
     {"name": "Crate", "position": [)" +
          std::to_string(crateX) + R"(, 3],
      "components": [{"class": "Body", "mass": 2}, {"class": "BoxCollider", "size": [1, 1]}]}
@@ -41,6 +43,7 @@ class LiveReloadHost : public ::testing::TestWithParam<FileWatch::Mode> {
     data.write("data/scenes/other.json", R"({"objects": [{"name": "Elsewhere"}]})");
     data.write("data/templates/marker.json", R"({"objects": [{"name": "Marker"}]})");
     data.write("data/sprites/dot.txt", kPicture);
+    data.write("data/sounds/tune.json", R"({"wave": "square", "beat": 0.1, "notes": "A4 E5"})");
     data.write("script.json", R"([{"frame": 3, "key": "Space"}, {"frame": 90, "key": "Space"}])");
   }
   void open(bool withScript) {
@@ -96,6 +99,10 @@ TEST_P(LiveReloadHost, ASceneChangeReplaysTheScriptToTheFrameTheRunWasAt) {
   EXPECT_EQ(world().frame(), 40u);
   EXPECT_FLOAT_EQ(crateX(), 2.5f);
   EXPECT_TRUE(reload->problems().empty());
+  // The replay ran without sound; the music it started is told to the host.
+  ASSERT_EQ(u.sounding.size(), 1u);
+  EXPECT_EQ(&u.sounding[0].first->object(), world().findByName("Tune"));
+  EXPECT_EQ(u.sounding[0].second.name, "tune");
   // Byte for byte the world `horde sim` makes of the new files and the script at that frame.
   SimOptions sim;
   sim.dataDir = options.world.dataDir;
