@@ -100,7 +100,9 @@ int Renderer::drawInspector(World& world, const SceneObject* selected,
   if (!lines.empty()) shown.push_back(lines.front());
   int first = std::clamp(scroll + 1, 1, std::max(1, static_cast<int>(lines.size()) - 1));
   if (first > 1) shown.push_back("... " + std::to_string(first - 1) + " lines above (PgUp)");
-  shown.insert(shown.end(), lines.begin() + std::min<size_t>(first, lines.size()), lines.end());
+  auto from =
+      static_cast<std::ptrdiff_t>(std::min<size_t>(static_cast<size_t>(first), lines.size()));
+  shown.insert(shown.end(), lines.begin() + from, lines.end());
   // Room kept at the bottom for the line that says more follow (a line of text is some 1.4 sizes).
   float reserve = static_cast<float>(size) * 1.6f + 6;
   int drawn = drawTextLines(shown, left, top, reserve, kWidth, size, {255, 255, 255, 255},

@@ -79,13 +79,13 @@ class WatchedWindow : public ::testing::Test {
   int blueOnTheCrate() {
     Vec2 c = WorldView::of(w()).toLogical(w().findByName("Crate")->position().xy());
     return pixels({c.x - 20, c.y - 20, 40, 40}, [](Uint32 p) {
-      int r = (p >> 16) & 255, b = p & 255;
+      Uint32 r = (p >> 16) & 255, b = p & 255;
       return b > r + 80;
     });
   }
   int redAlongTheBottom() {
     return pixels({0, 0, kLogicalWidth, 40}, [](Uint32 p) {
-      int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      Uint32 r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
       return r > 90 && r < 160 && g < 50 && b < 60;
     });
   }
