@@ -49,6 +49,8 @@ class Behaviour : public Component {
   void setEnabled(bool on);
   // Enabled, and its object active in the scene: it receives hooks.
   bool isLive() const { return live_; }
+  // Its onFirstFrame has run.
+  bool firstFrameDone() const { return firstFrameDone_; }
 
  protected:
   // Starts a routine; its first step runs now. It stops when the object is

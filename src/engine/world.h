@@ -176,6 +176,14 @@ class World {
   // outside a step, in no later step. Lookups and queries see it until the
   // end of the frame.
   void destroy(SceneObject& object, float delay = 0);
+  // Destruction asked for and not yet done: the object, and the game time it
+  // falls due (minus infinity: at the end of this frame). Read-only, for a
+  // window that shows what is about to go.
+  struct PendingDestroy {
+    ObjectId id;
+    double due;
+  };
+  const std::vector<PendingDestroy>& pendingDestructions() const { return destroyQueue_; }
 
   SceneObject* resolve(ObjectId id) const;
   // First active scene object with this name / tag, in creation order.
@@ -249,10 +257,6 @@ class World {
     double at;
     uint64_t serial;
     uint32_t slot;
-  };
-  struct PendingDestroy {
-    ObjectId id;
-    double due;
   };
 
   void applyInput();

@@ -17,6 +17,14 @@ constexpr double kHurtSoundSeconds = 0.3;
 constexpr float kGravity = -9;  // units a second squared, particles only
 constexpr int kSnowflakes = 140;
 constexpr Rgba kSpark{255, 226, 120, 255};
+// An expiring object blinks for its last seconds, from kBlinkSlow to
+// kBlinkFast blinks a second (at 60 frames a second the fastest is still
+// about four frames on, four off).
+constexpr double kBlinkSeconds = 3;
+constexpr double kBlinkSlow = 2, kBlinkFast = 8;
+// How close to its removal time an object counts as having run out of time
+// (the world removes what is due within its own small margin).
+constexpr double kExpiredMargin = 1e-3;
 
 // Small deterministic noise, so a screenshot of the same frames is the same picture.
 float unit(uint32_t& seed) {
@@ -93,7 +101,8 @@ void Effects::take(const WatchEvent& e, double now) {
       sound("hit", now, kHurtSoundSeconds);
       break;
     case WatchEvent::Kind::Vanished: {
-      if (!look) break;
+      // A drop nobody took just runs out: no pickup sparkle, no death.
+      if (!look || now + kExpiredMargin >= w.expiresAt) break;
       const Vanish& v = look->vanish;
       Vec2 centre = e.at;
       if (v.burst) burst(centre, *v.burst, 18, now, 4.5f);
@@ -140,6 +149,17 @@ Vec2 Effects::shake(double now) const {
   if (t < 0 || t > kShakeSeconds) return {};
   float k = shakeSize_ * static_cast<float>(1 - t / kShakeSeconds);
   return {k * static_cast<float>(std::sin(t * 71)), k * static_cast<float>(std::sin(t * 53 + 1))};
+}
+
+bool Effects::shownWhileExpiring(const Watched& w, double now) {
+  double left = w.expiresAt - now;
+  if (!(left < kBlinkSeconds)) return true;  // not expiring (infinity), or not yet blinking
+  left = std::max(left, 0.0);
+  // Blinks so far: the rate rises evenly from slow to fast over the last
+  // seconds, so the count is its integral; each blink starts shown.
+  double gone = kBlinkSeconds - left;
+  double blinks = kBlinkSlow * gone + (kBlinkFast - kBlinkSlow) * gone * gone / (2 * kBlinkSeconds);
+  return blinks - std::floor(blinks) < 0.5;
 }
 
 float Effects::hitFlash(const Watched& w, double now) const {

@@ -1,7 +1,8 @@
 // Feedback drawn over the world, made only from what the world reports (see
 // object_watch.h): a muzzle flash where a shot leaves, a white flash on a
 // zombie that takes damage, a burst of particles and the death animation
-// where one dies, a sparkle where a pickup was taken, a red flash at the
+// where one dies, a sparkle where a pickup was taken (not where one ran out
+// of time), a drop blinking before it expires, a red flash at the
 // screen's edge when the player is hurt, a camera shake, and falling snow.
 // Sounds the world does not play itself (hits, pickups, deaths, the win
 // as a loot case shows its drop, the reel's tick for a gap the world's
@@ -34,6 +35,9 @@ class Effects {
   bool moving(double now) const;
   // How white a hit object is drawn now, 0..1.
   float hitFlash(const Watched& w, double now) const;
+  // Whether an object due to expire is drawn now: in its last seconds it
+  // blinks, faster as its time runs out; anything else always shows.
+  static bool shownWhileExpiring(const Watched& w, double now);
 
   void drawWorld(SpriteBatch& batch, const WorldView& view, double now) const;
   void drawSnow(SpriteBatch& batch, double now) const;

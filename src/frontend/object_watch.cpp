@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics.h"
 #include "engine/ui.h"
@@ -10,6 +11,7 @@
 #include "game/combat/zombie_health.h"
 #include "game/control/shooting.h"
 #include "game/economy/cases.h"
+#include "game/navigation/timed_removal.h"
 
 namespace horde::frontend {
 namespace {
@@ -68,6 +70,20 @@ int ObjectWatch::gapsPassed(Watched& w) {
   return passed;
 }
 
+void ObjectWatch::readExpiries(const World& world) {
+  // A Destroyd asks for its removal in its first frame; the world's queue
+  // then holds the time, read once (one pass however many started).
+  if (expiring_.empty()) return;
+  for (const World::PendingDestroy& d : world.pendingDestructions()) {
+    if (!std::isfinite(d.due) || d.id.index >= slots_.size()) continue;
+    Watched& w = slots_[d.id.index];
+    if (w.used && w.generation == d.id.generation && w.expiry && !w.expiryKnown)
+      w.expiresAt = std::min(w.expiresAt, d.due);
+  }
+  for (uint32_t index : expiring_) slots_[index].expiryKnown = true;
+  expiring_.clear();
+}
+
 Watched& ObjectWatch::slot(ObjectId id) {
   if (id.index >= slots_.size()) slots_.resize(id.index + 1);
   return slots_[id.index];
@@ -118,6 +134,9 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
       for (const auto& c : o->components()) {
         if (!w.zombieHealth) w.zombieHealth = dynamic_cast<ZombieHealthKind*>(c.get());
         if (!w.pool) w.pool = dynamic_cast<HealthPool*>(c.get());
+        if (const auto* t = dynamic_cast<const TimedRemoval*>(c.get());
+            t && !w.expiry && std::strcmp(t->row().className, "Destroyd") == 0)
+          w.expiry = t;
       }
       w.health = w.zombieHealth ? w.zombieHealth->health
                  : w.pool       ? static_cast<float>(w.pool->health)
@@ -132,6 +151,7 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
       w.dropShown = w.reel && dropShown(*w.reel);
     }
     w.stamp = stamp_;
+    if (w.expiry && !w.expiryKnown && w.expiry->firstFrameDone()) expiring_.push_back(id.index);
     if (w.reel) {
       bool shown = dropShown(*w.reel);
       if (shown && !w.dropShown)
@@ -170,6 +190,7 @@ void ObjectWatch::observe(World& world, const std::function<void(const WatchEven
     }
     w.health = health;
   }
+  readExpiries(world);
   if (log.sounds.size() < sounds_) sounds_ = 0;
   // Shots: a shooter's own sound starting is the moment it fired.
   for (; sounds_ < log.sounds.size(); ++sounds_) {

@@ -1,13 +1,15 @@
 // What the window remembers of each drawn object from one world frame to the
 // next, to animate it and to notice what happened to it: how it moves and
 // which way it faces, when it fired, when its health dropped, when it
-// vanished (destroyed, not at a scene change), when a loot case's reel
+// vanished (destroyed, not at a scene change), when it is due to expire
+// (an object whose Destroyd has started), when a loot case's reel
 // showed its drop panel, and which gaps of the reel passed its marker.
 // Reads the world only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace horde {
 class ZombieHealthKind;
 class HealthPool;
 class Cases;
+class TimedRemoval;
 }  // namespace horde
 
 namespace horde::frontend {
@@ -48,6 +51,11 @@ struct Watched {
   bool reelSeen = false;        // reelX holds the container's last place
   float reelX = 0;              // the reel container's world x, as last seen
   bool reelTicked = false;      // the world ticked for the gap coming to the marker
+  // Its Destroyd, which removes it a fixed time after it starts, and the
+  // game time the world will remove it at (infinity until known).
+  const TimedRemoval* expiry = nullptr;
+  bool expiryKnown = false;
+  double expiresAt = std::numeric_limits<double>::infinity();
 };
 
 // Something the effects show.
@@ -82,10 +90,13 @@ class ObjectWatch {
 
  private:
   Watched& slot(ObjectId id);
+  // When each object whose Destroyd started since the last observe goes.
+  void readExpiries(const World& world);
   // The gaps between the reel's cards that passed the marker this frame.
   int gapsPassed(Watched& w);
   const Dressing& dressing_;
-  std::vector<Watched> slots_;  // by object slot index
+  std::vector<Watched> slots_;      // by object slot index
+  std::vector<uint32_t> expiring_;  // slots whose Destroyd started, removal time not yet read
   struct KnownLook {
     uint32_t generation = UINT32_MAX;
     const Look* look = nullptr;

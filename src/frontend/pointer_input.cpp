@@ -7,8 +7,16 @@
 namespace horde::frontend {
 
 float sliderValueAt(const Slider& slider, const LogicalRect& rect, float x) {
-  float t = rect.w > 0 ? std::clamp((x - rect.x) / rect.w, 0.0f, 1.0f) : 1.0f;
-  return slider.minValue + t * (slider.maxValue - slider.minValue);
+  float lo = slider.minValue, hi = slider.maxValue;
+  float t = rect.w > 0 ? (x - rect.x) / rect.w : 1.0f;
+  if (!(t > 0)) return lo;  // the left end, or a rectangle that gives no place
+  if (t >= 1) return hi;
+  // Weighted ends rather than lo + t * (hi - lo): the difference overflows
+  // for a range as wide as the float type, and neither product can. Their
+  // sum may still round past an end (or overflow when both ends are huge
+  // and alike), so it is held within the range.
+  float v = lo * (1 - t) + hi * t;
+  return std::clamp(v, std::min(lo, hi), std::max(lo, hi));
 }
 
 void PointerInput::send(InputEvent::Type type, SceneObject& target, double value) {

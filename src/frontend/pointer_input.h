@@ -56,7 +56,8 @@ class PointerInput {
   std::map<int64_t, ObjectId> hovering_;  // pointer -> button under it
 };
 
-// The slider value at a logical x across its rectangle.
+// The slider value at a logical x across its rectangle: always within the
+// slider's range, however wide, when its ends are finite.
 float sliderValueAt(const Slider& slider, const LogicalRect& rect, float x);
 
 }  // namespace horde::frontend

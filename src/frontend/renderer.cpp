@@ -1,6 +1,7 @@
 // The world's side of a frame: the sky or the camera's background, the
 // backdrop layers, the sprites by sorting order (animated, tiled, flashed when
-// hit) and the effects over them, batched by atlas page, then the controls.
+// hit, blinking before they expire) and the effects over them, batched by
+// atlas page, then the controls.
 #include "frontend/renderer.h"
 
 #include <algorithm>
@@ -181,6 +182,7 @@ void Renderer::drawSprites(World& world) {
   for (const Item& item : items) {
     const Look* look = item.watched->look;
     if (look && look->hidden) continue;
+    if (!Effects::shownWhileExpiring(*item.watched, watch_.now())) continue;
     const std::string& name =
         look && !look->picture.empty() ? look->picture : item.sprite->picture.name;
     const SpriteTexture* tex = sprites_.find(name);

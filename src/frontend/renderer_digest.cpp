@@ -1,8 +1,8 @@
 // A digest of what a frame of the world would show: the view, every sprite
 // drawn (where, how large, turned, tinted, which frame of its picture, how
-// flashed), every control with its state, and whether an effect is on the
-// move. Two frames with the same digest draw the same picture, so the window
-// can leave the last one on screen (a still menu costs next to nothing).
+// flashed, blinked out before it expires), every control with its state, and whether an effect is
+// on the move. Two frames with the same digest draw the same picture, so the window can leave the
+// last one on screen (a still menu costs next to nothing).
 #include <cstring>
 
 #include "frontend/animator.h"
@@ -76,6 +76,7 @@ uint64_t Renderer::digest(World& world) {
     d.add(w->sprite->flipX);
     d.add(rgbaOf(w->sprite->color));
     d.add(effects_.hitFlash(*w, now));
+    d.add(Effects::shownWhileExpiring(*w, now));
     if (tex->tile.x <= 0 || tex->tile.y <= 0) {
       Pose pose = poseOf(*tex, *w, now);
       d.add(pose.frame);

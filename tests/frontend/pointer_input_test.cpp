@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "frontend/text_editing.h"
 #include "support/test_world.h"
 
@@ -248,6 +251,43 @@ TEST(CameraView, FollowsTheCamerasObject) {
   LogicalRect sign = controlRect(t.get<Label>("Sign").rect, t.object("Sign"), view);
   EXPECT_FLOAT_EQ(sign.w, 2 * 90.0f);
   EXPECT_LT(sign.centre().x, 640 - 2.5f * 90);
+}
+
+TEST(SliderValueAt, EveryFiniteRangeGivesAFiniteValueWithinIt) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  struct Case {
+    float min, max;
+    float atLeft, atMiddle, atRight;  // t = 0, 0.5, 1
+  };
+  const Case cases[] = {
+      {0, 1, 0, 0.5f, 1},
+      {0, 100, 0, 50, 100},
+      {-20, 40, -20, 10, 40},
+      {-3e38f, 3e38f, -3e38f, 0, 3e38f},
+      {3e38f, -3e38f, 3e38f, 0, -3e38f},  // a range drawn the other way
+      {-kMax, kMax, -kMax, 0, kMax},
+      {7, 7, 7, 7, 7},
+      {kMax, kMax, kMax, kMax, kMax},
+      {-3e38f, -3e38f, -3e38f, -3e38f, -3e38f},
+  };
+  const LogicalRect rect{100, 0, 200, 40};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "range " << c.min << " .. " << c.max);
+    Slider slider;
+    slider.minValue = c.min;
+    slider.maxValue = c.max;
+    EXPECT_EQ(sliderValueAt(slider, rect, 100), c.atLeft);
+    EXPECT_EQ(sliderValueAt(slider, rect, 200), c.atMiddle);
+    EXPECT_EQ(sliderValueAt(slider, rect, 300), c.atRight);
+    // Past either end, and every place between, stays finite and in range.
+    float lo = std::min(c.min, c.max), hi = std::max(c.min, c.max);
+    for (float x : {-1e30f, 0.0f, 101.0f, 130.0f, 160.0f, 233.0f, 299.0f, 400.0f, 1e30f}) {
+      float v = sliderValueAt(slider, rect, x);
+      EXPECT_TRUE(std::isfinite(v)) << "at x " << x;
+      EXPECT_GE(v, lo) << "at x " << x;
+      EXPECT_LE(v, hi) << "at x " << x;
+    }
+  }
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "frontend/fonts.h"
 #include "frontend/sprite_bank.h"
@@ -210,6 +213,91 @@ TEST_F(DrawnHuge, ATurnedTiledAreaDrawsOnlyTheTilesOnScreen) {
                       {1277.0f, 717.0f},
                       {640.0f, 360.0f}})
     EXPECT_EQ(ground.count(rgb(at(x, y))), 1u) << x << "," << y;
+}
+
+// The camera at the origin and the game's coin drop as a template: Destroyd
+// removes a copy 20 s after its first frame.
+const char* kDrop = R"({
+  "objects": [
+    {"name": "Camera", "components": [
+      {"class": "Camera", "orthographicSize": 5, "background": "#000000"}]}
+  ],
+  "templates": [
+    {"name": "Coin", "components": [
+      {"class": "CircleCollider", "radius": 0.3, "isTrigger": true},
+      {"class": "SpriteRenderer", "picture": "coin", "size": [0.5, 0.5], "sortingOrder": 1},
+      {"class": "Bonus", "bonusName": "coin"},
+      {"class": "Destroyd"}]}
+  ]
+})";
+
+class DrawnDrop : public Drawn {
+ protected:
+  DrawnDrop() : Drawn(kDrop) {
+    renderer->effects().playSound = [this](const std::string& clip, float) {
+      played.push_back(clip);
+    };
+  }
+  // A coin dropped at the screen's centre; the game time it fell at.
+  double drop() {
+    t.world().copy(t.world().findByPath("#Coin", false), {0, 0, 0});
+    return t.world().gameTime();
+  }
+  // Whether the frame just drawn shows anything over the black background
+  // where the coin lies (36 pixels across at 72 a unit).
+  bool coinShown() const {
+    for (float y = 360 - 18; y < 360 + 18; y += 2)
+      for (float x = 640 - 18; x < 640 + 18; x += 2)
+        if (rgb(at(x, y)) != 0) return true;
+    return false;
+  }
+  std::vector<std::string> played;
+};
+
+TEST_F(DrawnDrop, ADropBlinksFasterAndFasterInItsLastSecondsThenGoesQuietly) {
+  double fell = drop();
+  draw();  // seen before its Destroyd has started, and after
+  draw();
+  EXPECT_TRUE(coinShown());
+  auto age = [&] { return t.world().gameTime() - fell; };
+  while (age() < 15.5) t.frame();  // unwatched: its time is read when next seen
+  int frames = 0;
+  for (; age() < 16.5; ++frames) {
+    draw();
+    ASSERT_TRUE(coinShown()) << "steady at " << age() << " s";
+  }
+  EXPECT_GE(frames, 59);
+  while (age() < 17.02) t.frame();
+  // Hidden on some frames, shown on others, and changing more often in the
+  // last second than in the first.
+  int shown = 0, hidden = 0, changesEarly = 0, changesLate = 0;
+  bool last = true;
+  while (age() < 19.98) {
+    draw();
+    bool now = coinShown();
+    (now ? shown : hidden) += 1;
+    if (now != last && age() < 18) ++changesEarly;
+    if (now != last && age() >= 19) ++changesLate;
+    last = now;
+    EXPECT_EQ(t.count("Coin"), 1) << "only drawn blinking, still in the world at " << age();
+  }
+  EXPECT_GT(shown, 40);
+  EXPECT_GT(hidden, 40);
+  EXPECT_GE(changesEarly, 4);
+  EXPECT_GT(changesLate, changesEarly + 4);
+  while (age() < 20.2) draw();
+  EXPECT_EQ(t.count("Coin"), 0);
+  EXPECT_FALSE(coinShown());
+  EXPECT_TRUE(played.empty()) << "a drop that ran out is not a pickup: " << played.front();
+}
+
+TEST_F(DrawnDrop, ADropTakenBeforeItsTimeSparklesAsAPickup) {
+  double fell = drop();
+  while (t.world().gameTime() - fell < 18) draw();  // taken while it blinks
+  t.world().destroy(*t.world().findByName("Coin"));
+  draw();
+  draw();
+  EXPECT_EQ(std::count(played.begin(), played.end(), "pickup"), 1);
 }
 
 }  // namespace
