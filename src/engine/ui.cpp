@@ -1,6 +1,7 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/text_format.h"
 #include "engine/world.h"
@@ -23,7 +24,10 @@ void Slider::setValue(float v) {
 
 float Slider::fill() const {
   if (maxValue == minValue) return 1;
-  return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+  // Halved, the differences stay finite over the widest float ranges; halving is
+  // exact, so an ordinary range fills exactly as the plain quotient would.
+  float f = (value / 2 - minValue / 2) / (maxValue / 2 - minValue / 2);
+  return std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f);
 }
 
 void TextField::setText(std::string t) {

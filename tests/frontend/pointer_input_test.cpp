@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "frontend/text_editing.h"
 #include "support/test_world.h"
@@ -286,6 +287,14 @@ TEST(SliderValueAt, EveryFiniteRangeGivesAFiniteValueWithinIt) {
       EXPECT_TRUE(std::isfinite(v)) << "at x " << x;
       EXPECT_GE(v, lo) << "at x " << x;
       EXPECT_LE(v, hi) << "at x " << x;
+    }
+    // The bar drawn for the ends and the middle is as full as the place pressed.
+    const bool flat = c.min == c.max;
+    for (auto [value, full] :
+         {std::pair{c.atLeft, flat ? 1.0f : 0.0f}, std::pair{c.atMiddle, flat ? 1.0f : 0.5f},
+          std::pair{c.atRight, 1.0f}}) {
+      slider.value = value;
+      EXPECT_FLOAT_EQ(slider.fill(), full) << "value " << value;
     }
   }
 }
