@@ -39,11 +39,9 @@ animation frames the game waits for, so a fixed budget sees too little.
     down:ID,X,Y      finger ID lands at X,Y (other fingers stay down)
     up:ID            finger ID is lifted
     visibility:STATE the page is made "hidden" or "visible" (as a tab is switched away or back)
-    throttle:KBPS    downloads from now on at KBPS kilobytes a second
     compose:TEXT     an input method's word being composed is now TEXT (not committed)
     viewport:W,H[,mobile]  the page is W x H CSS pixels from now on (a phone's
                      screen with "mobile", held upright when H > W)
-    network:KBIT,MS  a link of KBIT kilobits a second each way, MS ms of latency
     netlog           record every response's status from now on (reload after it)
     responses        print "STATUS URL" of each response recorded, one a line
     newtab:URL       open URL in a new tab, which the actions after it act on
@@ -338,11 +336,6 @@ def run(url, actions):
                     " Object.defineProperty(document, k, {configurable: true, get: () => v});"
                     " document.dispatchEvent(new Event('visibilitychange'));"
                     % ("true" if arg == "hidden" else "false", arg))
-            elif name == "throttle":
-                browser.call("Network.enable")
-                browser.call("Network.emulateNetworkConditions", {
-                    "offline": False, "latency": 0, "uploadThroughput": -1,
-                    "downloadThroughput": int(arg) * 1024})
             elif name == "viewport":
                 width, height, *kind = arg.split(",")
                 mobile = kind == ["mobile"]
@@ -354,12 +347,6 @@ def run(url, actions):
                         "type": "portraitPrimary" if upright else "landscapePrimary",
                         "angle": 0 if upright else 90}
                 browser.call("Emulation.setDeviceMetricsOverride", browser.metrics)
-            elif name == "network":
-                kbit, latency = (int(v) for v in arg.split(","))
-                browser.call("Network.enable")
-                browser.call("Network.emulateNetworkConditions", {
-                    "offline": False, "latency": latency, "uploadThroughput": kbit * 1000 / 8,
-                    "downloadThroughput": kbit * 1000 / 8})
             elif name == "netlog":
                 browser.call("Network.enable")
             elif name == "responses":
