@@ -31,7 +31,7 @@ target_link_options(horde-page PRIVATE
   "SHELL:--preload-file ${HORDE_WEB_FONT}@${HORDE_WEB_FONT}"
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
-  -sEXPORTED_RUNTIME_METHODS=[FS]
+  -sEXPORTED_RUNTIME_METHODS=[FS,ENV]
   "@${CMAKE_BINARY_DIR}/web-link-sdl.rsp"
   -sMIN_WEBGL_VERSION=1)
 # The packed data changes with the files, which the linker does not see.

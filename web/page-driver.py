@@ -9,6 +9,9 @@ animation frames the game waits for, so a fixed budget sees too little.
     done             wait until a command other than play has printed all
     click:X,Y        a left click at page point X,Y (the page is 1280x720)
     tap:X,Y          a finger's touch and lift at X,Y
+    tapon:PATH       a finger's tap at the middle of the control PATH (a scene
+                     object's path, as Module.hordeState().targets has it)
+    clickon:PATH     a left click there
     key:CODE         a key press and release (KeyboardEvent.code: Enter, Escape, KeyA)
     type:TEXT        TEXT typed on the keyboard, letter by letter
     reload           load the page again (same browser profile, same IndexedDB)
@@ -36,11 +39,9 @@ animation frames the game waits for, so a fixed budget sees too little.
     down:ID,X,Y      finger ID lands at X,Y (other fingers stay down)
     up:ID            finger ID is lifted
     visibility:STATE the page is made "hidden" or "visible" (as a tab is switched away or back)
-    throttle:KBPS    downloads from now on at KBPS kilobytes a second
     compose:TEXT     an input method's word being composed is now TEXT (not committed)
     viewport:W,H[,mobile]  the page is W x H CSS pixels from now on (a phone's
                      screen with "mobile", held upright when H > W)
-    network:KBIT,MS  a link of KBIT kilobits a second each way, MS ms of latency
     netlog           record every response's status from now on (reload after it)
     responses        print "STATUS URL" of each response recorded, one a line
     newtab:URL       open URL in a new tab, which the actions after it act on
@@ -206,6 +207,22 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
+def pointer(browser, action):
+    """click:X,Y (the mouse) or tap:X,Y (a finger)."""
+    name, _, arg = action.partition(":")
+    x, y = (float(v) for v in arg.split(","))
+    if name == "click":
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            browser.call("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "left",
+                "clickCount": 0 if kind == "mouseMoved" else 1})
+    else:
+        browser.call("Input.dispatchTouchEvent",
+                     {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        time.sleep(0.1)
+        browser.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
 def run(url, actions):
     browser = Browser()
     fingers = {}  # finger ID -> its touch point, while down
@@ -219,18 +236,15 @@ def run(url, actions):
                 browser.until("document.body && document.body.dataset.ready", "the first frame")
             elif name == "done":
                 browser.until("document.body && document.body.dataset.done", "the command's end")
-            elif name == "click":
-                x, y = (float(v) for v in arg.split(","))
-                for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
-                    browser.call("Input.dispatchMouseEvent", {
-                        "type": kind, "x": x, "y": y, "button": "left",
-                        "clickCount": 0 if kind == "mouseMoved" else 1})
-            elif name == "tap":
-                x, y = (float(v) for v in arg.split(","))
-                browser.call("Input.dispatchTouchEvent",
-                             {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-                time.sleep(0.1)
-                browser.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            elif name in ("click", "tap"):
+                pointer(browser, action)
+            elif name in ("tapon", "clickon"):
+                where = browser.evaluate(
+                    "(t => t && [t.x + t.w / 2, t.y + t.h / 2])(Module.hordeState()"
+                    f".targets.find(t => t.path === {json.dumps(arg)}))")
+                if not where:
+                    raise RuntimeError(f"{name}: no control {arg!r} a finger could reach")
+                pointer(browser, f"{'tap' if name == 'tapon' else 'click'}:{where[0]},{where[1]}")
             elif name == "key":
                 code = KEYS.get(arg) or (ord(arg[-1]) if arg.startswith("Key") else None)
                 if code is None:
@@ -322,11 +336,6 @@ def run(url, actions):
                     " Object.defineProperty(document, k, {configurable: true, get: () => v});"
                     " document.dispatchEvent(new Event('visibilitychange'));"
                     % ("true" if arg == "hidden" else "false", arg))
-            elif name == "throttle":
-                browser.call("Network.enable")
-                browser.call("Network.emulateNetworkConditions", {
-                    "offline": False, "latency": 0, "uploadThroughput": -1,
-                    "downloadThroughput": int(arg) * 1024})
             elif name == "viewport":
                 width, height, *kind = arg.split(",")
                 mobile = kind == ["mobile"]
@@ -338,12 +347,6 @@ def run(url, actions):
                         "type": "portraitPrimary" if upright else "landscapePrimary",
                         "angle": 0 if upright else 90}
                 browser.call("Emulation.setDeviceMetricsOverride", browser.metrics)
-            elif name == "network":
-                kbit, latency = (int(v) for v in arg.split(","))
-                browser.call("Network.enable")
-                browser.call("Network.emulateNetworkConditions", {
-                    "offline": False, "latency": latency, "uploadThroughput": kbit * 1000 / 8,
-                    "downloadThroughput": kbit * 1000 / 8})
             elif name == "netlog":
                 browser.call("Network.enable")
             elif name == "responses":

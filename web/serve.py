@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """Serves the page (build/web/) on loopback, as a web server should:
 
-  serve.py DIR PORT [KBPS]
+  serve.py DIR PORT [KBPS [LATENCY_MS]]
 
 A file asked for by a browser that accepts brotli or gzip is sent as the
 FILE.br or FILE.gz the build wrote beside it (web/pack.py), with
 Content-Encoding set, the type of FILE itself, and Vary: Accept-Encoding;
 otherwise as it is. Every answer is revalidated (no-cache), so a new build
-is seen at once. Only 127.0.0.1 is listened on. With KBPS, every answer's
-body is sent at that many kilobytes a second (a slow link, for the loading
-bar's check: the browser's own network throttling does not slow loopback).
+is seen at once. Only 127.0.0.1 is listened on. With KBPS, the answers'
+bodies share one link of that many kilobytes a second, however many
+connections the browser opens (a slow link, for the loading bar's check and
+the first visit's time: the browser's own network throttling does not slow
+loopback); with LATENCY_MS too, each answer starts that long after its
+request came (the round trip of a link that far away).
 """
 import http.server
 import os
 import sys
+import threading
 import time
 
 TYPES = {
@@ -81,6 +85,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return f
 
     rate = 0  # kilobytes a second; 0: as fast as the link goes
+    latency = 0.0  # seconds from a request to its answer
+    link = threading.Lock()
+    link_free = 0.0  # when the link has sent what was given to it so far
+
+    def send_response(self, *args, **kwargs):
+        if self.latency:
+            time.sleep(self.latency)
+        super().send_response(*args, **kwargs)
 
     def copyfile(self, source, outputfile):
         if not self.rate:
@@ -90,8 +102,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             data = source.read(chunk)
             if not data:
                 return
+            # The chunk takes its turn on the one link all answers share.
+            with Handler.link:
+                start = max(time.monotonic(), Handler.link_free)
+                Handler.link_free = start + len(data) / (self.rate * 1024)
+                done = Handler.link_free
+            time.sleep(max(0.0, done - time.monotonic()))
             outputfile.write(data)
-            time.sleep(len(data) / (self.rate * 1024))
 
     def log_message(self, form, *args):
         if os.environ.get("HORDE_SERVE_QUIET") != "1":
@@ -99,11 +116,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (3, 4, 5):
         sys.stderr.write(__doc__)
         return 2
     folder, port = sys.argv[1], int(sys.argv[2])
-    Handler.rate = float(sys.argv[3]) if len(sys.argv) == 4 else 0
+    Handler.rate = float(sys.argv[3]) if len(sys.argv) >= 4 else 0
+    Handler.latency = float(sys.argv[4]) / 1000 if len(sys.argv) == 5 else 0
     handler = lambda *a, **k: Handler(*a, directory=folder, **k)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     print(f"serving {folder} at http://127.0.0.1:{port}/", flush=True)

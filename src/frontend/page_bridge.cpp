@@ -108,8 +108,9 @@ EMSCRIPTEN_KEEPALIVE int horde_page_language() {
 // Sets Module.hordeLastState to the game as a player would check it, as
 // JSON: the world's frame, hidden or not, the stored language, the listener,
 // the sound (running or held back by the browser, effects sounding and
-// dropped), the buttons a finger could press and the game's screen (in page
-// pixels), and with `withWorld` the whole world as `horde sim` dumps it.
+// dropped), the buttons a finger could press, every control a finger could
+// work with the span through its centre that reaches it, and the game's
+// screen (in page pixels), and with `withWorld` the whole world as `horde sim` dumps it.
 EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
   nlohmann::ordered_json out;
   if (connected) {
@@ -128,13 +129,28 @@ EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
                       {"music", Mix_PlayingMusic() != 0},
                       {"musicPaused", Mix_PausedMusic() != 0}};
     Letterbox box = s.windowLetterbox();
+    std::vector<UiElement> elements = uiElements(world, WorldView::of(world));
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
-    for (const UiHit& hit : reachableButtons(uiElements(world, WorldView::of(world)))) {
+    for (const UiHit& hit : reachableButtons(elements)) {
       nlohmann::ordered_json b = windowRect(box, hit.rect);
       b["name"] = hit.object->name();
+      b["path"] = hit.object->path();
       buttons.push_back(std::move(b));
     }
     out["buttons"] = std::move(buttons);
+    nlohmann::ordered_json targets = nlohmann::ordered_json::array();
+    for (const TouchTarget& t : touchTargets(elements)) {
+      nlohmann::ordered_json b = windowRect(box, t.rect);
+      b["path"] = t.object->path();
+      b["kind"] = t.kind == UiKind::Button   ? "button"
+                  : t.kind == UiKind::Slider ? "slider"
+                                             : "field";
+      horde::Vec2 centre = t.rect.centre();
+      b["pressTop"] = box.toWindow({centre.x, t.pressTop}).y;
+      b["pressBottom"] = box.toWindow({centre.x, t.pressBottom}).y;
+      targets.push_back(std::move(b));
+    }
+    out["targets"] = std::move(targets);
     out["screen"] = windowRect(box, {0, 0, kLogicalWidth, kLogicalHeight});
     if (withWorld) out["world"] = horde::dumpWorld(world);
   }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/process_state.h"
+#include "game/combat/health_bars.h"
 
 namespace horde::frontend {
 namespace {
@@ -20,7 +21,44 @@ constexpr const char* kEscapeOwners[] = {"PauseMenu"};
 // Keys of the run buttons: a scene that shows one is a level being played.
 constexpr const char* kRunKeys[] = {"Left", "Right"};
 
+// A slider that follows a health pool shows it; it is not a control.
+bool isHealthBar(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (dynamic_cast<const HealthBar*>(c.get())) return true;
+  return false;
+}
+
+// How far from `from` along y, in `step`s, a finger still lands on `object`.
+float reachAlongY(const std::vector<UiElement>& elements, const SceneObject* object, Vec2 from,
+                  float step) {
+  const int steps = static_cast<int>(kLogicalHeight / std::fabs(step));
+  float reached = 0;
+  for (int i = 1; i <= steps; ++i) {
+    float d = step * static_cast<float>(i);
+    if (pick(elements, {from.x, from.y + d}).object != object) break;
+    reached = d;
+  }
+  return reached;
+}
+
 }  // namespace
+
+std::vector<TouchTarget> touchTargets(const std::vector<UiElement>& elements) {
+  std::vector<TouchTarget> out;
+  for (const UiElement& e : elements) {
+    if (e.kind == UiKind::Image || e.kind == UiKind::Label) continue;
+    if (e.kind == UiKind::Button && !static_cast<const Button*>(e.component)->interactable)
+      continue;
+    if (e.kind == UiKind::Slider && isHealthBar(*e.object)) continue;
+    Vec2 centre = e.rect.centre();
+    if (pick(elements, centre).object != e.object) continue;
+    constexpr float kStep = 0.5f;  // logical pixels
+    out.push_back({e.object, e.kind, e.rect,
+                   centre.y + reachAlongY(elements, e.object, centre, -kStep),
+                   centre.y + reachAlongY(elements, e.object, centre, kStep)});
+  }
+  return out;
+}
 
 std::vector<UiHit> reachableButtons(const std::vector<UiElement>& elements) {
   std::vector<UiHit> out;

@@ -13,6 +13,18 @@ namespace horde::frontend {
 // hidden under a panel), in drawing order.
 std::vector<UiHit> reachableButtons(const std::vector<UiElement>& elements);
 
+// A control a finger can work now (an interactable button, a slider that is
+// not a health bar, a text field) that a finger at its centre reaches, with
+// the span of logical y (bottom, top) through its centre that reaches it: a
+// finger's target as pressed, to hold beside the rectangle drawn.
+struct TouchTarget {
+  SceneObject* object = nullptr;
+  UiKind kind = UiKind::Button;
+  LogicalRect rect;
+  float pressBottom = 0, pressTop = 0;
+};
+std::vector<TouchTarget> touchTargets(const std::vector<UiElement>& elements);
+
 // From the button `from` (none: the middle of the screen) the nearest one
 // in `direction` (x right, y up), favouring those straight ahead; nullptr
 // when there is none that way.

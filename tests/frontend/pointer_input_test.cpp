@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "frontend/text_editing.h"
+#include "frontend/ui_navigation.h"
 #include "support/test_world.h"
 
 namespace horde::frontend {
@@ -147,6 +148,34 @@ TEST_F(Pointers, WhatAFingerLandsOn) {
   pointer.down(1, at(kBehind), w(), view());
   frame();
   EXPECT_FALSE(pressed("Behind"));
+}
+
+// A finger's targets: each control it can work, pressed over the height
+// drawn, unless something drawn over it takes part of it; none under a panel
+// or switched off.
+TEST_F(Pointers, TouchTargetsArePressedWhereTheyAreDrawn) {
+  auto names = [](const std::vector<TouchTarget>& targets) {
+    std::string out;
+    for (const TouchTarget& target : targets) out += target.object->name() + " ";
+    return out;
+  };
+  std::vector<TouchTarget> targets = touchTargets(uiElements(w(), view()));
+  EXPECT_EQ(names(targets), "Left Jump Volume Code ");
+  for (const TouchTarget& target : targets) {
+    SCOPED_TRACE(target.object->name());
+    EXPECT_NEAR(target.pressBottom, target.rect.y, 0.01f);
+    EXPECT_NEAR(target.pressTop, target.rect.y + target.rect.h - 0.5f, 0.01f);
+  }
+
+  TestWorld half({R"({"objects":[
+    {"name":"Go","components":[{"class":"Button","anchor":"center","size":[200,84]}]},
+    {"name":"Sheet","components":[{"class":"Image","anchor":"center","offset":[0,40],"size":[400,60]}]}
+  ]})"});
+  half.start();
+  targets = touchTargets(uiElements(half.world(), WorldView::of(half.world())));
+  ASSERT_EQ(names(targets), "Go ");
+  EXPECT_NEAR(targets[0].pressBottom, 360 - 42, 0.01f);
+  EXPECT_NEAR(targets[0].pressTop, 360 + 10 - 0.5f, 0.01f);  // the sheet starts at 370
 }
 
 TEST_F(Pointers, FingersInTheBarsOrOnHiddenButtonsPressNothing) {
