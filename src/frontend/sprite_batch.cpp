@@ -6,8 +6,9 @@
 namespace horde::frontend {
 namespace {
 
-constexpr uint64_t kKeepFrames = 180;            // a ready copy unused this long is freed
-constexpr int kMaxReadyPixels = 2 * 1280 * 720;  // larger ones are scaled as drawn
+constexpr uint64_t kKeepFrames = 180;  // a ready copy unused this long is freed
+// Ready copies up to twice the screen's pixels; larger ones are scaled as drawn.
+constexpr float kMaxReadyScreens = 2;
 
 }  // namespace
 
@@ -51,9 +52,17 @@ SDL_Texture* SpriteBatch::ready(const Key& key) {
   return t;
 }
 
-void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src, const SDL_FRect& dst,
-                       Rgba tint, float angle) {
+void SpriteBatch::setScreen(const Letterbox& screen) {
+  flush();
+  screen_ = screen;
+}
+
+void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src,
+                       const SDL_FRect& logical, Rgba tint, float angle) {
   ++quads_;
+  float k = screen_.scale();
+  SDL_FRect dst{screen_.left() + logical.x * k, screen_.top() + logical.y * k, logical.w * k,
+                logical.h * k};
   if (software_ && angle == 0 && src.h > 0) {
     auto page = pages_.find(texture);
     if (page != pages_.end()) {
@@ -61,7 +70,8 @@ void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src, co
       int w = static_cast<int>(std::lround(dst.x + dst.w)) - l;
       int h = static_cast<int>(std::lround(dst.y + dst.h)) - t;
       if (w <= 0 || h <= 0) return;
-      if (w * h <= kMaxReadyPixels) {
+      if (static_cast<float>(w) * static_cast<float>(h) <=
+          kMaxReadyScreens * screen_.width() * screen_.height()) {
         uint32_t packed = static_cast<uint32_t>(tint.r) << 24 |
                           static_cast<uint32_t>(tint.g) << 16 | static_cast<uint32_t>(tint.b) << 8 |
                           tint.a;

@@ -140,6 +140,84 @@ TEST_F(Drawn, TheHealthBarIsABarThatTurnsFromGreenToRed) {
   EXPECT_GT(full.g, full.r + 60) << "full is green";
 }
 
+// A window of another size is drawn at its own size, the logical screen
+// letterboxed into it: at twice the size, with bars above and below, each
+// logical pixel is a 2x2 block of the same colour (nearest sampling may move
+// an edge by a pixel) and the bars are left as they were.
+TEST_F(Drawn, AtTwiceTheSizeTheSamePictureAndTheBarsLeftAlone) {
+  draw();
+  draw();  // the health bar follows the health
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* bigSdl = SDL_CreateSoftwareRenderer(big);
+  {
+    SpriteBank bigSprites(bigSdl, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    Renderer bigRenderer(bigSdl, bigSprites, *fonts);
+    Letterbox box = Letterbox::fit(2560, 1600);
+    ASSERT_FLOAT_EQ(box.scale(), 2);
+    ASSERT_FLOAT_EQ(box.top(), 80);
+    for (int i = 0; i < 2; ++i) {
+      bigRenderer.draw(t.world(), box);
+      SDL_RenderFlush(bigSdl);
+      bigRenderer.endFrame();
+    }
+  }
+  auto bigAt = [&](int x, int y) {
+    return static_cast<const Uint32*>(big->pixels)[y * big->pitch / 4 + x] & 0xffffff;
+  };
+  int differ = 0, samples = 0;
+  for (int y = 1; y < kLogicalHeight; y += 7)
+    for (int x = 1; x < kLogicalWidth; x += 7) {
+      ++samples;
+      differ += bigAt(2 * x, 80 + 2 * (kLogicalHeight - 1 - y)) != rgb(at(x, y));
+    }
+  EXPECT_LT(differ, samples / 50) << differ << " of " << samples << " samples differ";
+  int barPixels = 0;
+  for (int x = 0; x < 2560; x += 5) barPixels += (bigAt(x, 40) != 0) + (bigAt(x, 1560) != 0);
+  EXPECT_EQ(barPixels, 0) << "nothing is drawn in the bars";
+  SDL_DestroyRenderer(bigSdl);
+  SDL_FreeSurface(big);
+}
+
+// A crate across the screen's left edge, in a window wider than the screen:
+// the part beyond the edge would fall in the bar, which stays as it was.
+const char* kAtTheEdge = R"({
+  "objects": [
+    {"name": "Camera", "components": [{"class": "Camera", "orthographicSize": 5}]},
+    {"name": "Edge", "position": [-8.9, 0], "components": [
+      {"class": "SpriteRenderer", "picture": "crate", "size": [3, 3]}]}
+  ]
+})";
+
+class DrawnAtTheEdge : public Drawn {
+ protected:
+  DrawnAtTheEdge() : Drawn(kAtTheEdge) {}
+};
+
+TEST_F(DrawnAtTheEdge, ASpriteAcrossTheEdgeStopsAtTheBar) {
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 1600, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* wideSdl = SDL_CreateSoftwareRenderer(wide);
+  std::set<uint32_t> crate = colours("crate");
+  {
+    SpriteBank wideSprites(wideSdl, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    Renderer wideRenderer(wideSdl, wideSprites, *fonts);
+    t.frame();
+    wideRenderer.draw(t.world(), Letterbox::fit(1600, 720));  // bars of 160 at each side
+    SDL_RenderFlush(wideSdl);
+  }
+  auto at = [&](int x, int y) {
+    return static_cast<const Uint32*>(wide->pixels)[y * wide->pitch / 4 + x] & 0xffffff;
+  };
+  int inBar = 0, onScreen = 0;
+  for (int y = 300; y < 420; y += 4) {
+    for (int x = 0; x < 160; x += 4) inBar += at(x, y) != 0;
+    for (int x = 160; x < 200; x += 4) onScreen += static_cast<int>(crate.count(at(x, y)));
+  }
+  EXPECT_EQ(inBar, 0);
+  EXPECT_GT(onScreen, 50) << "the crate is drawn up to the edge";
+  SDL_DestroyRenderer(wideSdl);
+  SDL_FreeSurface(wide);
+}
+
 // A tiled area far larger than the screen, turned by one degree: every one of
 // its 1e6 tiles was once drawn (a larger one filled the memory).
 const char* kHugeTurnedGround = R"({
