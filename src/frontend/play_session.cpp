@@ -116,12 +116,11 @@ void PlaySession::open() {
   sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.world.dataDir / "sprites");
   times_.mark("sprites");
   if (!offscreen_) {
-#ifdef __EMSCRIPTEN__
-    // The page has no threads: each sound is rendered when first played.
+    // Rendered in the background once the first frame is shown (not on the
+    // page, which has no threads: there each sound is rendered when first
+    // played), so the first frame does not wait for the sounds nor share
+    // the machine with their rendering.
     sounds_ = std::make_unique<SoundBank>(options_.world.dataDir / "sounds", false);
-#else
-    sounds_ = std::make_unique<SoundBank>(options_.world.dataDir / "sounds");
-#endif
     times_.mark("sounds");
     try {
       mixer_ = std::make_unique<MixerSink>(*sounds_);

@@ -166,7 +166,12 @@ void PlaySession::render() {
     shownOnce_ = true;
     times_.mark("first frame shown");
   }
-  if (!offscreen_ && !controllersOpen_) openControllers();
+  if (!offscreen_ && !controllersOpen_) {
+    openControllers();
+#ifndef __EMSCRIPTEN__
+    if (sounds_) sounds_->renderInBackground();  // after the first frame (play_session.cpp)
+#endif
+  }
 }
 
 SDL_Surface* PlaySession::capture() {

@@ -118,21 +118,37 @@ void SpriteBank::pack(SDL_Renderer* renderer,
                           opaque});
     }
   }
+  SDL_RendererInfo info{};
+  bool software =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   for (size_t p = 0; p < pixels.size(); ++p) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       kPageSide, std::max(1, pageHeights[p]));
+    int height = std::max(1, pageHeights[p]);
+    // SDL's software renderer keeps a streaming texture's pixels in memory
+    // that locking hands out: the sprite batch's ready copies read them
+    // there, so the atlas is held once. Other renderers need no copy.
+    SDL_Texture* t = SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_ARGB8888,
+        software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, kPageSide, height);
     if (!t) throw SpriteError(std::string("sprites: no atlas texture: ") + SDL_GetError());
     pages_.push_back(t);
-    SDL_UpdateTexture(t, nullptr, pixels[p].data(), kPageSide * 4);
-    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, kPageSide, std::max(1, pageHeights[p]),
-                                                       32, SDL_PIXELFORMAT_ARGB8888);
-    if (!copy) throw SpriteError(std::string("sprites: no atlas copy: ") + SDL_GetError());
-    for (int row = 0; row < pageHeights[p]; ++row)
-      std::memcpy(static_cast<uint8_t*>(copy->pixels) + static_cast<size_t>(row) * copy->pitch,
-                  pixels[p].data() + static_cast<size_t>(row) * kPageSide, kPageSide * 4);
-    pixels_.emplace_back(t, copy);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // crisp pixel art
+    if (!software) {
+      SDL_UpdateTexture(t, nullptr, pixels[p].data(), kPageSide * 4);
+      continue;
+    }
+    void* at = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &at, &pitch) != 0)
+      throw SpriteError(std::string("sprites: atlas not writable: ") + SDL_GetError());
+    for (int row = 0; row < pageHeights[p]; ++row)
+      std::memcpy(static_cast<uint8_t*>(at) + static_cast<size_t>(row) * pitch,
+                  pixels[p].data() + static_cast<size_t>(row) * kPageSide, kPageSide * 4);
+    SDL_UnlockTexture(t);
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(at, kPageSide, height, 32, pitch,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!view) throw SpriteError(std::string("sprites: no atlas view: ") + SDL_GetError());
+    pixels_.emplace_back(t, view);
   }
   for (const Place& at : places) sprites_[images[at.image].first].texture = pages_[at.page];
 }

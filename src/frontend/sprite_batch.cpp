@@ -7,8 +7,9 @@ namespace horde::frontend {
 namespace {
 
 constexpr uint64_t kKeepFrames = 180;  // a ready copy unused this long is freed
-// Ready copies up to twice the screen's pixels; larger ones are scaled as drawn.
-constexpr float kMaxReadyScreens = 2;
+// Ready copies up to a quarter of the screen's pixels: a larger one (a sky,
+// a backdrop) costs megabytes for one blit a frame, and is scaled as drawn.
+constexpr float kMaxReadyScreens = 0.25f;
 
 }  // namespace
 
@@ -55,6 +56,35 @@ SDL_Texture* SpriteBatch::ready(const Key& key) {
 void SpriteBatch::setScreen(const Letterbox& screen) {
   flush();
   screen_ = screen;
+  if (SDL_GetRendererOutputSize(r_, &outputW_, &outputH_) != 0) outputW_ = outputH_ = 0;
+}
+
+namespace {
+
+// The part [from, from + count) of `length` source pixels, drawn over
+// [at, at + size) output pixels, that reaches [0, limit): whole source
+// pixels, and the output span they cover. False when none does.
+bool clipSpan(int& from, int& count, int& at, int& size, int limit) {
+  if (at >= 0 && at + size <= limit) return true;
+  double per = static_cast<double>(size) / count;  // output pixels a source pixel
+  int first = std::max(0, static_cast<int>(std::floor(-at / per)));
+  int last = std::min(count, static_cast<int>(std::ceil((limit - at) / per)));
+  if (last <= first) return false;
+  int start = at + static_cast<int>(std::lround(first * per));
+  int end = at + static_cast<int>(std::lround(last * per));
+  from += first;
+  count = last - first;
+  at = start;
+  size = end - start;
+  return size > 0;
+}
+
+}  // namespace
+
+bool SpriteBatch::clipToOutput(SDL_Rect& from, SDL_Rect& at) const {
+  if (outputW_ <= 0 || outputH_ <= 0) return true;
+  return clipSpan(from.x, from.w, at.x, at.w, outputW_) &&
+         clipSpan(from.y, from.h, at.y, at.h, outputH_);
 }
 
 void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src,
@@ -83,6 +113,20 @@ void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src,
           return;
         }
       }
+      // Too large to keep ready (a sky, a backdrop): one scaled, tinted
+      // blit from the atlas, not two triangles rasterised.
+      flush();
+      SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(texture, tint.a);
+      SDL_Rect from = src, at{l, t, w, h};
+      // Only the source columns and rows that reach the output: SDL scales
+      // a picture that crosses the output's edge into a whole temporary copy.
+      if (clipToOutput(from, at)) SDL_RenderCopy(r_, texture, &from, &at);
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+      ++calls_;
+      return;
     }
   }
   if (texture != texture_ || blend != blend_) {

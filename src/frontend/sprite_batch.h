@@ -71,9 +71,11 @@ class SpriteBatch {
     uint64_t used;
   };
   SDL_Texture* ready(const Key& key);
+  bool clipToOutput(SDL_Rect& from, SDL_Rect& at) const;
 
   SDL_Renderer* r_;
   Letterbox screen_;
+  int outputW_ = 0, outputH_ = 0;  // the output's size, in its pixels
   bool software_ = false;
   SDL_Texture* texture_ = nullptr;
   bool blend_ = true;

@@ -218,6 +218,35 @@ TEST_F(DrawnAtTheEdge, ASpriteAcrossTheEdgeStopsAtTheBar) {
   SDL_FreeSurface(wide);
 }
 
+// A crate larger than a quarter of the screen is drawn straight from the
+// atlas, not from a ready copy; across the left edge, only the part that
+// shows is scaled, and its right edge stays where the whole would put it.
+const char* kLargeAcrossTheEdge = R"({
+  "objects": [
+    {"name": "Camera", "components": [{"class": "Camera", "orthographicSize": 5}]},
+    {"name": "Large", "position": [-8, 0], "components": [
+      {"class": "SpriteRenderer", "picture": "crate", "size": [12, 8]}]}
+  ]
+})";
+
+class DrawnLarge : public Drawn {
+ protected:
+  DrawnLarge() : Drawn(kLargeAcrossTheEdge) {}
+};
+
+TEST_F(DrawnLarge, ALargePictureAcrossTheEdgeKeepsItsPlace) {
+  draw();
+  std::set<uint32_t> crate = colours("crate");
+  // From x = 640 + (-8 - 6) * 72 (off screen) to 640 + (-8 + 6) * 72 = 496.
+  int inside = 0, outside = 0;
+  for (float y = 100; y < 620; y += 8) {
+    inside += static_cast<int>(crate.count(rgb(at(2, y))) + crate.count(rgb(at(492, y))));
+    outside += static_cast<int>(crate.count(rgb(at(500, y))));
+  }
+  EXPECT_GT(inside, 100);
+  EXPECT_EQ(outside, 0);
+}
+
 // A tiled area far larger than the screen, turned by one degree: every one of
 // its 1e6 tiles was once drawn (a larger one filled the memory).
 const char* kHugeTurnedGround = R"({
