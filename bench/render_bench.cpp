@@ -7,10 +7,12 @@
 // against their goals.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,6 +136,31 @@ void BM_RenderShop(benchmark::State& state) {
   drawFrames(state, stage);
 }
 
+// The window's pictures made ready for drawing, as at its start: parsed from
+// their text and packed (a start with no cache, or after the pictures
+// changed), or read from the atlas cache.
+void spriteBank(benchmark::State& state, bool cached) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  SDL_Init(SDL_INIT_VIDEO);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  std::filesystem::path cache =
+      std::filesystem::temp_directory_path() / ("horde-bench-cache-" + std::to_string(getpid()));
+  if (cached) SpriteBank warm(sdl, defaultDataDir() / "sprites", cache);
+  for (auto _ : state)
+    SpriteBank bank(sdl, defaultDataDir() / "sprites", cached ? cache : std::filesystem::path());
+  std::error_code ec;
+  std::filesystem::remove_all(cache, ec);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+  SDL_Quit();
+}
+void BM_SpritesFromText(benchmark::State& state) { spriteBank(state, false); }
+void BM_SpritesFromCache(benchmark::State& state) { spriteBank(state, true); }
+BENCHMARK(BM_SpritesFromText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesFromCache)->Unit(benchmark::kMillisecond);
+
 // A busy level played by its input script as the window plays it, off screen:
 // each frame takes the events, runs the world frame and draws it. The same
 // frames as the page's frame-time row (tools/web-bench), which times the
@@ -231,6 +258,13 @@ void printTable(const Collector& c) {
 bool writeGoalRows(const Collector& c, const std::string& path) {
   std::FILE* out = std::fopen(path.c_str(), "w");
   if (!out) return false;
+  auto text = c.figures.find("BM_SpritesFromText"), cached = c.figures.find("BM_SpritesFromCache");
+  if (text != c.figures.end() && cached != c.figures.end()) {
+    double ratio = cached->second.ms / text->second.ms;
+    std::fprintf(
+        out, "window start: pictures from the cache vs their text, ms\t%.3f\t%.3f\t%.3f\t0.5\t%s\n",
+        cached->second.ms, text->second.ms, ratio, ratio <= 0.5 ? "yes" : "no");
+  }
   for (const Row& row : kRows) {
     auto it = c.figures.find(row.key);
     if (it == c.figures.end()) continue;

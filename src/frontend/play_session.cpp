@@ -113,7 +113,12 @@ void PlaySession::open() {
     throw PlayError(e.what());
   }
   times_.mark("fonts");
-  sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.world.dataDir / "sprites");
+#ifdef __EMSCRIPTEN__
+  std::filesystem::path cache;  // the page's files are gone when it closes
+#else
+  std::filesystem::path cache = defaultCacheDir();
+#endif
+  sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.world.dataDir / "sprites", cache);
   times_.mark("sprites");
   if (!offscreen_) {
     // Rendered in the background once the first frame is shown (not on the

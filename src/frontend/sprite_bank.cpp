@@ -11,10 +11,27 @@ namespace horde::frontend {
 
 namespace fs = std::filesystem;
 
+// Pages of kPageSide pixels across, ARGB8888, and each picture on them.
+struct SpriteBank::PackedAtlas {
+  struct Page {
+    int height = 0;
+    std::vector<uint32_t> pixels;  // kPageSide * height
+  };
+  struct Picture {
+    std::string name;
+    SpriteFormat format;
+    int page = 0;
+    std::vector<SpriteFrame> frames;
+  };
+  std::vector<Page> pages;
+  std::vector<Picture> pictures;  // by name
+};
+
 namespace {
 
 constexpr int kPageSide = 2048;
 constexpr int kGap = 1;  // empty pixels between blocks, so no frame bleeds into another
+constexpr const char* kCacheFile = "sprites.cache";
 
 uint32_t argb(Rgba p) {
   return static_cast<uint32_t>(p.a) << 24 | static_cast<uint32_t>(p.r) << 16 |
@@ -23,46 +40,22 @@ uint32_t argb(Rgba p) {
 
 }  // namespace
 
-SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder) {
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return;
-  PictureFolder read = readPictureFolder(folder);
-  std::vector<std::pair<std::string, SpriteImage>>& images = read.images;
-  for (const auto& [name, image] : images)
-    if (2 * (image.width + kGap) > kPageSide || (image.height + kGap) * image.frames > kPageSide)
-      throw SpriteError("sprites/" + name + ".txt: " + std::to_string(image.frames) +
-                        " frames of " + std::to_string(image.width) + "x" +
-                        std::to_string(image.height) + " do not fit one atlas page of " +
-                        std::to_string(kPageSide) + " pixels");
-  dressing_ = std::move(read.dressing);
-  try {
-    pack(renderer, images);
-  } catch (...) {
-    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
-    for (auto& [t, s] : pixels_) SDL_FreeSurface(s);
-    pages_.clear();
-    pixels_.clear();
-    throw;
-  }
-}
-
 // Shelves of blocks, tallest first: a block is a picture's frames stacked
 // top to bottom, with their mirror images in a column beside them. Frames
 // stand a pixel apart, so sampling at a frame's edge never picks up a
 // neighbour's pixels. Skies and backdrop layers are never drawn mirrored, so
 // they have no mirror column: the largest pictures take half the room.
-void SpriteBank::pack(SDL_Renderer* renderer,
-                      std::vector<std::pair<std::string, SpriteImage>>& images) {
+SpriteBank::PackedAtlas SpriteBank::pack(const Pictures& images, const Dressing& dressing) {
   struct Place {
     size_t image;
     int page, x, y;
   };
   std::set<std::string> unmirrored;
-  for (const auto& [scene, dressed] : dressing_.scenes()) {
+  for (const auto& [scene, dressed] : dressing.scenes()) {
     unmirrored.insert(dressed.sky);
     for (const BackdropLayer& l : dressed.layers) unmirrored.insert(l.picture);
   }
-  for (const Look& look : dressing_.looks()) unmirrored.erase(look.picture);
+  for (const Look& look : dressing.looks()) unmirrored.erase(look.picture);
   auto mirrored = [&](size_t i) { return unmirrored.count(images[i].first) == 0; };
   std::vector<size_t> order(images.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -92,14 +85,20 @@ void SpriteBank::pack(SDL_Renderer* renderer,
     shelf = std::max(shelf, h);
     pageHeights[page] = std::max(pageHeights[page], y + h);
   }
-  std::vector<std::vector<uint32_t>> pixels(pageHeights.size());
-  for (size_t p = 0; p < pageHeights.size(); ++p)
-    pixels[p].assign(static_cast<size_t>(kPageSide) * pageHeights[p], 0);
+  PackedAtlas atlas;
+  atlas.pages.resize(pageHeights.size());
+  for (size_t p = 0; p < pageHeights.size(); ++p) {
+    atlas.pages[p].height = std::max(1, pageHeights[p]);
+    atlas.pages[p].pixels.assign(static_cast<size_t>(kPageSide) * atlas.pages[p].height, 0);
+  }
+  atlas.pictures.resize(images.size());
   for (const Place& at : places) {
     const auto& [name, image] = images[at.image];
-    SpriteTexture& s = sprites_[name];
-    static_cast<SpriteFormat&>(s) = image;
-    std::vector<uint32_t>& page = pixels[at.page];
+    PackedAtlas::Picture& s = atlas.pictures[at.image];  // by name, as the images are
+    s.name = name;
+    s.format = image;
+    s.page = at.page;
+    std::vector<uint32_t>& pixels = atlas.pages[at.page].pixels;
     const bool hasMirror = mirrored(at.image);
     for (int f = 0; f < image.frames; ++f) {
       int top = at.y + f * (image.height + kGap);
@@ -110,19 +109,56 @@ void SpriteBank::pack(SDL_Renderer* renderer,
           Rgba p = image.at(col, row, f);
           opaque = opaque && p.a == 255;
           size_t line = static_cast<size_t>(top + row) * kPageSide;
-          page[line + at.x + col] = argb(p);
-          if (hasMirror) page[line + mirror + image.width - 1 - col] = argb(p);
+          pixels[line + at.x + col] = argb(p);
+          if (hasMirror) pixels[line + mirror + image.width - 1 - col] = argb(p);
         }
       s.frames.push_back({{at.x, top, image.width, image.height},
                           {mirror, top, image.width, image.height},
                           opaque});
     }
   }
+  return atlas;
+}
+
+SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder, const fs::path& cacheDir) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  Pictures images;
+  uint64_t key = cacheDir.empty() ? 0 : pictureKey(folder);
+  if (!cacheDir.empty() && readPictureCache(cacheDir / kCacheFile, key, images)) {
+    // The key covers the dressing too: it was checked against these
+    // pictures when they were stored.
+    dressing_ = Dressing::read(folder / "dressing.json");
+  } else {
+    PictureFolder read = readPictureFolder(folder);
+    images = std::move(read.images);
+    dressing_ = std::move(read.dressing);
+    for (const auto& [name, image] : images)
+      if (2 * (image.width + kGap) > kPageSide || (image.height + kGap) * image.frames > kPageSide)
+        throw SpriteError("sprites/" + name + ".txt: " + std::to_string(image.frames) +
+                          " frames of " + std::to_string(image.width) + "x" +
+                          std::to_string(image.height) + " do not fit one atlas page of " +
+                          std::to_string(kPageSide) + " pixels");
+    if (!cacheDir.empty()) writePictureCache(cacheDir / kCacheFile, key, images);
+  }
+  PackedAtlas atlas = pack(images, dressing_);
+  try {
+    upload(renderer, atlas);
+  } catch (...) {
+    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+    for (auto& [t, s] : pixels_) SDL_FreeSurface(s);
+    pages_.clear();
+    pixels_.clear();
+    throw;
+  }
+}
+
+void SpriteBank::upload(SDL_Renderer* renderer, PackedAtlas& atlas) {
   SDL_RendererInfo info{};
   bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  for (size_t p = 0; p < pixels.size(); ++p) {
-    int height = std::max(1, pageHeights[p]);
+  for (PackedAtlas::Page& page : atlas.pages) {
+    int height = page.height;
     // SDL's software renderer keeps a streaming texture's pixels in memory
     // that locking hands out: the sprite batch's ready copies read them
     // there, so the atlas is held once. Other renderers need no copy.
@@ -134,23 +170,29 @@ void SpriteBank::pack(SDL_Renderer* renderer,
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // crisp pixel art
     if (!software) {
-      SDL_UpdateTexture(t, nullptr, pixels[p].data(), kPageSide * 4);
-      continue;
+      SDL_UpdateTexture(t, nullptr, page.pixels.data(), kPageSide * 4);
+    } else {
+      void* at = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(t, nullptr, &at, &pitch) != 0)
+        throw SpriteError(std::string("sprites: atlas not writable: ") + SDL_GetError());
+      for (int row = 0; row < height; ++row)
+        std::memcpy(static_cast<uint8_t*>(at) + static_cast<size_t>(row) * pitch,
+                    page.pixels.data() + static_cast<size_t>(row) * kPageSide, kPageSide * 4);
+      SDL_UnlockTexture(t);
+      SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(at, kPageSide, height, 32, pitch,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+      if (!view) throw SpriteError(std::string("sprites: no atlas view: ") + SDL_GetError());
+      pixels_.emplace_back(t, view);
     }
-    void* at = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(t, nullptr, &at, &pitch) != 0)
-      throw SpriteError(std::string("sprites: atlas not writable: ") + SDL_GetError());
-    for (int row = 0; row < pageHeights[p]; ++row)
-      std::memcpy(static_cast<uint8_t*>(at) + static_cast<size_t>(row) * pitch,
-                  pixels[p].data() + static_cast<size_t>(row) * kPageSide, kPageSide * 4);
-    SDL_UnlockTexture(t);
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(at, kPageSide, height, 32, pitch,
-                                                           SDL_PIXELFORMAT_ARGB8888);
-    if (!view) throw SpriteError(std::string("sprites: no atlas view: ") + SDL_GetError());
-    pixels_.emplace_back(t, view);
+    std::vector<uint32_t>().swap(page.pixels);  // uploaded: not held twice meanwhile
   }
-  for (const Place& at : places) sprites_[images[at.image].first].texture = pages_[at.page];
+  for (PackedAtlas::Picture& p : atlas.pictures) {
+    SpriteTexture& s = sprites_[p.name];
+    static_cast<SpriteFormat&>(s) = std::move(p.format);
+    s.frames = std::move(p.frames);
+    s.texture = pages_[static_cast<size_t>(p.page)];
+  }
 }
 
 SpriteBank::~SpriteBank() {

@@ -1,6 +1,7 @@
-// Every picture of data/sprites/, packed once at start-up into a few atlas
-// textures: each frame beside its mirror image, so that sprites facing either
-// way share one texture and are drawn in one batch.
+// Every picture of data/sprites/, packed into a few atlas textures: each
+// frame beside its mirror image, so that sprites facing either way share one
+// texture and are drawn in one batch. The pictures are kept in a cache file
+// (picture_cache.h), so a start with the same pictures parses none.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -13,6 +14,7 @@
 
 #include "content/dressing.h"
 #include "content/sprite_reader.h"
+#include "frontend/picture_cache.h"
 
 namespace horde::frontend {
 
@@ -31,8 +33,11 @@ class SpriteBank {
  public:
   // Reads every .txt file of `folder` and its dressing.json; throws
   // SpriteError on a broken picture, DressingError on a broken dressing or
-  // one that names a picture the folder does not have.
-  SpriteBank(SDL_Renderer* renderer, const std::filesystem::path& folder);
+  // one that names a picture the folder does not have. With a `cacheDir`,
+  // the pictures are read from there when its key matches the folder's
+  // contents, and written there when it did not.
+  SpriteBank(SDL_Renderer* renderer, const std::filesystem::path& folder,
+             const std::filesystem::path& cacheDir = {});
   ~SpriteBank();
   SpriteBank(const SpriteBank&) = delete;
   SpriteBank& operator=(const SpriteBank&) = delete;
@@ -48,7 +53,9 @@ class SpriteBank {
   const Dressing& dressing() const { return dressing_; }
 
  private:
-  void pack(SDL_Renderer* renderer, std::vector<std::pair<std::string, SpriteImage>>& images);
+  struct PackedAtlas;
+  static PackedAtlas pack(const Pictures& images, const Dressing& dressing);
+  void upload(SDL_Renderer* renderer, PackedAtlas& atlas);
   std::map<std::string, SpriteTexture> sprites_;
   std::map<std::string, bool> reported_;
   std::vector<SDL_Texture*> pages_;
