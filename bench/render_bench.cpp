@@ -54,7 +54,7 @@ struct Stage {
     SDL_Init(SDL_INIT_VIDEO);
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     sdl = SDL_CreateSoftwareRenderer(surface);
-    output = std::make_unique<ScreenOutput>(sdl);
+    output = std::make_unique<ScreenOutput>(sdl, surface->format->format);
     sprites = std::make_unique<SpriteBank>(sdl, defaultDataDir() / "sprites");
     fonts = std::make_unique<Fonts>();
     renderer = std::make_unique<Renderer>(sdl, *sprites, *fonts);

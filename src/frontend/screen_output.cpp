@@ -12,8 +12,11 @@ Letterbox ScreenOutput::begin() {
   out_ = Letterbox::fit(w, h);
   apart_ = out_.scale() > 1;
   if (apart_ && !logical_) {
-    logical_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 kLogicalWidth, kLogicalHeight);
+    logical_ =
+        SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_TARGET, kLogicalWidth, kLogicalHeight);
+    if (!logical_)  // a format the renderer cannot draw into
+      logical_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   kLogicalWidth, kLogicalHeight);
     if (logical_) {
       SDL_SetTextureScaleMode(logical_, SDL_ScaleModeLinear);
       SDL_SetTextureBlendMode(logical_, SDL_BLENDMODE_NONE);  // opaque: nothing to blend

@@ -13,7 +13,9 @@ namespace horde::frontend {
 
 class ScreenOutput {
  public:
-  explicit ScreenOutput(SDL_Renderer* renderer) : r_(renderer) {}
+  // `format`: the output's pixel format (the window's), which the logical
+  // screen is drawn in too, so the final copy converts nothing.
+  ScreenOutput(SDL_Renderer* renderer, Uint32 format) : r_(renderer), format_(format) {}
   ~ScreenOutput();
   ScreenOutput(const ScreenOutput&) = delete;
   ScreenOutput& operator=(const ScreenOutput&) = delete;
@@ -26,6 +28,7 @@ class ScreenOutput {
 
  private:
   SDL_Renderer* r_;
+  Uint32 format_;
   SDL_Texture* logical_ = nullptr;  // made when first needed
   bool apart_ = false;
   Letterbox out_;

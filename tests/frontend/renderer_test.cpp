@@ -7,10 +7,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "frontend/fonts.h"
+#include "frontend/screen_output.h"
 #include "frontend/sprite_bank.h"
 #include "support/test_world.h"
 
@@ -174,6 +176,47 @@ TEST_F(Drawn, AtTwiceTheSizeTheSamePictureAndTheBarsLeftAlone) {
   int barPixels = 0;
   for (int x = 0; x < 2560; x += 5) barPixels += (bigAt(x, 40) != 0) + (bigAt(x, 1560) != 0);
   EXPECT_EQ(barPixels, 0) << "nothing is drawn in the bars";
+  SDL_DestroyRenderer(bigSdl);
+  SDL_FreeSurface(big);
+}
+
+// A window larger than the logical screen gets it drawn at 1280x720 and
+// copied scaled (ScreenOutput): the same picture, twice the size, bars black.
+TEST_F(Drawn, ALargerWindowGetsTheLogicalScreenCopiedScaled) {
+  draw();
+  draw();
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* bigSdl = SDL_CreateSoftwareRenderer(big);
+  {
+    SpriteBank bigSprites(bigSdl, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    Renderer bigRenderer(bigSdl, bigSprites, *fonts);
+    ScreenOutput output(bigSdl, big->format->format);
+    for (int i = 0; i < 2; ++i) {
+      Letterbox box = output.begin();
+      EXPECT_FLOAT_EQ(box.scale(), 1) << "drawn at the logical size";
+      bigRenderer.draw(t.world(), box);
+      output.end();
+      SDL_RenderFlush(bigSdl);
+      bigRenderer.endFrame();
+    }
+  }
+  auto bigAt = [&](int x, int y) {
+    Uint32 p = static_cast<const Uint32*>(big->pixels)[y * big->pitch / 4 + x];
+    return Rgba{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                static_cast<uint8_t>(p), 255};
+  };
+  int differ = 0, samples = 0;
+  for (int y = 1; y < kLogicalHeight; y += 7)
+    for (int x = 1; x < kLogicalWidth; x += 7) {
+      ++samples;
+      Rgba a = bigAt(2 * x, 80 + 2 * (kLogicalHeight - 1 - y)), b = at(x, y);
+      differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 72;
+    }
+  EXPECT_LT(differ, samples / 50) << differ << " of " << samples << " samples differ";
+  int barPixels = 0;
+  for (int x = 0; x < 2560; x += 5)
+    barPixels += !(bigAt(x, 40) == Rgba{0, 0, 0, 255}) + !(bigAt(x, 1560) == Rgba{0, 0, 0, 255});
+  EXPECT_EQ(barPixels, 0) << "the bars are black";
   SDL_DestroyRenderer(bigSdl);
   SDL_FreeSurface(big);
 }
