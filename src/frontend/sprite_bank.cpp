@@ -161,7 +161,7 @@ void SpriteBank::upload(SDL_Renderer* renderer, PackedAtlas& atlas) {
     int height = page.height;
     // SDL's software renderer keeps a streaming texture's pixels in memory
     // that locking hands out: the sprite batch's ready copies read them
-    // there, so the atlas is held once. Other renderers need no copy.
+    // there, so the atlas is held once. Other renderers keep a copy.
     SDL_Texture* t = SDL_CreateTexture(
         renderer, SDL_PIXELFORMAT_ARGB8888,
         software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, kPageSide, height);
@@ -171,6 +171,13 @@ void SpriteBank::upload(SDL_Renderer* renderer, PackedAtlas& atlas) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // crisp pixel art
     if (!software) {
       SDL_UpdateTexture(t, nullptr, page.pixels.data(), kPageSide * 4);
+      SDL_Surface* copy =
+          SDL_CreateRGBSurfaceWithFormat(0, kPageSide, height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!copy) throw SpriteError(std::string("sprites: no atlas copy: ") + SDL_GetError());
+      for (int row = 0; row < height; ++row)
+        std::memcpy(static_cast<uint8_t*>(copy->pixels) + static_cast<size_t>(row) * copy->pitch,
+                    page.pixels.data() + static_cast<size_t>(row) * kPageSide, kPageSide * 4);
+      pixels_.emplace_back(t, copy);
     } else {
       void* at = nullptr;
       int pitch = 0;

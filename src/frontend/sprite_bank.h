@@ -47,8 +47,8 @@ class SpriteBank {
   // nullptr for an unknown name, without a report (optional pictures).
   const SpriteTexture* lookup(const std::string& name) const;
   size_t size() const { return sprites_.size(); }
-  // Each atlas page with its pixels, for SDL's software renderer (which
-  // draws from ready copies made of them); empty for other renderers.
+  // Each atlas page with its pixels (for SDL's software renderer, the
+  // texture's own).
   const std::vector<std::pair<SDL_Texture*, SDL_Surface*>>& pagePixels() const { return pixels_; }
   const Dressing& dressing() const { return dressing_; }
 
