@@ -7,9 +7,10 @@ namespace horde::frontend {
 namespace {
 
 constexpr uint64_t kKeepFrames = 180;  // a ready copy unused this long is freed
-// Ready copies up to a quarter of the screen's pixels: a larger one (a sky,
-// a backdrop) costs megabytes for one blit a frame, and is scaled as drawn.
-constexpr float kMaxReadyScreens = 0.25f;
+// Ready copies up to a screen and a quarter (a sky, a backdrop layer, a
+// pixel wider than the screen where it is cut); a larger one would cost
+// more memory than its blit saves, and is scaled as drawn.
+constexpr float kMaxReadyScreens = 1.25f;
 
 }  // namespace
 
@@ -113,8 +114,8 @@ void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src,
           return;
         }
       }
-      // Too large to keep ready (a sky, a backdrop): one scaled, tinted
-      // blit from the atlas, not two triangles rasterised.
+      // Too large to keep ready: one scaled, tinted blit from the atlas,
+      // not two triangles rasterised.
       flush();
       SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);

@@ -261,14 +261,14 @@ TEST_F(DrawnAtTheEdge, ASpriteAcrossTheEdgeStopsAtTheBar) {
   SDL_FreeSurface(wide);
 }
 
-// A crate larger than a quarter of the screen is drawn straight from the
-// atlas, not from a ready copy; across the left edge, only the part that
-// shows is scaled, and its right edge stays where the whole would put it.
+// A crate larger than the screen is drawn straight from the atlas, not from
+// a ready copy; across the left edge, only the part that shows is scaled,
+// and its right edge stays where the whole would put it.
 const char* kLargeAcrossTheEdge = R"({
   "objects": [
     {"name": "Camera", "components": [{"class": "Camera", "orthographicSize": 5}]},
     {"name": "Large", "position": [-8, 0], "components": [
-      {"class": "SpriteRenderer", "picture": "crate", "size": [12, 8]}]}
+      {"class": "SpriteRenderer", "picture": "crate", "size": [24, 12]}]}
   ]
 })";
 
@@ -280,11 +280,11 @@ class DrawnLarge : public Drawn {
 TEST_F(DrawnLarge, ALargePictureAcrossTheEdgeKeepsItsPlace) {
   draw();
   std::set<uint32_t> crate = colours("crate");
-  // From x = 640 + (-8 - 6) * 72 (off screen) to 640 + (-8 + 6) * 72 = 496.
+  // From x = 640 + (-8 - 12) * 72 (off screen) to 640 + (-8 + 12) * 72 = 928.
   int inside = 0, outside = 0;
   for (float y = 100; y < 620; y += 8) {
-    inside += static_cast<int>(crate.count(rgb(at(2, y))) + crate.count(rgb(at(492, y))));
-    outside += static_cast<int>(crate.count(rgb(at(500, y))));
+    inside += static_cast<int>(crate.count(rgb(at(2, y))) + crate.count(rgb(at(924, y))));
+    outside += static_cast<int>(crate.count(rgb(at(932, y))));
   }
   EXPECT_GT(inside, 100);
   EXPECT_EQ(outside, 0);
