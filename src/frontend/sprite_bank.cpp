@@ -11,41 +11,24 @@ namespace horde::frontend {
 
 namespace fs = std::filesystem;
 
-// Pages of kPageSide pixels across, ARGB8888, and each picture on them.
-struct SpriteBank::PackedAtlas {
-  struct Page {
-    int height = 0;
-    std::vector<uint32_t> pixels;  // kPageSide * height
-  };
-  struct Picture {
-    std::string name;
-    SpriteFormat format;
-    int page = 0;
-    std::vector<SpriteFrame> frames;
-  };
-  std::vector<Page> pages;
-  std::vector<Picture> pictures;  // by name
-};
-
 namespace {
 
-constexpr int kPageSide = 2048;
+constexpr int kPageSide = kAtlasPageSide;
 constexpr int kGap = 1;  // empty pixels between blocks, so no frame bleeds into another
-constexpr const char* kCacheFile = "sprites.cache";
+constexpr const char* kCacheFile = "sprites.atlas";
 
 uint32_t argb(Rgba p) {
   return static_cast<uint32_t>(p.a) << 24 | static_cast<uint32_t>(p.r) << 16 |
          static_cast<uint32_t>(p.g) << 8 | p.b;
 }
 
-}  // namespace
-
 // Shelves of blocks, tallest first: a block is a picture's frames stacked
 // top to bottom, with their mirror images in a column beside them. Frames
 // stand a pixel apart, so sampling at a frame's edge never picks up a
 // neighbour's pixels. Skies and backdrop layers are never drawn mirrored, so
 // they have no mirror column: the largest pictures take half the room.
-SpriteBank::PackedAtlas SpriteBank::pack(const Pictures& images, const Dressing& dressing) {
+PackedAtlas pack(const std::vector<std::pair<std::string, SpriteImage>>& images,
+                 const Dressing& dressing) {
   struct Place {
     size_t image;
     int page, x, y;
@@ -120,40 +103,60 @@ SpriteBank::PackedAtlas SpriteBank::pack(const Pictures& images, const Dressing&
   return atlas;
 }
 
+}  // namespace
+
 SpriteBank::SpriteBank(SDL_Renderer* renderer, const fs::path& folder, const fs::path& cacheDir) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
-  Pictures images;
-  uint64_t key = cacheDir.empty() ? 0 : pictureKey(folder);
-  if (!cacheDir.empty() && readPictureCache(cacheDir / kCacheFile, key, images)) {
-    // The key covers the dressing too: it was checked against these
-    // pictures when they were stored.
-    dressing_ = Dressing::read(folder / "dressing.json");
-  } else {
-    PictureFolder read = readPictureFolder(folder);
-    images = std::move(read.images);
-    dressing_ = std::move(read.dressing);
-    for (const auto& [name, image] : images)
-      if (2 * (image.width + kGap) > kPageSide || (image.height + kGap) * image.frames > kPageSide)
-        throw SpriteError("sprites/" + name + ".txt: " + std::to_string(image.frames) +
-                          " frames of " + std::to_string(image.width) + "x" +
-                          std::to_string(image.height) + " do not fit one atlas page of " +
-                          std::to_string(kPageSide) + " pixels");
-    if (!cacheDir.empty()) writePictureCache(cacheDir / kCacheFile, key, images);
+  uint64_t key = cacheDir.empty() ? 0 : atlasKey(folder);
+  if (!cacheDir.empty()) {
+    AtlasCacheReader reader;
+    PackedAtlas layout;
+    if (reader.open(cacheDir / kCacheFile, key, layout)) {
+      bool whole = false;
+      try {
+        whole = upload(renderer, layout, &reader) && reader.finish();
+      } catch (...) {
+        clear();
+        throw;
+      }
+      if (whole) {
+        // The key covers the dressing too: it was checked against these
+        // pictures when the atlas was stored.
+        dressing_ = Dressing::read(folder / "dressing.json");
+        return;
+      }
+      clear();
+    }
   }
-  PackedAtlas atlas = pack(images, dressing_);
+  PictureFolder read = readPictureFolder(folder);
+  for (const auto& [name, image] : read.images)
+    if (2 * (image.width + kGap) > kPageSide || (image.height + kGap) * image.frames > kPageSide)
+      throw SpriteError("sprites/" + name + ".txt: " + std::to_string(image.frames) +
+                        " frames of " + std::to_string(image.width) + "x" +
+                        std::to_string(image.height) + " do not fit one atlas page of " +
+                        std::to_string(kPageSide) + " pixels");
+  dressing_ = std::move(read.dressing);
+  PackedAtlas atlas = pack(read.images, dressing_);
+  read.images.clear();
+  if (!cacheDir.empty()) writeAtlasCache(cacheDir / kCacheFile, key, atlas);
   try {
-    upload(renderer, atlas);
+    upload(renderer, atlas, nullptr);
   } catch (...) {
-    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
-    for (auto& [t, s] : pixels_) SDL_FreeSurface(s);
-    pages_.clear();
-    pixels_.clear();
+    clear();
     throw;
   }
 }
 
-void SpriteBank::upload(SDL_Renderer* renderer, PackedAtlas& atlas) {
+void SpriteBank::clear() {
+  for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+  for (auto& [t, s] : pixels_) SDL_FreeSurface(s);
+  pages_.clear();
+  pixels_.clear();
+  sprites_.clear();
+}
+
+bool SpriteBank::upload(SDL_Renderer* renderer, PackedAtlas& atlas, AtlasCacheReader* reader) {
   SDL_RendererInfo info{};
   bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -169,28 +172,33 @@ void SpriteBank::upload(SDL_Renderer* renderer, PackedAtlas& atlas) {
     pages_.push_back(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);  // crisp pixel art
-    if (!software) {
-      SDL_UpdateTexture(t, nullptr, page.pixels.data(), kPageSide * 4);
-      SDL_Surface* copy =
-          SDL_CreateRGBSurfaceWithFormat(0, kPageSide, height, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (!copy) throw SpriteError(std::string("sprites: no atlas copy: ") + SDL_GetError());
+    // The page's rows into `rows`, from the packed atlas or the cache file.
+    auto fill = [&](uint8_t* rows, int pitch) {
+      if (reader) return reader->readPage(height, rows, pitch);
       for (int row = 0; row < height; ++row)
-        std::memcpy(static_cast<uint8_t*>(copy->pixels) + static_cast<size_t>(row) * copy->pitch,
+        std::memcpy(rows + static_cast<size_t>(row) * pitch,
                     page.pixels.data() + static_cast<size_t>(row) * kPageSide, kPageSide * 4);
-      pixels_.emplace_back(t, copy);
+      return true;
+    };
+    SDL_Surface* pixels = nullptr;
+    if (!software) {
+      pixels = SDL_CreateRGBSurfaceWithFormat(0, kPageSide, height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!pixels) throw SpriteError(std::string("sprites: no atlas copy: ") + SDL_GetError());
+      pixels_.emplace_back(t, pixels);
+      if (!fill(static_cast<uint8_t*>(pixels->pixels), pixels->pitch)) return false;
+      SDL_UpdateTexture(t, nullptr, pixels->pixels, pixels->pitch);
     } else {
       void* at = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(t, nullptr, &at, &pitch) != 0)
         throw SpriteError(std::string("sprites: atlas not writable: ") + SDL_GetError());
-      for (int row = 0; row < height; ++row)
-        std::memcpy(static_cast<uint8_t*>(at) + static_cast<size_t>(row) * pitch,
-                    page.pixels.data() + static_cast<size_t>(row) * kPageSide, kPageSide * 4);
+      bool filled = fill(static_cast<uint8_t*>(at), pitch);
       SDL_UnlockTexture(t);
-      SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(at, kPageSide, height, 32, pitch,
-                                                             SDL_PIXELFORMAT_ARGB8888);
-      if (!view) throw SpriteError(std::string("sprites: no atlas view: ") + SDL_GetError());
-      pixels_.emplace_back(t, view);
+      pixels = SDL_CreateRGBSurfaceWithFormatFrom(at, kPageSide, height, 32, pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+      if (!pixels) throw SpriteError(std::string("sprites: no atlas view: ") + SDL_GetError());
+      pixels_.emplace_back(t, pixels);
+      if (!filled) return false;
     }
     std::vector<uint32_t>().swap(page.pixels);  // uploaded: not held twice meanwhile
   }
@@ -200,6 +208,7 @@ void SpriteBank::upload(SDL_Renderer* renderer, PackedAtlas& atlas) {
     s.frames = std::move(p.frames);
     s.texture = pages_[static_cast<size_t>(p.page)];
   }
+  return true;
 }
 
 SpriteBank::~SpriteBank() {

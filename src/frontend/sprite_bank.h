@@ -1,7 +1,7 @@
 // Every picture of data/sprites/, packed into a few atlas textures: each
 // frame beside its mirror image, so that sprites facing either way share one
-// texture and are drawn in one batch. The pictures are kept in a cache file
-// (picture_cache.h), so a start with the same pictures parses none.
+// texture and are drawn in one batch. The packed atlas is kept in a cache
+// file (atlas_cache.h), so a start with the same pictures parses none.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -14,15 +14,9 @@
 
 #include "content/dressing.h"
 #include "content/sprite_reader.h"
-#include "frontend/picture_cache.h"
+#include "frontend/atlas_cache.h"
 
 namespace horde::frontend {
-
-struct SpriteFrame {
-  SDL_Rect rect;      // in the atlas
-  SDL_Rect mirrored;  // the same frame flipped left to right
-  bool opaque;        // no pixel lets anything show through
-};
 
 struct SpriteTexture : SpriteFormat {
   SDL_Texture* texture = nullptr;  // the atlas page holding every frame
@@ -34,7 +28,7 @@ class SpriteBank {
   // Reads every .txt file of `folder` and its dressing.json; throws
   // SpriteError on a broken picture, DressingError on a broken dressing or
   // one that names a picture the folder does not have. With a `cacheDir`,
-  // the pictures are read from there when its key matches the folder's
+  // the packed atlas is read from there when its key matches the folder's
   // contents, and written there when it did not.
   SpriteBank(SDL_Renderer* renderer, const std::filesystem::path& folder,
              const std::filesystem::path& cacheDir = {});
@@ -53,9 +47,10 @@ class SpriteBank {
   const Dressing& dressing() const { return dressing_; }
 
  private:
-  struct PackedAtlas;
-  static PackedAtlas pack(const Pictures& images, const Dressing& dressing);
-  void upload(SDL_Renderer* renderer, PackedAtlas& atlas);
+  // The atlas's textures, their pixels from `atlas` or, with a reader, from
+  // the cache file; false when the file falls short.
+  bool upload(SDL_Renderer* renderer, PackedAtlas& atlas, AtlasCacheReader* reader);
+  void clear();
   std::map<std::string, SpriteTexture> sprites_;
   std::map<std::string, bool> reported_;
   std::vector<SDL_Texture*> pages_;

@@ -1,4 +1,4 @@
-// The window's pictures kept in a cache file between starts: a start with
+// The packed atlas kept in a cache file between starts: a start with
 // the same pictures reads them from it and draws the same atlas; a changed
 // picture, a cut or damaged file, or a cache that cannot be written each
 // leave the pictures as their text says (and a usable cache behind).
@@ -34,7 +34,7 @@ class SpriteCache : public ::testing::Test {
     SDL_FreeSurface(surface);
     fs::remove_all(root);
   }
-  fs::path file() const { return root / "cache" / "sprites.cache"; }
+  fs::path file() const { return root / "cache" / "sprites.atlas"; }
   std::string bytes() const {
     std::ifstream in(file(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -123,7 +123,7 @@ TEST_F(SpriteCache, ACutOrDamagedCacheIsRebuilt) {
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 0x10;  // a byte of the pixels
   std::string badCount = good;
-  badCount[20] = '\x7f';  // the count of pictures
+  badCount[32] = '\x7f';  // the count of pages
   for (const std::string& bad : {good.substr(0, good.size() / 3), flipped, badCount,
                                  std::string("garbage"), std::string()}) {
     write(bad);
