@@ -2,7 +2,7 @@
 // renderer with SDL's software renderer into a 1280x720 surface, the queued
 // drawing flushed inside the timing. Rows: a level as it starts, the same
 // level with 500 extra zombies and 500 shots on screen (also in windows of
-// other sizes, as the window draws it: at its own size, or copied scaled),
+// other sizes, copied onto them scaled as the window does),
 // a level of 200 objects, and the shop. Prints a table of the figures
 // against their goals.
 #include <SDL2/SDL.h>
@@ -25,6 +25,7 @@
 #include "frontend/fonts.h"
 #include "frontend/play_session.h"
 #include "frontend/renderer.h"
+#include "frontend/screen_output.h"
 #include "frontend/sprite_bank.h"
 #include "game/classes.h"
 
@@ -115,9 +116,9 @@ void BM_RenderBusy(benchmark::State& state) {
   drawFrames(state, stage);
 }
 
-// The busy level in a window of width x height pixels: under Xvfb's usual
-// 1280x1024 screen the window is 1152x648 and drawn at that size; a full-HD
-// window gets the logical screen copied scaled.
+// The busy level in a window of width x height pixels, its final copy onto
+// the window included: under Xvfb's usual 1280x1024 screen the window is
+// 1152x648; 1920x1080 is a full-HD screen's.
 void BM_RenderBusyAt(benchmark::State& state) {
   Stage stage(kLevel, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   stage.crowd("#Zombie", 500, 0.9f);

@@ -100,8 +100,15 @@ void PlaySession::open() {
     sdlRenderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) throw PlayError(std::string("no renderer: ") + SDL_GetError());
-  screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                              kLogicalWidth, kLogicalHeight);
+  // In a window, the logical screen is drawn in the window's own format: its
+  // copy onto the window each frame converts nothing (and SDL's scaling has
+  // a fast path only between surfaces of one format).
+  if (!offscreen_)
+    screen_ = SDL_CreateTexture(sdlRenderer_, SDL_GetWindowPixelFormat(window_),
+                                SDL_TEXTUREACCESS_TARGET, kLogicalWidth, kLogicalHeight);
+  if (!screen_)
+    screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                kLogicalWidth, kLogicalHeight);
   if (!screen_) throw PlayError(std::string("no screen texture: ") + SDL_GetError());
   SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
   times_.mark("renderer");

@@ -257,6 +257,7 @@ void PlaySession::showScreen(int width, int height) {
     }
   }
   SDL_FRect dst{box.left(), box.top(), box.width(), box.height()};
+  SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);  // opaque: nothing to blend
   SDL_RenderCopyF(sdlRenderer_, screen_, nullptr, &dst);
 }
 

@@ -10,7 +10,7 @@ Letterbox ScreenOutput::begin() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r_, &w, &h);
   out_ = Letterbox::fit(w, h);
-  apart_ = out_.scale() > 1;
+  apart_ = w != kLogicalWidth || h != kLogicalHeight;
   if (apart_ && !logical_) {
     logical_ =
         SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_TARGET, kLogicalWidth, kLogicalHeight);

@@ -1,8 +1,11 @@
-// Where a frame is drawn on a renderer's output of any size. An output no
-// larger than the logical screen is drawn on directly at its own size, with
-// black bars where the logical screen does not reach. A larger one gets the
-// logical screen drawn at its own size and copied scaled: one scaled copy
-// costs less than blending every sprite at the larger size.
+// Where a frame is drawn on a renderer's output of any size, for the render
+// bench: the logical screen drawn at 1280x720 and copied onto the output,
+// scaled to fit, with black bars, as the window does (play_session_frames.cpp,
+// whose bars also carry the screen's edges). An output of exactly the logical
+// size is drawn on directly. The renderer can draw at any output's size
+// (Renderer::draw's letterbox); the window does not yet, since its bars and
+// its moments (a defeat fades from the level's last frame) read the logical
+// screen as a texture.
 #pragma once
 
 #include <SDL2/SDL.h>
