@@ -28,7 +28,11 @@ SoundBank::SoundBank(const fs::path& folder, bool background) {
     e->file = "sounds/" + name + ".json";
     entries_[name] = std::move(e);
   }
-  if (background && !entries_.empty()) worker_ = std::thread([this] { renderAll(); });
+  if (background) renderInBackground();
+}
+
+void SoundBank::renderInBackground() {
+  if (!worker_.joinable() && !entries_.empty()) worker_ = std::thread([this] { renderAll(); });
 }
 
 SoundBank::~SoundBank() {

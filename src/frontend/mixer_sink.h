@@ -29,12 +29,13 @@ namespace horde::frontend {
 
 // Every recipe of data/sounds/ as WAV data. Rendering takes milliseconds a
 // recipe, so it is kept off the way to the first frame: a worker thread
-// renders them all in the background, and a sound asked for before the
-// worker got to it is rendered there and then (once either way).
+// renders them all in the background (the window starts it once its first
+// frame is shown), and a sound asked for before the worker got to it is
+// rendered there and then (once either way).
 class SoundBank {
  public:
-  // Reads every recipe file now (SceneError for a broken one); with `background` off nothing
-  // renders until asked for.
+  // Reads every recipe file now (SceneError for a broken one); with `background` on, a worker
+  // starts rendering them at once, else nothing renders until asked for.
   explicit SoundBank(const std::filesystem::path& folder, bool background = true);
   ~SoundBank();
   SoundBank(const SoundBank&) = delete;
@@ -46,6 +47,8 @@ class SoundBank {
   std::string error() const;
   // Renders every recipe not yet rendered (the worker's job, in the caller's thread).
   void renderAll();
+  // Starts the worker, unless it runs already or there is nothing to render.
+  void renderInBackground();
 
  private:
   struct Entry {

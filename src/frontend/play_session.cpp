@@ -100,8 +100,15 @@ void PlaySession::open() {
     sdlRenderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) throw PlayError(std::string("no renderer: ") + SDL_GetError());
-  screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                              kLogicalWidth, kLogicalHeight);
+  // In a window, the logical screen is drawn in the window's own format: its
+  // copy onto the window each frame converts nothing (and SDL's scaling has
+  // a fast path only between surfaces of one format).
+  if (!offscreen_)
+    screen_ = SDL_CreateTexture(sdlRenderer_, SDL_GetWindowPixelFormat(window_),
+                                SDL_TEXTUREACCESS_TARGET, kLogicalWidth, kLogicalHeight);
+  if (!screen_)
+    screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                kLogicalWidth, kLogicalHeight);
   if (!screen_) throw PlayError(std::string("no screen texture: ") + SDL_GetError());
   SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
   times_.mark("renderer");
@@ -113,15 +120,19 @@ void PlaySession::open() {
     throw PlayError(e.what());
   }
   times_.mark("fonts");
-  sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.world.dataDir / "sprites");
+#ifdef __EMSCRIPTEN__
+  std::filesystem::path cache;  // the page's files are gone when it closes
+#else
+  std::filesystem::path cache = defaultCacheDir();
+#endif
+  sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.world.dataDir / "sprites", cache);
   times_.mark("sprites");
   if (!offscreen_) {
-#ifdef __EMSCRIPTEN__
-    // The page has no threads: each sound is rendered when first played.
+    // Rendered in the background once the first frame is shown (not on the
+    // page, which has no threads: there each sound is rendered when first
+    // played), so the first frame does not wait for the sounds nor share
+    // the machine with their rendering.
     sounds_ = std::make_unique<SoundBank>(options_.world.dataDir / "sounds", false);
-#else
-    sounds_ = std::make_unique<SoundBank>(options_.world.dataDir / "sounds");
-#endif
     times_.mark("sounds");
     try {
       mixer_ = std::make_unique<MixerSink>(*sounds_);

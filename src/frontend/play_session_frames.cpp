@@ -166,7 +166,12 @@ void PlaySession::render() {
     shownOnce_ = true;
     times_.mark("first frame shown");
   }
-  if (!offscreen_ && !controllersOpen_) openControllers();
+  if (!offscreen_ && !controllersOpen_) {
+    openControllers();
+#ifndef __EMSCRIPTEN__
+    if (sounds_) sounds_->renderInBackground();  // after the first frame (play_session.cpp)
+#endif
+  }
 }
 
 SDL_Surface* PlaySession::capture() {
@@ -252,6 +257,7 @@ void PlaySession::showScreen(int width, int height) {
     }
   }
   SDL_FRect dst{box.left(), box.top(), box.width(), box.height()};
+  SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);  // opaque: nothing to blend
   SDL_RenderCopyF(sdlRenderer_, screen_, nullptr, &dst);
 }
 

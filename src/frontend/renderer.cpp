@@ -10,6 +10,7 @@
 
 #include "frontend/animator.h"
 #include "frontend/lettering.h"
+#include "frontend/logical_scale.h"
 
 namespace horde::frontend {
 
@@ -35,6 +36,7 @@ void Renderer::fill(const LogicalRect& r, Rgba c) {
     return;
   }
   batch_.flush();
+  LogicalScale scaled(r_, batch_.screen());
   SDL_FRect d = toSdl(r);
   SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(r_, &d);
@@ -65,8 +67,10 @@ void Renderer::observe(World& world) {
     if (auto* source = fx->get<AudioSource>()) effects_.volume = source->volume;
 }
 
-void Renderer::draw(World& world) {
+void Renderer::draw(World& world, const Letterbox& screen) {
   observe(world);
+  batch_.setScreen(screen);
+  ScreenClip clip(r_, screen);
   WorldView base = WorldView::of(world);
   // What travels with the camera (the backdrop behind it) stays with the
   // view where the view is kept from following the camera.
@@ -85,7 +89,10 @@ void Renderer::draw(World& world) {
   batch_.flush();
   batchCalls_ = batch_.calls();
   batchQuads_ = batch_.quads();
-  effects_.drawHurt(r_, watch_.now());
+  {
+    LogicalScale scaled(r_, screen);
+    effects_.drawHurt(r_, watch_.now());
+  }
   for (const UiElement& e : uiElements(world, view_)) drawElement(e, world);
   batch_.flush();
 }
@@ -101,9 +108,13 @@ void Renderer::drawSky(World& world) {
           background = rgbaOf(c->background);
           break;
         }
+    // The logical screen only: the bars beside it are the window's.
+    batch_.flush();
+    LogicalScale scaled(r_, batch_.screen());
+    SDL_FRect whole{0, 0, kLogicalWidth, kLogicalHeight};
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, background.r, background.g, background.b, background.a);
-    SDL_RenderClear(r_);
+    SDL_RenderFillRectF(r_, &whole);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     return;
   }

@@ -14,6 +14,7 @@
 
 #include "frontend/effects.h"
 #include "frontend/fonts.h"
+#include "frontend/letterbox.h"
 #include "frontend/object_watch.h"
 #include "frontend/screen_layout.h"
 #include "frontend/sprite_bank.h"
@@ -27,8 +28,10 @@ class Renderer {
  public:
   Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts);
 
-  // Draws one frame into the current render target.
-  void draw(World& world);
+  // Draws one frame into the current render target, the logical screen
+  // where `screen` puts it on the target (by default the target is the
+  // logical screen). What lies outside it is left as it was.
+  void draw(World& world, const Letterbox& screen = {});
   // Notes what changed in the world since the last frame (the effects and
   // animations follow world frames); draw does it too when it was not called.
   void observe(World& world);

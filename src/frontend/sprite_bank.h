@@ -1,6 +1,7 @@
-// Every picture of data/sprites/, packed once at start-up into a few atlas
-// textures: each frame beside its mirror image, so that sprites facing either
-// way share one texture and are drawn in one batch.
+// Every picture of data/sprites/, packed into a few atlas textures: each
+// frame beside its mirror image, so that sprites facing either way share one
+// texture and are drawn in one batch. The packed atlas is kept in a cache
+// file (atlas_cache.h), so a start with the same pictures parses none.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -13,14 +14,9 @@
 
 #include "content/dressing.h"
 #include "content/sprite_reader.h"
+#include "frontend/atlas_cache.h"
 
 namespace horde::frontend {
-
-struct SpriteFrame {
-  SDL_Rect rect;      // in the atlas
-  SDL_Rect mirrored;  // the same frame flipped left to right
-  bool opaque;        // no pixel lets anything show through
-};
 
 struct SpriteTexture : SpriteFormat {
   SDL_Texture* texture = nullptr;  // the atlas page holding every frame
@@ -31,8 +27,11 @@ class SpriteBank {
  public:
   // Reads every .txt file of `folder` and its dressing.json; throws
   // SpriteError on a broken picture, DressingError on a broken dressing or
-  // one that names a picture the folder does not have.
-  SpriteBank(SDL_Renderer* renderer, const std::filesystem::path& folder);
+  // one that names a picture the folder does not have. With a `cacheDir`,
+  // the packed atlas is read from there when its key matches the folder's
+  // contents, and written there when it did not.
+  SpriteBank(SDL_Renderer* renderer, const std::filesystem::path& folder,
+             const std::filesystem::path& cacheDir = {});
   ~SpriteBank();
   SpriteBank(const SpriteBank&) = delete;
   SpriteBank& operator=(const SpriteBank&) = delete;
@@ -42,12 +41,16 @@ class SpriteBank {
   // nullptr for an unknown name, without a report (optional pictures).
   const SpriteTexture* lookup(const std::string& name) const;
   size_t size() const { return sprites_.size(); }
-  // Each atlas page with a copy of its pixels.
+  // Each atlas page with its pixels (for SDL's software renderer, the
+  // texture's own).
   const std::vector<std::pair<SDL_Texture*, SDL_Surface*>>& pagePixels() const { return pixels_; }
   const Dressing& dressing() const { return dressing_; }
 
  private:
-  void pack(SDL_Renderer* renderer, std::vector<std::pair<std::string, SpriteImage>>& images);
+  // The atlas's textures, their pixels from `atlas` or, with a reader, from
+  // the cache file; false when the file falls short.
+  bool upload(SDL_Renderer* renderer, PackedAtlas& atlas, AtlasCacheReader* reader);
+  void clear();
   std::map<std::string, SpriteTexture> sprites_;
   std::map<std::string, bool> reported_;
   std::vector<SDL_Texture*> pages_;

@@ -6,8 +6,11 @@
 namespace horde::frontend {
 namespace {
 
-constexpr uint64_t kKeepFrames = 180;            // a ready copy unused this long is freed
-constexpr int kMaxReadyPixels = 2 * 1280 * 720;  // larger ones are scaled as drawn
+constexpr uint64_t kKeepFrames = 180;  // a ready copy unused this long is freed
+// Ready copies up to a screen and a quarter (a sky, a backdrop layer, a
+// pixel wider than the screen where it is cut); a larger one would cost
+// more memory than its blit saves, and is scaled as drawn.
+constexpr float kMaxReadyScreens = 1.25f;
 
 }  // namespace
 
@@ -51,9 +54,46 @@ SDL_Texture* SpriteBatch::ready(const Key& key) {
   return t;
 }
 
-void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src, const SDL_FRect& dst,
-                       Rgba tint, float angle) {
+void SpriteBatch::setScreen(const Letterbox& screen) {
+  flush();
+  screen_ = screen;
+  if (SDL_GetRendererOutputSize(r_, &outputW_, &outputH_) != 0) outputW_ = outputH_ = 0;
+}
+
+namespace {
+
+// The part [from, from + count) of `length` source pixels, drawn over
+// [at, at + size) output pixels, that reaches [0, limit): whole source
+// pixels, and the output span they cover. False when none does.
+bool clipSpan(int& from, int& count, int& at, int& size, int limit) {
+  if (at >= 0 && at + size <= limit) return true;
+  double per = static_cast<double>(size) / count;  // output pixels a source pixel
+  int first = std::max(0, static_cast<int>(std::floor(-at / per)));
+  int last = std::min(count, static_cast<int>(std::ceil((limit - at) / per)));
+  if (last <= first) return false;
+  int start = at + static_cast<int>(std::lround(first * per));
+  int end = at + static_cast<int>(std::lround(last * per));
+  from += first;
+  count = last - first;
+  at = start;
+  size = end - start;
+  return size > 0;
+}
+
+}  // namespace
+
+bool SpriteBatch::clipToOutput(SDL_Rect& from, SDL_Rect& at) const {
+  if (outputW_ <= 0 || outputH_ <= 0) return true;
+  return clipSpan(from.x, from.w, at.x, at.w, outputW_) &&
+         clipSpan(from.y, from.h, at.y, at.h, outputH_);
+}
+
+void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src,
+                       const SDL_FRect& logical, Rgba tint, float angle) {
   ++quads_;
+  float k = screen_.scale();
+  SDL_FRect dst{screen_.left() + logical.x * k, screen_.top() + logical.y * k, logical.w * k,
+                logical.h * k};
   if (software_ && angle == 0 && src.h > 0) {
     auto page = pages_.find(texture);
     if (page != pages_.end()) {
@@ -61,7 +101,8 @@ void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src, co
       int w = static_cast<int>(std::lround(dst.x + dst.w)) - l;
       int h = static_cast<int>(std::lround(dst.y + dst.h)) - t;
       if (w <= 0 || h <= 0) return;
-      if (w * h <= kMaxReadyPixels) {
+      if (static_cast<float>(w) * static_cast<float>(h) <=
+          kMaxReadyScreens * screen_.width() * screen_.height()) {
         uint32_t packed = static_cast<uint32_t>(tint.r) << 24 |
                           static_cast<uint32_t>(tint.g) << 16 | static_cast<uint32_t>(tint.b) << 8 |
                           tint.a;
@@ -73,6 +114,20 @@ void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src, co
           return;
         }
       }
+      // Too large to keep ready: one scaled, tinted blit from the atlas,
+      // not two triangles rasterised.
+      flush();
+      SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(texture, tint.a);
+      SDL_Rect from = src, at{l, t, w, h};
+      // Only the source columns and rows that reach the output: SDL scales
+      // a picture that crosses the output's edge into a whole temporary copy.
+      if (clipToOutput(from, at)) SDL_RenderCopy(r_, texture, &from, &at);
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+      ++calls_;
+      return;
     }
   }
   if (texture != texture_ || blend != blend_) {

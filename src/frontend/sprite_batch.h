@@ -5,6 +5,8 @@
 // into scaled, tinted blits, which cost most of a frame; there an upright
 // sprite is drawn from a copy already scaled to its size and tinted (made
 // once, kept while it is used), so each frame only blends it unscaled.
+// Quads are given on the logical screen and drawn where the letterbox puts
+// it on the output, at the output's own size: nothing is scaled twice.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "frontend/color.h"
+#include "frontend/letterbox.h"
 
 namespace horde::frontend {
 
@@ -27,6 +30,11 @@ class SpriteBatch {
 
   // The pixels of an atlas page, for the software renderer's ready copies.
   void addPage(SDL_Texture* texture, SDL_Surface* pixels) { pages_[texture] = pixels; }
+
+  // Where the logical screen lies on the output (default: the output is the
+  // logical screen). Flushes what was gathered.
+  void setScreen(const Letterbox& screen);
+  const Letterbox& screen() const { return screen_; }
 
   // `src` in texture pixels over `dst` on the logical screen (y down); with
   // `angle` (degrees, clockwise on screen) turned about the centre of `dst`.
@@ -63,8 +71,11 @@ class SpriteBatch {
     uint64_t used;
   };
   SDL_Texture* ready(const Key& key);
+  bool clipToOutput(SDL_Rect& from, SDL_Rect& at) const;
 
   SDL_Renderer* r_;
+  Letterbox screen_;
+  int outputW_ = 0, outputH_ = 0;  // the output's size, in its pixels
   bool software_ = false;
   SDL_Texture* texture_ = nullptr;
   bool blend_ = true;

@@ -1,18 +1,71 @@
 #include "frontend/ui_elements.h"
 
+#include <utility>
+
+#include "engine/class_registry.h"
+
 namespace horde::frontend {
 namespace {
 
-void collect(SceneObject& o, const WorldView& view, bool screenSpace, std::vector<UiElement>& out) {
-  auto add = [&](Component* c, UiKind kind, const ScreenRect& rect) {
-    if (c && rect.screenSpace == screenSpace)
-      out.push_back({&o, c, kind, controlRect(rect, o, view)});
-  };
-  if (auto* c = o.get<Image>()) add(c, UiKind::Image, c->rect);
-  if (auto* c = o.get<Button>()) add(c, UiKind::Button, c->rect);
-  if (auto* c = o.get<Slider>()) add(c, UiKind::Slider, c->rect);
-  if (auto* c = o.get<TextField>()) add(c, UiKind::TextField, c->rect);
-  if (auto* c = o.get<Label>()) add(c, UiKind::Label, c->rect);
+// The control kind a registered class makes, or -1. A class always makes the
+// same C++ type, so its kind is found once per class and each component costs
+// a table look-up instead of a cast per kind.
+class KindOfClass {
+ public:
+  int operator()(const Component& c) {
+    const ClassInfo* info = &c.classInfo();
+    for (const auto& [known, kind] : known_)
+      if (known == info) return kind;
+    int kind = dynamic_cast<const Image*>(&c)       ? static_cast<int>(UiKind::Image)
+               : dynamic_cast<const Button*>(&c)    ? static_cast<int>(UiKind::Button)
+               : dynamic_cast<const Slider*>(&c)    ? static_cast<int>(UiKind::Slider)
+               : dynamic_cast<const TextField*>(&c) ? static_cast<int>(UiKind::TextField)
+               : dynamic_cast<const Label*>(&c)     ? static_cast<int>(UiKind::Label)
+                                                    : -1;
+    known_.emplace_back(info, kind);
+    return kind;
+  }
+
+ private:
+  std::vector<std::pair<const ClassInfo*, int>> known_;
+};
+
+constexpr int kKinds = 5;
+
+const ScreenRect& rectOf(const Component& c, UiKind kind) {
+  switch (kind) {
+    case UiKind::Image:
+      return static_cast<const Image&>(c).rect;
+    case UiKind::Button:
+      return static_cast<const Button&>(c).rect;
+    case UiKind::Slider:
+      return static_cast<const Slider&>(c).rect;
+    case UiKind::TextField:
+      return static_cast<const TextField&>(c).rect;
+    case UiKind::Label:
+      break;
+  }
+  return static_cast<const Label&>(c).rect;
+}
+
+// The first control of each kind on `o`, in drawing order, each into the
+// world-space or the screen-space list.
+void collect(SceneObject& o, const WorldView& view, KindOfClass& kindOf,
+             std::vector<UiElement>& world, std::vector<UiElement>& screen) {
+  Component* first[kKinds] = {};
+  bool any = false;
+  for (const auto& c : o.components())
+    if (int kind = kindOf(*c); kind >= 0 && !first[kind]) {
+      first[kind] = c.get();
+      any = true;
+    }
+  if (!any) return;
+  for (int k = 0; k < kKinds; ++k) {
+    if (!first[k]) continue;
+    auto kind = static_cast<UiKind>(k);
+    const ScreenRect& rect = rectOf(*first[k], kind);
+    (rect.screenSpace ? screen : world).push_back({&o, first[k], kind, controlRect(rect, o, view)});
+  }
 }
 
 // The control that handles a hit on `o`: its own or the nearest ancestor's.
@@ -38,11 +91,11 @@ UiHit handlerOf(SceneObject* o, const std::vector<UiElement>& elements) {
 }  // namespace
 
 std::vector<UiElement> uiElements(const World& world, const WorldView& view) {
-  std::vector<UiElement> out;
-  std::vector<SceneObject*> objects = world.objects();
-  for (bool screenSpace : {false, true})
-    for (SceneObject* o : objects)
-      if (o->activeInHierarchy()) collect(*o, view, screenSpace, out);
+  std::vector<UiElement> out, screen;
+  KindOfClass kindOf;
+  for (SceneObject* o : world.objects())
+    if (o->activeInHierarchy()) collect(*o, view, kindOf, out, screen);
+  out.insert(out.end(), screen.begin(), screen.end());
   return out;
 }
 

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "frontend/fonts.h"
+#include "frontend/screen_output.h"
 #include "frontend/sprite_bank.h"
 #include "support/test_world.h"
 
@@ -141,6 +143,154 @@ TEST_F(Drawn, TheHealthBarIsABarThatTurnsFromGreenToRed) {
   draw();
   Rgba full = at(300, 684);
   EXPECT_GT(full.g, full.r + 60) << "full is green";
+}
+
+// A window of another size is drawn at its own size, the logical screen
+// letterboxed into it: at twice the size, with bars above and below, each
+// logical pixel is a 2x2 block of the same colour (nearest sampling may move
+// an edge by a pixel) and the bars are left as they were.
+TEST_F(Drawn, AtTwiceTheSizeTheSamePictureAndTheBarsLeftAlone) {
+  draw();
+  draw();  // the health bar follows the health
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* bigSdl = SDL_CreateSoftwareRenderer(big);
+  {
+    SpriteBank bigSprites(bigSdl, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    Renderer bigRenderer(bigSdl, bigSprites, *fonts);
+    Letterbox box = Letterbox::fit(2560, 1600);
+    ASSERT_FLOAT_EQ(box.scale(), 2);
+    ASSERT_FLOAT_EQ(box.top(), 80);
+    for (int i = 0; i < 2; ++i) {
+      bigRenderer.draw(t.world(), box);
+      SDL_RenderFlush(bigSdl);
+      bigRenderer.endFrame();
+    }
+  }
+  auto bigAt = [&](int x, int y) {
+    return static_cast<const Uint32*>(big->pixels)[y * big->pitch / 4 + x] & 0xffffff;
+  };
+  int differ = 0, samples = 0;
+  for (int y = 1; y < kLogicalHeight; y += 7)
+    for (int x = 1; x < kLogicalWidth; x += 7) {
+      ++samples;
+      differ += bigAt(2 * x, 80 + 2 * (kLogicalHeight - 1 - y)) != rgb(at(x, y));
+    }
+  EXPECT_LT(differ, samples / 50) << differ << " of " << samples << " samples differ";
+  int barPixels = 0;
+  for (int x = 0; x < 2560; x += 5) barPixels += (bigAt(x, 40) != 0) + (bigAt(x, 1560) != 0);
+  EXPECT_EQ(barPixels, 0) << "nothing is drawn in the bars";
+  SDL_DestroyRenderer(bigSdl);
+  SDL_FreeSurface(big);
+}
+
+// A window larger than the logical screen gets it drawn at 1280x720 and
+// copied scaled (ScreenOutput): the same picture, twice the size, bars black.
+TEST_F(Drawn, ALargerWindowGetsTheLogicalScreenCopiedScaled) {
+  draw();
+  draw();
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* bigSdl = SDL_CreateSoftwareRenderer(big);
+  {
+    SpriteBank bigSprites(bigSdl, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    Renderer bigRenderer(bigSdl, bigSprites, *fonts);
+    ScreenOutput output(bigSdl, big->format->format);
+    for (int i = 0; i < 2; ++i) {
+      Letterbox box = output.begin();
+      EXPECT_FLOAT_EQ(box.scale(), 1) << "drawn at the logical size";
+      bigRenderer.draw(t.world(), box);
+      output.end();
+      SDL_RenderFlush(bigSdl);
+      bigRenderer.endFrame();
+    }
+  }
+  auto bigAt = [&](int x, int y) {
+    Uint32 p = static_cast<const Uint32*>(big->pixels)[y * big->pitch / 4 + x];
+    return Rgba{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                static_cast<uint8_t>(p), 255};
+  };
+  int differ = 0, samples = 0;
+  for (int y = 1; y < kLogicalHeight; y += 7)
+    for (int x = 1; x < kLogicalWidth; x += 7) {
+      ++samples;
+      Rgba a = bigAt(2 * x, 80 + 2 * (kLogicalHeight - 1 - y)), b = at(x, y);
+      differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 72;
+    }
+  EXPECT_LT(differ, samples / 50) << differ << " of " << samples << " samples differ";
+  int barPixels = 0;
+  for (int x = 0; x < 2560; x += 5)
+    barPixels += !(bigAt(x, 40) == Rgba{0, 0, 0, 255}) + !(bigAt(x, 1560) == Rgba{0, 0, 0, 255});
+  EXPECT_EQ(barPixels, 0) << "the bars are black";
+  SDL_DestroyRenderer(bigSdl);
+  SDL_FreeSurface(big);
+}
+
+// A crate across the screen's left edge, in a window wider than the screen:
+// the part beyond the edge would fall in the bar, which stays as it was.
+const char* kAtTheEdge = R"({
+  "objects": [
+    {"name": "Camera", "components": [{"class": "Camera", "orthographicSize": 5}]},
+    {"name": "Edge", "position": [-8.9, 0], "components": [
+      {"class": "SpriteRenderer", "picture": "crate", "size": [3, 3]}]}
+  ]
+})";
+
+class DrawnAtTheEdge : public Drawn {
+ protected:
+  DrawnAtTheEdge() : Drawn(kAtTheEdge) {}
+};
+
+TEST_F(DrawnAtTheEdge, ASpriteAcrossTheEdgeStopsAtTheBar) {
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 1600, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* wideSdl = SDL_CreateSoftwareRenderer(wide);
+  std::set<uint32_t> crate = colours("crate");
+  {
+    SpriteBank wideSprites(wideSdl, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+    Renderer wideRenderer(wideSdl, wideSprites, *fonts);
+    t.frame();
+    wideRenderer.draw(t.world(), Letterbox::fit(1600, 720));  // bars of 160 at each side
+    SDL_RenderFlush(wideSdl);
+  }
+  auto at = [&](int x, int y) {
+    return static_cast<const Uint32*>(wide->pixels)[y * wide->pitch / 4 + x] & 0xffffff;
+  };
+  int inBar = 0, onScreen = 0;
+  for (int y = 300; y < 420; y += 4) {
+    for (int x = 0; x < 160; x += 4) inBar += at(x, y) != 0;
+    for (int x = 160; x < 200; x += 4) onScreen += static_cast<int>(crate.count(at(x, y)));
+  }
+  EXPECT_EQ(inBar, 0);
+  EXPECT_GT(onScreen, 50) << "the crate is drawn up to the edge";
+  SDL_DestroyRenderer(wideSdl);
+  SDL_FreeSurface(wide);
+}
+
+// A crate larger than the screen is drawn straight from the atlas, not from
+// a ready copy; across the left edge, only the part that shows is scaled,
+// and its right edge stays where the whole would put it.
+const char* kLargeAcrossTheEdge = R"({
+  "objects": [
+    {"name": "Camera", "components": [{"class": "Camera", "orthographicSize": 5}]},
+    {"name": "Large", "position": [-8, 0], "components": [
+      {"class": "SpriteRenderer", "picture": "crate", "size": [24, 12]}]}
+  ]
+})";
+
+class DrawnLarge : public Drawn {
+ protected:
+  DrawnLarge() : Drawn(kLargeAcrossTheEdge) {}
+};
+
+TEST_F(DrawnLarge, ALargePictureAcrossTheEdgeKeepsItsPlace) {
+  draw();
+  std::set<uint32_t> crate = colours("crate");
+  // From x = 640 + (-8 - 12) * 72 (off screen) to 640 + (-8 + 12) * 72 = 928.
+  int inside = 0, outside = 0;
+  for (float y = 100; y < 620; y += 8) {
+    inside += static_cast<int>(crate.count(rgb(at(2, y))) + crate.count(rgb(at(924, y))));
+    outside += static_cast<int>(crate.count(rgb(at(932, y))));
+  }
+  EXPECT_GT(inside, 100);
+  EXPECT_EQ(outside, 0);
 }
 
 // A tiled area far larger than the screen, turned by one degree: every one of
