@@ -283,12 +283,17 @@ class Physics {
     bool rotate;
   };
   std::vector<Moving> movingBodies_;
+  // Whether a moving body was asleep at the last read-back. Bodies fall
+  // asleep only in a step and are made awake, so while it is false no body
+  // sleeps and a wake query would find nothing to wake.
+  bool anyAsleep_ = false;
   size_t reading_ = SIZE_MAX;  // index of the body being read back
   size_t movingHoles_ = 0;
   std::vector<ObjectId> dirty_;
-  std::vector<Pair> began_;     // recorded during the step
-  std::vector<Pair> beganNow_;  // being delivered
-  std::vector<Pair> staysNow_;  // being delivered
+  std::vector<SceneObject*> withdrawStack_;  // withdraw's, capacity kept
+  std::vector<Pair> began_;                  // recorded during the step
+  std::vector<Pair> beganNow_;               // being delivered
+  std::vector<Pair> staysNow_;               // being delivered
   std::vector<Touch> touching_;
   std::unordered_map<b2Contact*, size_t> touchIndex_;
   size_t touchHoles_ = 0;

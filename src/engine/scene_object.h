@@ -86,6 +86,8 @@ class alignas(64) SceneObject {
   // Out of the physics steps until it goes (queries still see it): it or an
   // ancestor was asked to be destroyed, and a step has begun since.
   bool withdrawn() const { return withdrawn_; }
+  // Internal: its components are being detached because it is freed.
+  bool beingFreed() const { return beingFreed_; }
   // Contact hook bits (BehaviourHook) of its behaviours' classes.
   uint8_t contactHooks() const { return contactHooks_; }
   // "Root/Child/Leaf"; templates start with '#'.
@@ -175,6 +177,7 @@ class alignas(64) SceneObject {
   bool tagIndexed_ = false;  // listed in the world's tag index
   bool shrinking_ = false;   // lost children in this destruction batch
   bool hasButton_ = false;
+  bool beingFreed_ = false;
   uint64_t startSeq_ = 0;  // place in the world's object order
 };
 

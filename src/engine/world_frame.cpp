@@ -135,7 +135,10 @@ void World::runDestruction() {
 }
 
 void World::destroyNow(SceneObject& object) {
-  std::vector<SceneObject*> subtree;
+  // Its list is kept from call to call (an onDisable below that destroys in
+  // turn only queues it, but a nested call would find the list taken).
+  std::vector<SceneObject*> subtree = std::exchange(subtreeScratch_, {});
+  subtree.clear();
   collectSubtree(object, subtree);
   for (SceneObject* o : subtree)
     for (auto& c : o->components_)
@@ -152,6 +155,7 @@ void World::destroyNow(SceneObject& object) {
   object.parent_ = nullptr;
   object.invalidate(SceneObject::kStaleAll);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) freeObject(**it);
+  subtreeScratch_ = std::move(subtree);
 }
 
 void World::destroy(SceneObject& object, float delay) {
