@@ -48,7 +48,7 @@ SceneObject* firstActiveByWalk(World& world, const std::string& tag) {
 
 TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
   // Four parents with three children each, all tagged "Z" but the parents'
-  // first child; then a long run of seeded changes: own flags, parents'
+  // first child (the default tag, which is found by a walk of its own); then a long run of seeded changes: own flags, parents'
   // flags, tags, new parents, destruction and copies.
   std::string objects;
   for (int p = 0; p < 4; ++p) {
@@ -76,7 +76,7 @@ TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
         o.setActive(!o.activeSelf());
         break;
       case 2:
-        o.setTag(random() % 2 ? "Z" : "Y");
+        o.setTag(random() % 3 == 0 ? SceneObject::kUntagged : random() % 2 ? "Z" : "Y");
         break;
       case 3: {
         SceneObject& p = pick();
@@ -95,7 +95,7 @@ TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
         w.frames(1);
         break;
     }
-    for (const char* tag : {"Z", "Y"})
+    for (const char* tag : {"Z", "Y", SceneObject::kUntagged})
       ASSERT_EQ(world.findByTag(tag), firstActiveByWalk(world, tag)) << "step " << step;
   }
 }
