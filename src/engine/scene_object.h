@@ -25,6 +25,9 @@ void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
 class alignas(64) SceneObject {
  public:
   static constexpr const char* kUntagged = "Untagged";
+  // From a pool, as components are (component.h); made by the world only.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   const std::string& name() const { return name_; }
   void setName(std::string name);

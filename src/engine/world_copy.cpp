@@ -74,6 +74,7 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent, Co
   for (auto& c : source.components_) {
     std::unique_ptr<Component> fresh = c->class_->create();
     fresh->object_ = &o;
+    fresh->world_ = this;
     fresh->class_ = c->class_;
     fresh->slot_ = static_cast<uint32_t>(o.components_.size());
     if (auto* b = asBehaviour(fresh.get())) o.behaviours_.push_back(b);

@@ -66,6 +66,7 @@ Component& World::addComponent(SceneObject& object, const std::string& className
   if (!info) throw std::out_of_range("unknown component class \"" + className + "\"");
   std::unique_ptr<Component> c = info->create();
   c->object_ = &object;
+  c->world_ = this;
   c->class_ = info;
   c->slot_ = static_cast<uint32_t>(object.components_.size());
   noteComponent(object, *c);
