@@ -230,7 +230,10 @@ void Physics::readBack() {
   // A body moved by the physics tells what is below it only down to the
   // next body that is read back after it (readsBackLater).
   bool asleep = false;
+  constexpr size_t kAhead = 8;  // the objects do not fit in the cache: asked for ahead
   for (reading_ = 0; reading_ < movingBodies_.size(); ++reading_) {
+    if (reading_ + kAhead < movingBodies_.size())
+      __builtin_prefetch(movingBodies_[reading_ + kAhead].object, 1);
     const Moving& m = movingBodies_[reading_];
     b2Body* nb = m.body;
     if (!nb->IsAwake()) {

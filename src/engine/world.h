@@ -262,6 +262,7 @@ class World {
   void runFirstFrames();
   void runPhysics();
   void runFrameHooks();
+  void prefetchAhead(size_t behaviour) const;
   void runRoutines();
   void withdrawRequested();
   void runDestruction();

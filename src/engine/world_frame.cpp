@@ -92,10 +92,23 @@ void World::runFrameHooks() {
   size_t n = behaviours_.size();
   withCurrent(this, [&] {
     for (size_t i = 0; i < n; ++i) {
+      prefetchAhead(i);
       Behaviour* b = behaviours_[i];
       if (b->live_ && b->firstFrameDone_) b->onFrame();
     }
   });
+}
+
+// A busy scene's behaviours, objects and bodies do not fit in the cache;
+// what a hook reads first (the behaviour, its object, its body) is asked
+// for a few behaviours ahead, each step once the one before has come.
+void World::prefetchAhead(size_t i) const {
+  constexpr size_t kAhead = 4;
+  size_t size = behaviours_.size();
+  if (i + 3 * kAhead < size) __builtin_prefetch(behaviours_[i + 3 * kAhead]);
+  if (i + 2 * kAhead < size) __builtin_prefetch(behaviours_[i + 2 * kAhead]->object_);
+  if (i + kAhead < size)
+    if (Body* body = behaviours_[i + kAhead]->object_->body_) __builtin_prefetch(body);
 }
 
 void World::runDestruction() {
