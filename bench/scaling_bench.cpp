@@ -3,6 +3,7 @@
 // Every benchmark sets the counter "n" (objects per iteration).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "bench_scenes.h"
@@ -244,10 +245,16 @@ void BM_DeepLoad(benchmark::State& state) {
   state.counters["n"] = n;
 }
 
-// Every path at 100, 1 000, 5 000 and 20 000 objects.
+// Every path at 100, 1 000, 5 000 and 20 000 objects. HORDE_BENCH_ITERATIONS
+// fixes the number of iterations, so tools/scaling-instructions can take
+// the instructions of one from two runs under callgrind.
 constexpr int kSmallest = 100, kLargest = 20000;
-#define HORDE_SCALING(fn) \
-  BENCHMARK(fn)->Arg(kSmallest)->Arg(1000)->Arg(5000)->Arg(kLargest)->Unit(benchmark::kMicrosecond)
+void scaling(benchmark::internal::Benchmark* b) {
+  b->Arg(kSmallest)->Arg(1000)->Arg(5000)->Arg(kLargest)->Unit(benchmark::kMicrosecond);
+  if (const char* n = std::getenv("HORDE_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+    b->Iterations(std::atoi(n));
+}
+#define HORDE_SCALING(fn) BENCHMARK(fn)->Apply(scaling)
 
 HORDE_SCALING(BM_BodyStorm);
 HORDE_SCALING(BM_StartMany);
