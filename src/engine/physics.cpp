@@ -32,7 +32,9 @@ void Physics::contactBegan(b2Contact* contact) {
   b2Fixture* b = contact->GetFixtureB();
   Pair pair{a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()};
   began_.push_back(pair);
-  Touch touch{contact, pair, listens(pair, false), hooksEpoch_};
+  // Whether its stays are heard is found when they are first delivered,
+  // with the begin that reads the same colliders (no hook changes before).
+  Touch touch{contact, pair, false, hooksEpoch_ - 1};
   auto [it, fresh] = touchIndex_.try_emplace(contact, touching_.size());
   if (fresh)
     touching_.push_back(touch);
