@@ -48,8 +48,9 @@ SceneObject* firstActiveByWalk(World& world, const std::string& tag) {
 
 TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
   // Four parents with three children each, all tagged "Z" but the parents'
-  // first child (the default tag, which is found by a walk of its own); then a long run of seeded changes: own flags, parents'
-  // flags, tags, new parents, destruction and copies.
+  // first child (the default tag, found by a walk of its own); then a long
+  // run of seeded changes: own flags, parents' flags, tags (the default one
+  // too), new parents, destruction and copies.
   std::string objects;
   for (int p = 0; p < 4; ++p) {
     std::string kids;
