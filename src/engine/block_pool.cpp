@@ -29,6 +29,15 @@ constexpr std::size_t kLeastBlocks = 16;
 BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment)
     : blockSize_(blockSize), alignment_(alignment) {}
 
+BlockPool::~BlockPool() {
+  std::size_t blocks = kChunkBytes / blockSize_;
+  if (blocks < kLeastBlocks) blocks = kLeastBlocks;
+  for (std::byte* chunk : chunks_) {
+    HORDE_UNPOISON(chunk, blocks * blockSize_);
+    ::operator delete(chunk, std::align_val_t(alignment_));
+  }
+}
+
 void BlockPool::grow() {
   std::size_t blocks = kChunkBytes / blockSize_;
   if (blocks < kLeastBlocks) blocks = kLeastBlocks;
@@ -61,6 +70,10 @@ void BlockPool::give(void* block) noexcept {
   HORDE_POISON(block, blockSize_);
   // Room for every block of every chunk was reserved as the chunk came.
   free_.push_back(block);
+}
+
+SizedPools::~SizedPools() {
+  for (BlockPool* pool : pools_) delete pool;
 }
 
 void* SizedPools::take(std::size_t size) {

@@ -4,8 +4,8 @@
 // over them in the order they were made reads memory in order, and making
 // and freeing one is a push or a pop.
 //
-// The chunks are kept for the life of the process (a pool never shrinks).
-// Not for use from more than one thread.
+// A pool never shrinks; the engine's pools are kept for the life of the
+// process. Not for use from more than one thread.
 #pragma once
 
 #include <array>
@@ -18,6 +18,8 @@ class BlockPool {
  public:
   // `blockSize` a multiple of `alignment`, itself a power of two up to 64.
   BlockPool(std::size_t blockSize, std::size_t alignment);
+  // Frees the chunks: no block may be in use then.
+  ~BlockPool();
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
 
@@ -44,6 +46,9 @@ class SizedPools {
   static constexpr std::size_t kGrain = 16;
   static constexpr std::size_t kLargest = 1024;
   explicit SizedPools(std::size_t alignment = kGrain) : alignment_(alignment) {}
+  ~SizedPools();
+  SizedPools(const SizedPools&) = delete;
+  SizedPools& operator=(const SizedPools&) = delete;
   void* take(std::size_t size);
   void give(void* block, std::size_t size) noexcept;
 
