@@ -21,6 +21,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -336,7 +337,9 @@ class World {
   // Most objects keep the default tag and nothing looks them up by it: they
   // are left out of the index (a look-up of the default tag walks the
   // objects), so making and destroying them costs no index work.
-  static bool indexedTag(const std::string& tag) { return tag != SceneObject::kUntagged; }
+  static bool indexedTag(std::string_view tag) {
+    return tag != std::string_view(SceneObject::kUntagged);
+  }
   void indexActive(const std::vector<SceneObject*>& objects);
   void indexActive(SceneObject& object);
   std::pmr::unsynchronized_pool_resource tagNodes_;
