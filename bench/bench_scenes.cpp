@@ -197,6 +197,7 @@ Ground makeGround(int count) {
 }
 
 namespace {
+// Friction 0.4, as the scene text gives our colliders.
 void addBox(b2Body* body, float hx, float hy) {
   b2PolygonShape shape;
   shape.SetAsBox(hx, hy, {0, 0}, 0);
@@ -244,14 +245,15 @@ std::string groundSceneText(const Ground& ground) {
   bool first = true;
   for (const Ground::Strip& g : ground.strips) {
     s += std::string(first ? "" : ",") + "\n{\"name\":\"Strip\",\"position\":" + pair(g.x, g.y) +
-         ",\"components\":[{\"class\":\"BoxCollider\",\"size\":" + pair(g.halfW * 2, g.halfH * 2) +
-         "}]}";
+         ",\"components\":[{\"class\":\"BoxCollider\",\"friction\":0.4,\"size\":" +
+         pair(g.halfW * 2, g.halfH * 2) + "}]}";
     first = false;
   }
   for (size_t i = 0; i < ground.boxes.size(); ++i) {
     const Ground::Box& b = ground.boxes[i];
     s += ",\n{\"name\":\"Z" + std::to_string(i) + "\",\"position\":" + pair(b.x, b.y) +
-         R"(,"components":[{"class":"Body","fixedRotation":true},{"class":"BoxCollider","size":)" +
+         R"(,"components":[{"class":"Body","fixedRotation":true},{"class":"BoxCollider",)"
+         R"("friction":0.4,"size":)" +
          pair(Ground::kHalfW * 2, Ground::kHalfH * 2) + R"(},{"class":"Jiggle","push":)" +
          number(b.push) + "}]}";
   }

@@ -164,7 +164,7 @@ void BM_Ground(benchmark::State& state) {
 
 BENCHMARK(BM_RawCreate)->Arg(1000)->Arg(2500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OursCreate)->Arg(1000)->Arg(2500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Step)->Arg(1000)->Arg(2500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step)->Arg(1000)->Arg(2500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BodyStormVsRaw)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ground)->Arg(1000)->Arg(2500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -172,6 +172,7 @@ std::vector<GoalRow> physicsGoals(const Figures& f) {
   return {
       versusRaw(f, "BM_Step/1000", "frame of 1000 trigger bodies", 1.05),
       versusRaw(f, "BM_Step/2500", "frame of 2500 trigger bodies", 1.05),
+      versusRaw(f, "BM_Step/5000", "frame of 5000 trigger bodies", 1.05),
       versusRaw(f, "BM_Ground/1000", "frame of 1000 boxes on a ground", 1.05),
       versusRaw(f, "BM_Ground/2500", "frame of 2500 boxes on a ground", 1.05),
       versusRaw(f, "BM_BodyStormVsRaw/2000", "2000 bodies made+destroyed a frame", 1.1),

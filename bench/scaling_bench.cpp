@@ -1,8 +1,9 @@
 // Paths that must grow linearly with the number of objects: each runs at
-// 1x, 5x and 20x its size, and the table compares the cost per object.
+// 100 to 20 000 objects, and the table compares the cost per object.
 // Every benchmark sets the counter "n" (objects per iteration).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "bench_scenes.h"
@@ -244,48 +245,57 @@ void BM_DeepLoad(benchmark::State& state) {
   state.counters["n"] = n;
 }
 
-#define HORDE_SCALING(fn, base) \
-  BENCHMARK(fn)->Arg(base)->Arg(5 * (base))->Arg(20 * (base))->Unit(benchmark::kMicrosecond)
+// Every path at 100, 1 000, 5 000 and 20 000 objects. HORDE_BENCH_ITERATIONS
+// fixes the number of iterations, so tools/scaling-instructions can take
+// the instructions of one from two runs under callgrind.
+constexpr int kSmallest = 100, kLargest = 20000;
+void scaling(benchmark::internal::Benchmark* b) {
+  b->Arg(kSmallest)->Arg(1000)->Arg(5000)->Arg(kLargest)->Unit(benchmark::kMicrosecond);
+  if (const char* n = std::getenv("HORDE_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+    b->Iterations(std::atoi(n));
+}
+#define HORDE_SCALING(fn) BENCHMARK(fn)->Apply(scaling)
 
-HORDE_SCALING(BM_BodyStorm, 250);
-HORDE_SCALING(BM_StartMany, 250);
-HORDE_SCALING(BM_CopyTree, 250);
-HORDE_SCALING(BM_RoutineWake, 1000);
-HORDE_SCALING(BM_RoutineStart, 1000);
-HORDE_SCALING(BM_TagLookup, 1000);
-HORDE_SCALING(BM_TagPoolLookup, 1000);
-HORDE_SCALING(BM_TagPoolChange, 1000);
-HORDE_SCALING(BM_Labels, 1000);
-HORDE_SCALING(BM_InputKey, 1000);
-HORDE_SCALING(BM_DestroyDeep, 100);
-HORDE_SCALING(BM_DestroyWide, 1000);
-HORDE_SCALING(BM_DeepLoad, 100);
-HORDE_SCALING(BM_NestedBodies, 100);
+HORDE_SCALING(BM_BodyStorm);
+HORDE_SCALING(BM_StartMany);
+HORDE_SCALING(BM_CopyTree);
+HORDE_SCALING(BM_RoutineWake);
+HORDE_SCALING(BM_RoutineStart);
+HORDE_SCALING(BM_TagLookup);
+HORDE_SCALING(BM_TagPoolLookup);
+HORDE_SCALING(BM_TagPoolChange);
+HORDE_SCALING(BM_Labels);
+HORDE_SCALING(BM_InputKey);
+HORDE_SCALING(BM_DestroyDeep);
+HORDE_SCALING(BM_DestroyWide);
+HORDE_SCALING(BM_DeepLoad);
+HORDE_SCALING(BM_NestedBodies);
 
-// Per object at 20x within this factor of per object at 1x. A path that
-// grows with the square of its size shows 20 here; what is left of a linear
-// one is the cache, as 20x the objects no longer fit in L2.
-constexpr double kFlat = 2.0;
+// Per object at the largest size within this factor of per object at the
+// smallest. A path that grows with the square of its size shows 200 here;
+// what is left of a linear one is the cache, as the objects no longer fit
+// in L2.
+constexpr double kFlat = 1.5;
 
 std::vector<GoalRow> scalingGoals(const Figures& f) {
-  auto row = [&](const char* bench, int base, const char* what, bool perObject = true) {
-    return flat(f, bench, base, 20 * base, what, kFlat, perObject);
+  auto row = [&](const char* bench, const char* what, bool perObject = true) {
+    return flat(f, bench, kSmallest, kLargest, what, kFlat, perObject);
   };
   return {
-      row("BM_BodyStorm", 250, "bodies made+destroyed a frame"),
-      row("BM_StartMany", 250, "objects started+destroyed a frame"),
-      row("BM_CopyTree", 250, "one big template copied+destroyed"),
-      row("BM_RoutineWake", 1000, "routines waking in a frame"),
-      row("BM_RoutineStart", 1000, "routines started in a frame"),
-      row("BM_TagLookup", 1000, "findByTag by every object"),
-      row("BM_TagPoolLookup", 1000, "findByTag in an inactive pool, by pool", false),
-      row("BM_TagPoolChange", 1000, "tag changes in an inactive pool, by pool", false),
-      row("BM_Labels", 1000, "labels changing in a frame"),
-      row("BM_DestroyDeep", 100, "destroying a deep chain"),
-      row("BM_DestroyWide", 1000, "destroying children one by one"),
-      row("BM_DeepLoad", 100, "deep chain built, positions read"),
-      row("BM_NestedBodies", 100, "frame of bodies nested in a chain"),
-      row("BM_InputKey", 1000, "key press+release by scene size", false),
+      row("BM_BodyStorm", "bodies made+destroyed a frame"),
+      row("BM_StartMany", "objects started+destroyed a frame"),
+      row("BM_CopyTree", "one big template copied+destroyed"),
+      row("BM_RoutineWake", "routines waking in a frame"),
+      row("BM_RoutineStart", "routines started in a frame"),
+      row("BM_TagLookup", "findByTag by every object"),
+      row("BM_TagPoolLookup", "findByTag in an inactive pool, by pool", false),
+      row("BM_TagPoolChange", "tag changes in an inactive pool, by pool", false),
+      row("BM_Labels", "labels changing in a frame"),
+      row("BM_DestroyDeep", "destroying a deep chain"),
+      row("BM_DestroyWide", "destroying children one by one"),
+      row("BM_DeepLoad", "deep chain built, positions read"),
+      row("BM_NestedBodies", "frame of bodies nested in a chain"),
+      row("BM_InputKey", "key press+release by scene size", false),
   };
 }
 HORDE_GOAL_ROWS(20, scalingGoals);

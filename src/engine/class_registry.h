@@ -87,6 +87,10 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // Which engine components the class is (World::componentKind), found the
+  // first time one is made and kept with the class.
+  static constexpr uint8_t kKindKnown = 0x80;
+  mutable uint8_t engineKind = 0;
 
   const FieldInfo* field(const std::string& n) const;
   const OperationInfo* operation(const std::string& n) const;

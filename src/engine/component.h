@@ -2,6 +2,7 @@
 // components (physics body, colliders, UI controls, audio source, camera).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,12 +20,19 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   SceneObject& object() const { return *object_; }
-  World& world() const;
+  // Kept beside the object: behaviours ask for it far more often than for
+  // anything else of their object.
+  World& world() const { return *world_; }
   // The registered class this component was made as (one C++ class may serve
   // several registered names, e.g. a family of rows).
   const ClassInfo& classInfo() const { return *class_; }
   const std::string& className() const;
   uint32_t slot() const { return slot_; }
+
+  // Components come from pools by size (block_pool.h): a scene's thousands
+  // of them sit side by side in the order they were made.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
  protected:
   // Built-in components hook the engine here; behaviours use the lifecycle.
@@ -44,6 +52,7 @@ class Component {
   friend class SceneObject;
   friend class World;
   SceneObject* object_ = nullptr;
+  World* world_ = nullptr;
   const ClassInfo* class_ = nullptr;
   uint32_t slot_ = 0;
   bool attached_ = false;

@@ -32,7 +32,9 @@ void Physics::contactBegan(b2Contact* contact) {
   b2Fixture* b = contact->GetFixtureB();
   Pair pair{a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()};
   began_.push_back(pair);
-  Touch touch{contact, pair, listens(pair, false), hooksEpoch_};
+  // Whether its stays are heard is found when they are first delivered,
+  // with the begin that reads the same colliders (no hook changes before).
+  Touch touch{contact, pair, false, hooksEpoch_ - 1};
   auto [it, fresh] = touchIndex_.try_emplace(contact, touching_.size());
   if (fresh)
     touching_.push_back(touch);
@@ -167,7 +169,8 @@ void Physics::withdraw(SceneObject& root) {
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
       withdrawn_.push_back(f->GetUserData().pointer);
   };
-  std::vector<SceneObject*> stack{&root};
+  std::vector<SceneObject*>& stack = withdrawStack_;  // nothing below calls out of the walk
+  stack.assign(1, &root);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
@@ -197,7 +200,8 @@ void Physics::withdraw(SceneObject& root) {
 // it; wake what overlaps a new or moved collider, so a pickup dropped on a
 // standing player is still touched.
 void Physics::wakeAround(b2Fixture* fixture) {
-  if (!fixture || !fixture->GetBody()->IsEnabled()) return;
+  // Waking is all it does: with every body awake there is nothing to find.
+  if (!anyAsleep_ || !fixture || !fixture->GetBody()->IsEnabled()) return;
   struct Wake : b2QueryCallback {
     bool ReportFixture(b2Fixture* f) override {
       if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
@@ -227,14 +231,23 @@ void Physics::readBack() {
   }
   // A body moved by the physics tells what is below it only down to the
   // next body that is read back after it (readsBackLater).
+  bool asleep = false;
+  constexpr size_t kAhead = 8;  // the objects do not fit in the cache: asked for ahead
   for (reading_ = 0; reading_ < movingBodies_.size(); ++reading_) {
+    if (reading_ + kAhead < movingBodies_.size())
+      __builtin_prefetch(movingBodies_[reading_ + kAhead].object, 1);
     const Moving& m = movingBodies_[reading_];
     b2Body* nb = m.body;
-    if (!nb->IsAwake() || !nb->IsEnabled()) continue;
+    if (!nb->IsAwake()) {
+      asleep = true;
+      continue;
+    }
+    if (!nb->IsEnabled()) continue;
     m.object->setPositionFromPhysics(fromB2(nb->GetPosition()), nb->GetAngle() * kRadToDeg,
                                      m.rotate);
   }
   reading_ = SIZE_MAX;
+  anyAsleep_ = asleep;
 }
 
 bool Physics::readsBackLater(const Body& body) const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,12 @@ struct PhysicsLimits {
 // A physics body for the object it sits on. Its colliders are those of the
 // object and of descendants that have no body of their own.
 class Body : public Component {
+  // What every push reads comes first, beside the component's header: the
+  // Box2D body, and what a push of 1 adds to its velocity (the inverse
+  // mass; 0 for a body that does not move), set whenever its mass is.
+  b2Body* body_ = nullptr;
+  float pushScale_ = 0;
+
  public:
   static constexpr const char* kClassLabel = "Body";
   // Designer fields.
@@ -88,8 +95,8 @@ class Body : public Component {
   // the velocity leaves it within the rate bound, else a warning naming the
   // object, the push and the speed it would give.
   bool acceptPush(Vec2 push, float perMass, const char* what) const;
+  [[gnu::cold, gnu::noinline]] void refusePush(Vec2 push, Vec2 after, const char* what) const;
   static bool rateOk(Vec2 v) { return PhysicsLimits::rate(v.x) && PhysicsLimits::rate(v.y); }
-  b2Body* body_ = nullptr;
   size_t movingIndex_ = SIZE_MAX;  // place in Physics' moving list
 };
 
@@ -283,14 +290,22 @@ class Physics {
     bool rotate;
   };
   std::vector<Moving> movingBodies_;
+  // Whether a moving body was asleep at the last read-back. Bodies fall
+  // asleep only in a step and are made awake, so while it is false no body
+  // sleeps and a wake query would find nothing to wake.
+  bool anyAsleep_ = false;
   size_t reading_ = SIZE_MAX;  // index of the body being read back
   size_t movingHoles_ = 0;
   std::vector<ObjectId> dirty_;
-  std::vector<Pair> began_;     // recorded during the step
-  std::vector<Pair> beganNow_;  // being delivered
-  std::vector<Pair> staysNow_;  // being delivered
+  std::vector<SceneObject*> withdrawStack_;  // withdraw's, capacity kept
+  std::vector<Pair> began_;                  // recorded during the step
+  std::vector<Pair> beganNow_;               // being delivered
+  std::vector<Pair> staysNow_;               // being delivered
   std::vector<Touch> touching_;
-  std::unordered_map<b2Contact*, size_t> touchIndex_;
+  // Its nodes from a pool of their own: contacts begin and end by the
+  // hundred every step.
+  std::pmr::unsynchronized_pool_resource touchNodes_;
+  std::pmr::unordered_map<b2Contact*, size_t> touchIndex_{&touchNodes_};
   size_t touchHoles_ = 0;
   uint32_t hooksEpoch_ = 0;
   static constexpr size_t kFlushMoves = 1024;

@@ -106,14 +106,21 @@ void Body::onDetach() {
   physics.beforeProxiesGo();
   physics.native().DestroyBody(body_);
   body_ = nullptr;
+  pushScale_ = 0;
   object().bodyChanged();
 }
 
 void Body::onPlacementChanged() { world().physics().markDirty(object()); }
 
+// Every change of a body's shapes is followed by this, so pushScale_
+// always agrees with the body's mass.
 void Body::applyMass() {
-  if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  if (!body_ || body_->GetType() != b2_dynamicBody) {
+    pushScale_ = 0;
+    return;
+  }
   Physics::setMass(*body_, mass > 0 ? mass : 1.0f);
+  pushScale_ = body_->GetMass() > 0 ? 1.0f / body_->GetMass() : 0.0f;
 }
 
 void Physics::setMass(b2Body& body, float m) {
@@ -147,15 +154,19 @@ bool Body::acceptPush(Vec2 push, float perMass, const char* what) const {
   // Single precision, as Box2D adds it. A body that is not dynamic ignores
   // pushes (its inverse mass is 0), so only a push that is not finite is
   // refused there.
-  const bool moves = body_->GetType() == b2_dynamicBody && body_->GetMass() > 0;
-  const float k = moves ? 1.0f / body_->GetMass() * perMass : 0.0f;
+  const float k = pushScale_ * perMass;
   const Vec2 v = velocity();
   const Vec2 after{v.x + push.x * k, v.y + push.y * k};
   if (std::isfinite(push.x) && std::isfinite(push.y) && rateOk(after)) return true;
+  refusePush(push, after, what);
+  return false;
+}
+
+// Apart from acceptPush, so the check every push makes stays small.
+void Body::refusePush(Vec2 push, Vec2 after, const char* what) const {
   world().warn(object().path() + ": " + what + " " + show(push) +
                " refused by the physics: it would give the velocity " + show(after) + " (" +
                kRateRange + ")");
-  return false;
 }
 
 void Body::addForce(Vec2 force) {

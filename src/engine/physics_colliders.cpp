@@ -89,6 +89,13 @@ void Collider::attachTo() {
 
 void Collider::detachFixture() {
   if (!hostBody_) return;
+  // Freed together with the body it is on (its own object's): the body
+  // takes the fixture with it, its mass no longer matters.
+  if (fixture_ && !ownsStaticBody_ && !onAncestorBody_ && object().beingFreed()) {
+    fixture_ = nullptr;
+    hostBody_ = nullptr;
+    return;
+  }
   world().physics().beforeProxiesGo();
   b2World& w = world().physics().native();
   if (ownsStaticBody_) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/block_pool.h"
 #include "engine/class_registry.h"
 #include "engine/physics.h"
 #include "engine/world.h"
@@ -22,7 +23,26 @@ Vec2 rotate(Vec2 v, float degrees) {
 
 }  // namespace
 
-World& Component::world() const { return object_->world(); }
+namespace {
+SizedPools& componentPool() {
+  static SizedPools* p = new SizedPools;
+  return *p;
+}
+SizedPools& objectPool() {
+  static SizedPools* p = new SizedPools(alignof(SceneObject));
+  return *p;
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) { return componentPool().take(size); }
+void Component::operator delete(void* block, std::size_t size) noexcept {
+  componentPool().give(block, size);
+}
+void* SceneObject::operator new(std::size_t size) { return objectPool().take(size); }
+void SceneObject::operator delete(void* block, std::size_t size) noexcept {
+  objectPool().give(block, size);
+}
+
 const std::string& Component::className() const { return class_->name; }
 
 void SceneObject::setLayer(int layer) {

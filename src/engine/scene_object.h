@@ -25,6 +25,9 @@ void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
 class alignas(64) SceneObject {
  public:
   static constexpr const char* kUntagged = "Untagged";
+  // From a pool, as components are (component.h); made by the world only.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   const std::string& name() const { return name_; }
   void setName(std::string name);
@@ -86,6 +89,8 @@ class alignas(64) SceneObject {
   // Out of the physics steps until it goes (queries still see it): it or an
   // ancestor was asked to be destroyed, and a step has begun since.
   bool withdrawn() const { return withdrawn_; }
+  // Internal: its components are being detached because it is freed.
+  bool beingFreed() const { return beingFreed_; }
   // Contact hook bits (BehaviourHook) of its behaviours' classes.
   uint8_t contactHooks() const { return contactHooks_; }
   // "Root/Child/Leaf"; templates start with '#'.
@@ -175,6 +180,7 @@ class alignas(64) SceneObject {
   bool tagIndexed_ = false;  // listed in the world's tag index
   bool shrinking_ = false;   // lost children in this destruction batch
   bool hasButton_ = false;
+  bool beingFreed_ = false;
   uint64_t startSeq_ = 0;  // place in the world's object order
 };
 

@@ -19,7 +19,9 @@
 #include <memory>
 #include <memory_resource>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -212,11 +214,11 @@ class World {
   // Internal: which engine components a component is (Body, Collider, ...),
   // found once per class rather than cast for every component.
   enum ComponentKind : uint8_t { kBody = 1, kCollider = 2, kButton = 4, kAudioSource = 8 };
-  uint8_t componentKind(const Component& c) {
-    const ClassInfo* info = &c.classInfo();
-    if (info->isBehaviour) return 0;
-    if (info != lastKindClass_) findKind(c);
-    return lastKind_;
+  static uint8_t componentKind(const Component& c) {
+    const ClassInfo& info = c.classInfo();
+    if (info.isBehaviour) return 0;
+    uint8_t kind = info.engineKind;
+    return (kind & ClassInfo::kKindKnown) ? kind : findKind(c);
   }
 
  private:
@@ -236,7 +238,7 @@ class World {
   // read back later in the same pass places itself and what is below it).
   void placementChanged(SceneObject& object, bool readBack);
   void noteComponent(SceneObject& object, Component& component);
-  void findKind(const Component& c);
+  static uint8_t findKind(const Component& c);
   void tagChanged(SceneObject& object, const std::string& oldTag);
   void activeMaybeChanged(SceneObject& object, bool wasActive);
   void logSound(const AudioSource& source, const SoundClip& clip, bool layered);
@@ -265,6 +267,7 @@ class World {
   void runFirstFrames();
   void runPhysics();
   void runFrameHooks();
+  void prefetchAhead(size_t behaviour) const;
   void runRoutines();
   void withdrawRequested();
   void runDestruction();
@@ -272,8 +275,8 @@ class World {
   void unloadScene();
   void buildScene(int index);
 
-  void startObjects(const std::vector<SceneObject*>& objects);
-  void goLive(const std::vector<SceneObject*>& objects);
+  void startObjects(std::span<SceneObject* const> objects);
+  void goLive(std::span<SceneObject* const> objects);
   void refreshLive(SceneObject& object);
   void enableBehaviour(Behaviour& b);
   void disableBehaviour(Behaviour& b);
@@ -286,11 +289,11 @@ class World {
   bool routineEnded(uint32_t slot, uint64_t serial) const;
   void dropEnded(Behaviour& owner);
   void destroyAllRoutines();
-  SceneObject* cloneTree(const SceneObject& source, SceneObject* parent,
-                         std::map<uint32_t, SceneObject*>& mapping,
-                         std::vector<SceneObject*>& made);
-  void copyFields(const Component& from, Component& to,
-                  const std::map<uint32_t, SceneObject*>& mapping);
+  // Slot index of each object of a template, and its copy.
+  using CopyMap = std::pmr::vector<std::pair<uint32_t, SceneObject*>>;
+  SceneObject* cloneTree(const SceneObject& source, SceneObject* parent, CopyMap& mapping,
+                         std::pmr::vector<SceneObject*>& made);
+  void copyFields(const Component& from, Component& to, const CopyMap& mapping);
 
   PrefStore* prefs_;
   const ClassRegistry& classes_;
@@ -335,16 +338,20 @@ class World {
     }
   };
   using TagSet = std::pmr::set<SceneObject*, ByStartSeq>;
+  // Most objects keep the default tag and nothing looks them up by it: they
+  // are left out of the index (a look-up of the default tag walks the
+  // objects), so making and destroying them costs no index work.
+  static bool indexedTag(std::string_view tag) {
+    return tag != std::string_view(SceneObject::kUntagged);
+  }
   void indexActive(const std::vector<SceneObject*>& objects);
   void indexActive(SceneObject& object);
   std::pmr::unsynchronized_pool_resource tagNodes_;
   std::unordered_map<std::string, TagSet> byTag_;
   uint64_t nextStartSeq_ = 1;
   std::vector<SceneObject*> buttonObjects_;              // objects with a Button, in object order
-  std::unordered_map<const ClassInfo*, uint8_t> kinds_;  // componentKind by class
-  const ClassInfo* lastKindClass_ = nullptr;
-  uint8_t lastKind_ = 0;
   std::vector<SceneObject*> placementStack_;             // placementChanged's, capacity kept
+  std::vector<SceneObject*> subtreeScratch_;             // destroyNow's, capacity kept
   std::vector<SceneObject*> shrunkParents_;              // lost children in this destruction batch
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // freed this frame
   Routine::Handle running_;

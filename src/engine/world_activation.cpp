@@ -10,7 +10,7 @@ using world_internal::withCurrent;
 
 // Attaches built-in components of every object first, then creates and
 // enables behaviours, so a behaviour's onCreate finds bodies and labels ready.
-void World::goLive(const std::vector<SceneObject*>& objects) {
+void World::goLive(std::span<SceneObject* const> objects) {
   // Bodies before colliders, so every collider finds the body it belongs to.
   for (int pass = 0; pass < 2; ++pass) {
     for (SceneObject* o : objects) {

@@ -1,5 +1,8 @@
 // The template copier: a copy of a template tree, references into it re-pointed.
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 
 #include "engine/world.h"
 #include "engine/world_internal.h"
@@ -11,9 +14,15 @@ using world_internal::asBehaviour;
 SceneObject* World::copy(const ObjectRef& templateRef, Vec3 position) {
   SceneObject* source = templateRef.get();
   if (!source) return nullptr;
-  std::map<uint32_t, SceneObject*> mapping;
-  std::vector<SceneObject*> made;
+  // A template of a few objects (most of them) is copied without a heap
+  // block of its own; copy runs again from the hooks of what it starts.
+  std::array<std::byte, 1024> scratch;
+  std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
+  CopyMap mapping(&arena);
+  std::pmr::vector<SceneObject*> made(&arena);
   SceneObject* root = cloneTree(*source, nullptr, mapping, made);
+  std::sort(mapping.begin(), mapping.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [index, clone] : mapping) {
     const SceneObject& original = *slots_[index].object;
     for (size_t i = 0; i < original.components_.size(); ++i)
@@ -42,9 +51,8 @@ SceneObject* World::copyUnder(const ObjectRef& templateRef, Vec3 position, Scene
   return c;
 }
 
-SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
-                              std::map<uint32_t, SceneObject*>& mapping,
-                              std::vector<SceneObject*>& made) {
+SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent, CopyMap& mapping,
+                              std::pmr::vector<SceneObject*>& made) {
   SceneObject& o = createObject(source.name_, parent, false);
   o.isTemplate_ = false;
   if (!o.staged_) {
@@ -52,7 +60,7 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
     staged_.push_back(&o);
   }
   made.push_back(&o);
-  mapping[source.id_.index] = &o;
+  mapping.emplace_back(source.id_.index, &o);
   o.tag_ = source.tag_;
   o.layer_ = source.layer_;
   o.activeSelf_ = source.activeSelf_;
@@ -60,9 +68,13 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
   o.localPosition_ = source.localPosition_;
   o.localRotation_ = source.localRotation_;
   o.localScale_ = source.localScale_;
+  o.components_.reserve(source.components_.size());
+  o.behaviours_.reserve(source.behaviours_.size());
+  o.colliders_.reserve(source.colliders_.size());
   for (auto& c : source.components_) {
     std::unique_ptr<Component> fresh = c->class_->create();
     fresh->object_ = &o;
+    fresh->world_ = this;
     fresh->class_ = c->class_;
     fresh->slot_ = static_cast<uint32_t>(o.components_.size());
     if (auto* b = asBehaviour(fresh.get())) o.behaviours_.push_back(b);
@@ -75,27 +87,29 @@ SceneObject* World::cloneTree(const SceneObject& source, SceneObject* parent,
 
 namespace {
 
-// Objects of the template by slot index, mapped to their copies.
+// Objects of the template by slot index (sorted), mapped to their copies.
+template <class Map>
 class SlotMapping final : public CopyMapping {
  public:
-  explicit SlotMapping(const std::map<uint32_t, SceneObject*>& copies) : copies_(copies) {}
+  explicit SlotMapping(const Map& copies) : copies_(copies) {}
   ObjectRef operator()(const ObjectRef& ref) const override {
     SceneObject* target = ref.get();
     if (!target) return ref;
-    auto it = copies_.find(target->id().index);
-    return it == copies_.end() ? ref : it->second->ref();
+    uint32_t index = target->id().index;
+    auto it = std::lower_bound(copies_.begin(), copies_.end(), index,
+                               [](const auto& entry, uint32_t i) { return entry.first < i; });
+    return it == copies_.end() || it->first != index ? ref : it->second->ref();
   }
 
  private:
-  const std::map<uint32_t, SceneObject*>& copies_;
+  const Map& copies_;
 };
 
 }  // namespace
 
-void World::copyFields(const Component& from, Component& to,
-                       const std::map<uint32_t, SceneObject*>& mapping) {
+void World::copyFields(const Component& from, Component& to, const CopyMap& mapping) {
   auto& src = const_cast<Component&>(from);
-  SlotMapping map(mapping);
+  SlotMapping<CopyMap> map(mapping);
   for (const FieldInfo& f : from.classInfo().fields) {
     if (!f.designer) continue;
     size_t n = f.count(src);

@@ -92,10 +92,23 @@ void World::runFrameHooks() {
   size_t n = behaviours_.size();
   withCurrent(this, [&] {
     for (size_t i = 0; i < n; ++i) {
+      prefetchAhead(i);
       Behaviour* b = behaviours_[i];
       if (b->live_ && b->firstFrameDone_) b->onFrame();
     }
   });
+}
+
+// A busy scene's behaviours, objects and bodies do not fit in the cache;
+// what a hook reads first (the behaviour, its object, its body) is asked
+// for a few behaviours ahead, each step once the one before has come.
+void World::prefetchAhead(size_t i) const {
+  constexpr size_t kAhead = 4;
+  size_t size = behaviours_.size();
+  if (i + 3 * kAhead < size) __builtin_prefetch(behaviours_[i + 3 * kAhead]);
+  if (i + 2 * kAhead < size) __builtin_prefetch(behaviours_[i + 2 * kAhead]->object_);
+  if (i + kAhead < size)
+    if (Body* body = behaviours_[i + kAhead]->object_->body_) __builtin_prefetch(body);
 }
 
 void World::runDestruction() {
@@ -135,7 +148,10 @@ void World::runDestruction() {
 }
 
 void World::destroyNow(SceneObject& object) {
-  std::vector<SceneObject*> subtree;
+  // Its list is kept from call to call (an onDisable below that destroys in
+  // turn only queues it, but a nested call would find the list taken).
+  std::vector<SceneObject*> subtree = std::exchange(subtreeScratch_, {});
+  subtree.clear();
   collectSubtree(object, subtree);
   for (SceneObject* o : subtree)
     for (auto& c : o->components_)
@@ -152,6 +168,7 @@ void World::destroyNow(SceneObject& object) {
   object.parent_ = nullptr;
   object.invalidate(SceneObject::kStaleAll);
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) freeObject(**it);
+  subtreeScratch_ = std::move(subtree);
 }
 
 void World::destroy(SceneObject& object, float delay) {

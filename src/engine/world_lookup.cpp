@@ -19,6 +19,11 @@ SceneObject* World::findByName(const std::string& name) const {
 }
 
 SceneObject* World::findByTag(const std::string& tag) const {
+  if (!indexedTag(tag)) {
+    for (SceneObject* o : order_)
+      if (o->tag_ == tag && o->activeInHierarchy()) return o;
+    return nullptr;
+  }
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return nullptr;
   // Destroyed ones stay listed until the end of the batch.
@@ -28,7 +33,7 @@ SceneObject* World::findByTag(const std::string& tag) const {
 }
 
 void World::indexActive(SceneObject& object) {
-  if (!object.tagIndexed_) return;
+  if (!object.tagIndexed_ || !indexedTag(object.tag_)) return;
   bool active = object.activeInHierarchy();
   auto it = byTag_.find(object.tag_);
   if (it == byTag_.end()) {
@@ -47,7 +52,7 @@ void World::indexActive(const std::vector<SceneObject*>& objects) {
 }
 
 void World::tagChanged(SceneObject& object, const std::string& oldTag) {
-  if (auto it = byTag_.find(oldTag); it != byTag_.end())
+  if (auto it = indexedTag(oldTag) ? byTag_.find(oldTag) : byTag_.end(); it != byTag_.end())
     if (it->second.erase(&object) && it->second.empty()) byTag_.erase(it);
   indexActive(object);
 }

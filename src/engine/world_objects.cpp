@@ -13,7 +13,14 @@ using world_internal::asBehaviour;
 void world_internal::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
   // Without recursion: nesting may be deep.
   // Depth first, children in order: a node's subtree follows it.
-  std::vector<SceneObject*> stack{&root};
+  if (root.children_.empty()) {
+    out.push_back(&root);
+    return;
+  }
+  // Nothing here calls out of the walk, so one stack serves every call.
+  thread_local std::vector<SceneObject*> stack;
+  stack.clear();
+  stack.push_back(&root);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
@@ -59,6 +66,7 @@ Component& World::addComponent(SceneObject& object, const std::string& className
   if (!info) throw std::out_of_range("unknown component class \"" + className + "\"");
   std::unique_ptr<Component> c = info->create();
   c->object_ = &object;
+  c->world_ = this;
   c->class_ = info;
   c->slot_ = static_cast<uint32_t>(object.components_.size());
   noteComponent(object, *c);
@@ -95,16 +103,14 @@ void World::noteComponent(SceneObject& object, Component& c) {
   if (kind & kButton) object.hasButton_ = true;
 }
 
-void World::findKind(const Component& c) {
-  const ClassInfo* info = &c.classInfo();
-  auto [it, fresh] = kinds_.try_emplace(info, 0);
-  if (fresh)
-    it->second = static_cast<uint8_t>((dynamic_cast<const Body*>(&c) ? kBody : 0) |
-                                      (dynamic_cast<const Collider*>(&c) ? kCollider : 0) |
-                                      (dynamic_cast<const Button*>(&c) ? kButton : 0) |
-                                      (dynamic_cast<const AudioSource*>(&c) ? kAudioSource : 0));
-  lastKindClass_ = info;
-  lastKind_ = it->second;
+uint8_t World::findKind(const Component& c) {
+  const ClassInfo& info = c.classInfo();
+  info.engineKind =
+      static_cast<uint8_t>(ClassInfo::kKindKnown | (dynamic_cast<const Body*>(&c) ? kBody : 0) |
+                           (dynamic_cast<const Collider*>(&c) ? kCollider : 0) |
+                           (dynamic_cast<const Button*>(&c) ? kButton : 0) |
+                           (dynamic_cast<const AudioSource*>(&c) ? kAudioSource : 0));
+  return info.engineKind;
 }
 
 void World::startStaged() {
@@ -112,13 +118,13 @@ void World::startStaged() {
   startObjects(list);
 }
 
-void World::startObjects(const std::vector<SceneObject*>& objects) {
+void World::startObjects(std::span<SceneObject* const> objects) {
   for (SceneObject* o : objects) {
     o->staged_ = false;
     o->startSeq_ = nextStartSeq_++;
     order_.push_back(o);
     o->tagIndexed_ = true;
-    if (o->activeInHierarchy()) {
+    if (indexedTag(o->tag_) && o->activeInHierarchy()) {
       TagSet& set = byTag_.try_emplace(o->tag_, &tagNodes_).first->second;
       set.insert(set.end(), o);  // the latest in object order
     }
@@ -126,6 +132,12 @@ void World::startObjects(const std::vector<SceneObject*>& objects) {
     behaviours_.insert(behaviours_.end(), o->behaviours_.begin(), o->behaviours_.end());
     for (Behaviour* b : o->behaviours_)
       if (b->classInfo().hooks & kHookPhysicsStep) stepBehaviours_.push_back(b);
+  }
+  // Usually all of them: then no list of their own.
+  auto inactive = [](const SceneObject* o) { return !o->activeInHierarchy(); };
+  if (std::none_of(objects.begin(), objects.end(), inactive)) {
+    goLive(objects);
+    return;
   }
   std::vector<SceneObject*> live;
   for (SceneObject* o : objects)
@@ -145,6 +157,7 @@ void World::discardStaged() {
 }
 
 void World::freeObject(SceneObject& object) {
+  object.beingFreed_ = true;
   for (auto it = object.components_.rbegin(); it != object.components_.rend(); ++it) {
     Component& c = **it;
     if (auto* b = asBehaviour(&c)) {
@@ -170,6 +183,7 @@ void World::flushFreed() {
   for (auto& dead : graveyard_) {
     if (!dead->tagIndexed_) continue;
     dead->tagIndexed_ = false;
+    if (!indexedTag(dead->tag_)) continue;
     if (auto it = byTag_.find(dead->tag_); it != byTag_.end())
       if (it->second.erase(dead.get()) && it->second.empty()) byTag_.erase(it);
   }

@@ -152,8 +152,11 @@ void World::runRoutines() {
     wakes_.erase(first);
   }
   for (const RoutineWake& w : notYet_) queueWake(w);
-  std::sort(dueNow_.begin(), dueNow_.end(),
-            [](const RoutineWake& a, const RoutineWake& b) { return a.serial < b.serial; });
+  // Routines that wait alike wake in the order they began to wait, mostly
+  // their start order already.
+  auto byStart = [](const RoutineWake& a, const RoutineWake& b) { return a.serial < b.serial; };
+  if (!std::is_sorted(dueNow_.begin(), dueNow_.end(), byStart))
+    std::sort(dueNow_.begin(), dueNow_.end(), byStart);
   for (size_t i = 0; i < dueNow_.size(); ++i) {
     const RoutineWake& due = dueNow_[i];
     if (due.slot >= routines_.size()) continue;

@@ -48,8 +48,9 @@ SceneObject* firstActiveByWalk(World& world, const std::string& tag) {
 
 TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
   // Four parents with three children each, all tagged "Z" but the parents'
-  // first child; then a long run of seeded changes: own flags, parents'
-  // flags, tags, new parents, destruction and copies.
+  // first child (the default tag, found by a walk of its own); then a long
+  // run of seeded changes: own flags, parents' flags, tags (the default one
+  // too), new parents, destruction and copies.
   std::string objects;
   for (int p = 0; p < 4; ++p) {
     std::string kids;
@@ -76,7 +77,7 @@ TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
         o.setActive(!o.activeSelf());
         break;
       case 2:
-        o.setTag(random() % 2 ? "Z" : "Y");
+        o.setTag(random() % 3 == 0 ? SceneObject::kUntagged : random() % 2 ? "Z" : "Y");
         break;
       case 3: {
         SceneObject& p = pick();
@@ -95,7 +96,7 @@ TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
         w.frames(1);
         break;
     }
-    for (const char* tag : {"Z", "Y"})
+    for (const char* tag : {"Z", "Y", SceneObject::kUntagged})
       ASSERT_EQ(world.findByTag(tag), firstActiveByWalk(world, tag)) << "step " << step;
   }
 }
