@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/build_order.h"
+#include "content/json_file.h"
 #include "engine/pref_store.h"
 #include "engine/process_state.h"
 #include "engine/world.h"
@@ -46,12 +47,12 @@ const std::set<std::string>& templateFiles() {
 }  // namespace
 
 SceneDocument sceneDocument(const std::string& text) {
-  SceneDocument doc{"fuzzed.json", parseJsonFile(text, "fuzzed.json"), {}};
+  SceneDocument doc = parseSceneDocument(text, "fuzzed.json");
   if (doc.json.is_object() && doc.json.contains("include") && doc.json["include"].is_array()) {
     for (const auto& name : doc.json["include"]) {
       if (name.is_string() && templateFiles().count(name.get<std::string>()))
         doc.includes.emplace_back(name.get<std::string>(),
-                                  readJsonFile(gameOrder().dataDir() / name.get<std::string>()));
+                                  readJsonTree(gameOrder().dataDir() / name.get<std::string>()));
     }
   }
   return doc;
@@ -71,6 +72,40 @@ void playScene(const SceneDocument& doc, int frames) {
   } catch (const SceneError&) {
   }
   resetProcessState();
+}
+
+namespace {
+
+// A tree spelt out with every value's kind, so two readings compare exactly.
+void spell(const JsonNode& v, std::string& out) {
+  out += static_cast<char>('0' + static_cast<int>(v.type()));
+  if (v.is_array() || v.is_object()) {
+    out += '(';
+    for (const JsonNode& e : v) {
+      if (v.is_object()) out += nlohmann::json(e.key()).dump() + ':';
+      spell(e, out);
+      out += ',';
+    }
+    out += ')';
+  } else {
+    out += v.toJson().dump();
+  }
+}
+
+std::string outcome(const std::string& text, JsonTree::Reader reader) {
+  try {
+    std::string out;
+    spell(parseJsonTree(text, "fuzzed.json", reader), out);
+    return out;
+  } catch (const SceneError& e) {
+    return std::string("refused: ") + e.what() + " [" + e.file() + " | " + e.path() + "]";
+  }
+}
+
+}  // namespace
+
+bool readersAgree(const std::string& text) {
+  return outcome(text, JsonTree::Reader::Fast) == outcome(text, JsonTree::Reader::Reference);
 }
 
 }  // namespace horde::fuzz

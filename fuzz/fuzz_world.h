@@ -19,4 +19,8 @@ void playScene(const SceneDocument& doc, int frames);
 // of the data folder.
 SceneDocument sceneDocument(const std::string& text);
 
+// Whether the fast JSON reader and the reference one read `text` to the same
+// tree, or refuse it with the same message.
+bool readersAgree(const std::string& text);
+
 }  // namespace horde::fuzz

@@ -85,8 +85,10 @@ json readJsonFile(const std::filesystem::path& path) {
   return parseJsonFile(readText(path), path.string());
 }
 
-JsonTree parseJsonTree(const std::string& text, const std::string& fileName) {
-  return withJsonErrors(text, fileName, JsonTree::parse);
+JsonTree parseJsonTree(const std::string& text, const std::string& fileName,
+                       JsonTree::Reader reader) {
+  return withJsonErrors(text, fileName,
+                        [reader](const std::string& t) { return JsonTree::parse(t, reader); });
 }
 
 JsonTree readJsonTree(const std::filesystem::path& path) {

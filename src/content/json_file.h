@@ -26,7 +26,8 @@ nlohmann::json parseJsonFile(const std::string& text, const std::string& fileNam
                              const nlohmann::json::parser_callback_t& callback = nullptr);
 nlohmann::json readJsonFile(const std::filesystem::path& path);
 // The same, read into the compact tree scenes are built from.
-JsonTree parseJsonTree(const std::string& text, const std::string& fileName);
+JsonTree parseJsonTree(const std::string& text, const std::string& fileName,
+                       JsonTree::Reader reader = JsonTree::Reader::Fast);
 JsonTree readJsonTree(const std::filesystem::path& path);
 
 }  // namespace horde

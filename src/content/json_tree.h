@@ -126,9 +126,14 @@ class JsonTree : public JsonNode {
   JsonTree(const JsonTree&) = delete;
   JsonTree& operator=(const JsonTree&) = delete;
 
+  // Which reader reads the text: RapidJSON's tokenizer, handing what it
+  // declines to nlohmann's (the same values and errors, several times
+  // faster), or nlohmann's alone, the reference the errors are written in.
+  enum class Reader { Fast, Reference };
+
   // Reads JSON text (comments allowed). A syntax error throws the JSON
   // library's own exception, as nlohmann::json::parse does.
-  static JsonTree parse(const std::string& text);
+  static JsonTree parse(const std::string& text, Reader reader = Reader::Fast);
 
  private:
   friend class JsonTreeBuilder;
