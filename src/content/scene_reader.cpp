@@ -150,12 +150,20 @@ class Builder final : public SceneValues {
     JsonPath path = comps / index;
     if (!cls) fail(path, "expected an object with a \"class\" name");
     const std::string& name = cls->get_ref<const std::string&>();
-    if (!world_.classes().find(name)) {
+    const ClassInfo* info = classInfo(name);
+    if (!info) {
       fail(path / "class", "unknown class \"" + name +
                                "\"; nearest known: " + joinNames(world_.classes().nearest(name)));
     }
-    Component& c = world_.addComponent(o, name);
+    Component& c = world_.addComponent(o, *info);
     pending_.push_back({file_, &objectPath, index, &j, &c});
+  }
+
+  // The registry's class of that name, looked up once per scene read.
+  const ClassInfo* classInfo(const std::string& name) {
+    auto [it, added] = classes_.try_emplace(name, nullptr);
+    if (added) it->second = world_.classes().find(name);
+    return it->second;
   }
 
   void setFields(const Pending& p) {
@@ -244,6 +252,8 @@ class Builder final : public SceneValues {
   std::unordered_map<std::string_view, NameEntry> names_;
   bool namesIndexed_ = false;
   std::vector<Pending> pending_;
+  // Class names as the documents spell them (they outlive the builder).
+  std::unordered_map<std::string_view, const ClassInfo*> classes_;
 };
 
 }  // namespace

@@ -155,6 +155,9 @@ class World {
   // Adds a component of a registered class; returns it. Started with the
   // object when the object is started.
   Component& addComponent(SceneObject& object, const std::string& className);
+  // The same for a class of this world's registry already looked up (a
+  // scene reader looks each name up once).
+  Component& addComponent(SceneObject& object, const ClassInfo& classInfo);
   template <class T>
   T& add(SceneObject& object, const std::string& className) {
     return dynamic_cast<T&>(addComponent(object, className));

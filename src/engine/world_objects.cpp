@@ -64,6 +64,11 @@ SceneObject& World::createObject(const std::string& name, SceneObject* parent, b
 Component& World::addComponent(SceneObject& object, const std::string& className) {
   const ClassInfo* info = classes_.find(className);
   if (!info) throw std::out_of_range("unknown component class \"" + className + "\"");
+  return addComponent(object, *info);
+}
+
+Component& World::addComponent(SceneObject& object, const ClassInfo& classInfo) {
+  const ClassInfo* info = &classInfo;
   std::unique_ptr<Component> c = info->create();
   c->object_ = &object;
   c->world_ = this;
