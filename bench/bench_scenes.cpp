@@ -153,26 +153,32 @@ std::string crowdSceneText(int count) {
 
 std::string mixedSceneText(int count) {
   // Every fourth root has a child: roots * 5/4 = count. Written as compactly
-  // as the level files are. Each even root refers to the next one.
+  // as the level files are, with what their objects hold: fractional
+  // positions, a collider with its size, a sprite on every other one, a
+  // behaviour with a field. Each even root refers to the next one.
   int roots = count * 4 / 5;
   std::string s = R"({"name":"Mixed","gravity":[0,0],"templates":[{"name":"Shot","components":[)"
                   R"({"class":"Body","gravityScale":0},{"class":"CircleCollider","radius":0.1,)"
                   R"("isTrigger":true}]}],"objects":[)";
+  auto tenths = [](int v) { return std::to_string(v / 10) + "." + std::to_string(v % 10); };
   int made = 0;
   for (int i = 0; i < roots; ++i) {
     bool child = i % 4 == 3 && made + 2 <= count;
     if (i) s += ",";
-    s += "\n{\"name\":\"O" + std::to_string(i) + "\"" + (i % 4 == 1 ? ",\"tag\":\"Zombie\"" : "") +
-         ",\"position\":[" + std::to_string(i % 40 * 3) + "," + std::to_string(i / 40 * 3) +
-         "],\"components\":[{\"class\":\"Body\"}," +
-         (i % 3 ? R"({"class":"BoxCollider"})" : R"({"class":"CircleCollider"})") +
+    s += "\n{\"name\":\"Crate" + std::to_string(i) + "\"" +
+         (i % 4 == 1 ? ",\"tag\":\"Zombie\"" : "") + ",\"position\":[" + tenths(i % 40 * 31) + "," +
+         tenths(i / 40 * 29) + "],\"components\":[{\"class\":\"Body\"}," +
+         (i % 3 ? R"({"class":"BoxCollider","size":[1.2,2]})"
+                : R"({"class":"CircleCollider","radius":0.5})") +
+         (i % 2 ? "" : R"(,{"class":"SpriteRenderer","picture":"crate"})") +
          ",{\"class\":\"Props\"" +
          (i % 2 ? ",\"health\":" + std::to_string(50 + i % 50)
-                : ",\"target\":\"O" + std::to_string(i + 1) + "\"") +
+                : ",\"target\":\"Crate" + std::to_string(i + 1) + "\"") +
          "}]";
     ++made;
     if (child) {
-      s += R"(,"children":[{"name":"Feet","position":[0,-1],"components":[{"class":"Tick"}]}])";
+      s += R"(,"children":[{"name":"Feet","position":[0,-1.1],"components":[)"
+           R"({"class":"CircleCollider","radius":0.3},{"class":"Tick"}]}])";
       ++made;
     }
     s += "}";

@@ -189,9 +189,9 @@ std::string gridSceneText(const Grid& grid);
 // Strips first, then boxes: the same creation order as RawGround.
 std::string groundSceneText(const Ground& ground);
 std::string crowdSceneText(int count);  // `count` objects with one Tick each
-// `count` objects in all at a real level's density (about 120 bytes each):
-// roots with a body, a collider and a behaviour with a few fields and a
-// reference; every fourth root has a child.
+// `count` objects in all at a real level's density (about 162 bytes each):
+// roots with a body, a collider, a sprite and a behaviour with a few fields
+// and a reference; every fourth root has a child with a trigger.
 std::string mixedSceneText(int count);
 
 }  // namespace horde::bench

@@ -91,7 +91,6 @@ BENCHMARK(BM_Dump)->Arg(1000)->Unit(benchmark::kMicrosecond);
 std::vector<GoalRow> engineGoals(const Figures& f) {
   return {
       atMost(f, "BM_CrowdFrame/200", 20, "frame of 200 behaviours"),
-      atMost(f, "BM_SceneRead/1000", 3000, "1000-object scene read+built"),
       atMost(f, "BM_RealLevel/", 1000, "real level (Level) read+built"),
   };
 }

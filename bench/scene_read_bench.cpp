@@ -1,8 +1,9 @@
 // Reading scenes: file text to a started world, for a 1000-object scene made
-// in the benchmark and for the game's own levels, each against its goal.
-// Counters: goal_us (the goal for one read and build) and of_goal (the
-// measured time over the goal: at most 1 meets it). The world itself is made
-// and destroyed outside the measured time.
+// in the benchmark (at a real level's density) and for the game's own levels,
+// each against its goal. Counters: goal_us (the goal for one read and build)
+// and of_goal (the measured time over the goal: at most 1 meets it). The
+// world itself is made and destroyed outside the measured time. The goal
+// table's row is the text-to-world figure.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,16 +12,18 @@
 
 #include "bench_scenes.h"
 #include "content/build_order.h"
+#include "content/json_file.h"
 #include "content/scene_reader.h"
 #include "engine/process_state.h"
 #include "game/classes.h"
+#include "goals.h"
 
 namespace horde::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kSceneGoalUs = 3000;  // 1000 objects read and built
+constexpr double kSceneGoalUs = 1500;  // 1000 objects read and built
 constexpr double kLevelGoalUs = 1000;  // a level with its template files
 
 // Runs `once(world)` per iteration on a fresh world made by `makeWorld`,
@@ -70,6 +73,16 @@ void BM_SceneTextToDocument(benchmark::State& state) {
   }
 }
 
+// The same text through the reference JSON reader alone (what the fast one
+// must read alike): what reading cost before.
+void BM_SceneTextToDocumentReference(benchmark::State& state) {
+  std::string text = mixedSceneText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    JsonTree tree = parseJsonTree(text, "bench", JsonTree::Reader::Reference);
+    benchmark::DoNotOptimize(&tree);
+  }
+}
+
 void BM_SceneDocumentToWorld(benchmark::State& state) {
   SceneDocument doc = parseSceneDocument(mixedSceneText(static_cast<int>(state.range(0))), "bench");
   timed(state, kSceneGoalUs, benchWorld, [&](OurWorld& ours) { startDocument(doc, *ours.world); });
@@ -82,6 +95,11 @@ BENCHMARK(BM_SceneTextToWorld)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneTextToDocument)
+    ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneTextToDocumentReference)
     ->Arg(1000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -159,6 +177,11 @@ BENCHMARK(BM_LevelDocumentToWorld)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+
+std::vector<GoalRow> sceneReadGoals(const Figures& f) {
+  return {atMost(f, "BM_SceneTextToWorld/1000", kSceneGoalUs, "1 000-object scene read and built")};
+}
+HORDE_GOAL_ROWS(25, sceneReadGoals);
 
 }  // namespace
 }  // namespace horde::bench
