@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -55,13 +56,21 @@ class JsonTreeBuilder {
     key(std::string_view(k));
     return true;
   }
+  // Every key is kept once, so equal keys are the same pointer. The few
+  // keys a scene uses over and over are found again in a small cache
+  // before the hash map is asked.
   void key(std::string_view k) {
+    const std::string*& cached = recentKeys_[recentSlot(k)];
+    if (cached && *cached == k) {
+      key_ = cached;
+      return;
+    }
     auto it = keys_.find(k);
     if (it == keys_.end()) {
       const std::string* kept = keep(std::string(k));
       it = keys_.emplace(std::string_view(*kept), kept).first;
     }
-    key_ = it->second;
+    key_ = cached = it->second;
   }
   bool start_object(size_t) { return open(); }
   bool start_array(size_t) { return open(); }
@@ -172,7 +181,13 @@ class JsonTreeBuilder {
   // Returns the new end.
   using Iter = std::vector<JsonNode>::iterator;
   static Iter orderMembers(Iter first, Iter last) {
-    auto less = [](const JsonNode& a, const JsonNode& b) { return *a.key_ < *b.key_; };
+    // std::string's order (bytes as unsigned char), told by the first
+    // byte where it can (a string's byte at size() is its NUL).
+    auto less = [](const JsonNode& a, const JsonNode& b) {
+      auto x = static_cast<unsigned char>((*a.key_)[0]);
+      auto y = static_cast<unsigned char>((*b.key_)[0]);
+      return x != y ? x < y : *a.key_ < *b.key_;
+    };
     if (last - first <= 16) {
       // Stable insertion sort: objects are small, and std::stable_sort
       // takes a buffer from the heap each time.
@@ -187,7 +202,7 @@ class JsonTreeBuilder {
     }
     Iter out = first;
     for (Iter i = first; i < last; ++i) {
-      if (i + 1 < last && *(i + 1)->key_ == *i->key_) throw RepeatedJsonKey(*i->key_);
+      if (i + 1 < last && (i + 1)->key_ == i->key_) throw RepeatedJsonKey(*i->key_);
       *out++ = *i;
     }
     return out;
@@ -202,6 +217,15 @@ class JsonTreeBuilder {
   std::vector<Frame> frames_;      // the open containers
   const std::string* key_ = nullptr;
   std::unordered_map<std::string_view, const std::string*> keys_;  // views of kept keys
+  static constexpr size_t kRecentKeys = 64;
+  static size_t recentSlot(std::string_view k) {
+    size_t n = k.size();
+    return n == 0 ? 0
+                  : (n * 7 + static_cast<unsigned char>(k[0]) * 3 +
+                     static_cast<unsigned char>(k[n - 1])) %
+                        kRecentKeys;
+  }
+  std::array<const std::string*, kRecentKeys> recentKeys_{};
 };
 
 }  // namespace horde
