@@ -182,6 +182,23 @@ TEST(Frame, AColliderThatAppearsOnARestingBodyIsTouched) {
   EXPECT_EQ(ref->get<Target>()->hits, 1);
 }
 
+// A scene started while the physics holds a resting body (built beside the
+// running one) still wakes what its colliders overlap; only a scene started
+// into a physics without bodies skips that.
+TEST(Frame, AColliderOfASceneStartedBesideARestingBodyTouchesIt) {
+  EngineWorld w({R"({"objects":[
+    {"name":"Floor","position":[0,-1],"components":[{"class":"BoxCollider","size":[10,1]}]},
+    {"name":"Player","position":[0,0.2],"components":[{"class":"Body","fixedRotation":true},
+      {"class":"BoxCollider","size":[0.5,1]}]}]})"});
+  w.frames(300);
+  ASSERT_FALSE(w.at("Player").get<Body>()->native()->IsAwake());
+  loadSceneText(*w.world, R"({"objects":[{"name":"Coin","position":[0,0.2],"components":[
+    {"class":"CircleCollider","isTrigger":true,"radius":0.3},{"class":"Target"}]}]})",
+                "coin.json");
+  w.frames(2);
+  EXPECT_EQ(w.at("Coin").get<Target>()->hits, 1);
+}
+
 }  // namespace
 }  // namespace horde::test
 
