@@ -1,5 +1,5 @@
 // A scene file held compactly: a read-only JSON tree in one block of nodes,
-// read straight from the JSON library's tokens without its document (whose
+// read straight from a JSON reader's tokens without a document (whose
 // per-member allocations cost more than the reading itself). Values mean what
 // they mean in nlohmann::json: an object's members are in key order (a
 // repeated key is refused: RepeatedJsonKey); numbers keep their kind (whole, unsigned,
