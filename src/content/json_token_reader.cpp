@@ -142,8 +142,13 @@ bool readJsonTokens(const std::string& text, JsonTreeBuilder& builder) {
   if (!readsAlike(text)) return false;
   Events events(builder);
   rapidjson::Reader reader;
-  rapidjson::StringStream in(text.c_str());
-  constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseNumbersAsStringsFlag;
+  // Read in place, from a copy: strings are decoded where they stand and
+  // numbers handed over as their text, so the reader needs no stack of its
+  // own (whose first use does arithmetic on a null pointer).
+  std::string copy = text;
+  rapidjson::InsituStringStream in(copy.data());
+  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseCommentsFlag |
+                              rapidjson::kParseNumbersAsStringsFlag;
   return !reader.Parse<kFlags>(in, events).IsError();
 }
 
