@@ -183,8 +183,8 @@ TEST(Frame, AColliderThatAppearsOnARestingBodyIsTouched) {
 }
 
 // A scene started while the physics holds a resting body (built beside the
-// running one) still wakes what its colliders overlap; only a scene started
-// into a physics without bodies skips that.
+// running one) still wakes what its colliders overlap: the wake query may be
+// skipped while a scene starts only because nothing is asleep then.
 TEST(Frame, AColliderOfASceneStartedBesideARestingBodyTouchesIt) {
   EngineWorld w({R"({"objects":[
     {"name":"Floor","position":[0,-1],"components":[{"class":"BoxCollider","size":[10,1]}]},
