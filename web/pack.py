@@ -22,7 +22,7 @@ import shutil
 import subprocess
 import sys
 
-COPIED = ["index.html", "manifest.webmanifest", "icon.svg"]
+COPIED = ["index.html", "share.js", "manifest.webmanifest", "icon.svg"]
 BUILT = ["horde.js", "horde.wasm", "horde.data"]
 ICONS = {"icon-192.png": 192, "icon-512.png": 512}
 

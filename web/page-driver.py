@@ -64,7 +64,7 @@ import time
 import urllib.parse
 
 TIMEOUT_S = 60
-KEYS = {"Enter": 13, "Escape": 27, "Space": 32}
+KEYS = {"Enter": 13, "Escape": 27, "Space": 32, "F9": 120}
 # The page's progress store as emscripten's IDBFS keeps it: a database named
 # after the mount point, one record per file, keyed by its path.
 STORE_JS = """
@@ -249,7 +249,7 @@ def run(url, actions):
                 code = KEYS.get(arg) or (ord(arg[-1]) if arg.startswith("Key") else None)
                 if code is None:
                     raise RuntimeError(f"no key {arg!r}")
-                key = {"Enter": "Enter", "Escape": "Escape", "Space": " "}.get(arg, arg[-1].lower())
+                key = {"Enter": "Enter", "Escape": "Escape", "Space": " ", "F9": "F9"}.get(arg, arg[-1].lower())
                 for kind in ("keyDown", "keyUp"):
                     browser.call("Input.dispatchKeyEvent", {
                         "type": kind, "code": arg, "key": key, "windowsVirtualKeyCode": code})

@@ -64,12 +64,16 @@ void addWorldOptions(CLI::App& command, WorldOptions& o) {
   command.add_option("--scene", o.scene, "the build order's index of the scene started first")
       ->type_name("N")
       ->transform(wholeNumber(0LL, std::numeric_limits<int>::max()))
+      ->each([&o](const std::string&) { o.sceneGiven = true; })
       ->capture_default_str();
   command.add_option("--seed", o.seed, "the seed of the world's random numbers")
       ->type_name("S")
       ->transform(wholeNumber(uint64_t{0}, std::numeric_limits<uint64_t>::max()))
+      ->each([&o](const std::string&) { o.seedGiven = true; })
       ->capture_default_str();
-  command.add_option("--input", o.inputScript, "a script of timed input (docs/input-script.md)")
+  command
+      .add_option("--input", o.inputScript,
+                  "a script of timed input, or a saved run (docs/input-script.md)")
       ->type_name("SCRIPT");
 }
 

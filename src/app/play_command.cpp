@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/hand_over.h"
 #include "app/play_world.h"
+#include "app/world_setup.h"
 #include "frontend/play.h"
 
 namespace horde {
@@ -67,8 +68,12 @@ Command addPlayCommand(CLI::App& cli, const CliContext& context) {
   return {cmd, [line, &context] {
             PlayOptions options = *line;
             if (options.world.dataDir.empty()) options.world.dataDir = defaultDataDir();
-            // A missing scene is told before any window opens, here and in the window program.
-            WorldSetUp setUp = playWorldSetUp(options, context.host.journal);
+            // A missing scene or a broken script is told before any window opens, here and
+            // in the window program; a saved run starts where it started.
+            std::optional<SavedRun> input = readRunInput(options.world);
+            std::optional<std::vector<PrefEntry>> startPrefs;
+            if (input && input->start) startPrefs = input->start->prefs;
+            WorldSetUp setUp = playWorldSetUp(options, context.host.journal, std::move(startPrefs));
             if (!context.host.play) return handOverToWindow(context.args, context.err);
             return context.host.play(options, std::move(setUp));
           }};

@@ -30,19 +30,21 @@ WorldRemake remakeOf(const WorldOptions& options) {
 
 }  // namespace
 
-WorldSetUp playWorldSetUp(const PlayOptions& options, SqliteJournal journal) {
+WorldSetUp playWorldSetUp(const PlayOptions& options, SqliteJournal journal,
+                          std::optional<std::vector<PrefEntry>> startPrefs) {
   auto scenes = std::make_shared<const RunScenes>(options.world);
   return [scenes, path = options.prefsPath, picture = !options.screenshot.empty(), journal,
-          seed = options.world.seed, watch = options.watch, world = options.world] {
+          seed = options.world.seed, watch = options.watch, world = options.world, startPrefs] {
     std::unique_ptr<PrefStore> prefs;
     try {
-      // A screenshot run leaves the player's progress alone unless told otherwise.
+      // A screenshot run and a replay leave the player's progress alone unless told otherwise.
       std::string store = path;
-      if (store.empty()) store = picture ? ":memory:" : defaultPrefStorePath();
+      if (store.empty()) store = picture || startPrefs ? ":memory:" : defaultPrefStorePath();
       prefs = openPrefStore(store, journal);
     } catch (const std::exception& e) {
       throw std::runtime_error(std::string("cannot open the progress store: ") + e.what());
     }
+    if (startPrefs && path.empty()) restorePrefs(*startPrefs, *prefs);
     RunWorld run = setUpWorld(scenes, std::move(prefs), seed);
     if (watch) run.remake = remakeOf(world);
     return run;

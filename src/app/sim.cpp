@@ -1,6 +1,7 @@
 #include "app/sim.h"
 
 #include <memory>
+#include <optional>
 
 #include "content/input_script.h"
 #include "content/state_dump.h"
@@ -9,14 +10,19 @@ namespace horde {
 
 namespace {
 
-RunWorld play(const SimOptions& o, const FrameWatch& watch = {}) {
+RunWorld play(SimOptions o, const FrameWatch& watch = {}) {
+  std::optional<SavedRun> input = readRunInput(o);
   auto scenes = std::make_shared<const RunScenes>(o);
-  RunWorld run = setUpWorld(scenes, openPrefStore(o.prefs, o.journal), o.seed);
+  std::unique_ptr<PrefStore> prefs = openPrefStore(o.prefs, o.journal);
+  // A saved run replays on the store it started with, unless a store file is named.
+  if (input && input->start && o.prefs == ":memory:") restorePrefs(input->start->prefs, *prefs);
+  RunWorld run = setUpWorld(scenes, std::move(prefs), o.seed);
   World* world = run.world.get();
   std::vector<ScriptEntry> script;
-  if (!o.inputScript.empty()) script = readInputScript(o.inputScript);
+  if (input) script = std::move(input->entries);
   ScriptPlayer player(std::move(script));
   long long frames = o.frames;
+  if (frames < 0 && input && input->start) frames = static_cast<long long>(input->start->frames);
   if (frames < 0) frames = std::max<long long>(600, static_cast<long long>(player.lastFrame()) + 1);
   float dt = static_cast<float>(1.0 / o.fps);
   world->start(o.scene);

@@ -21,8 +21,9 @@ Command addSimCommand(CLI::App& cli, const CliContext& context) {
   cmd->add_option("--scene-file", o->sceneFile,
                   "a scene file of your own in place of scene --scene (or after the last)")
       ->type_name("FILE");
-  cmd->add_option("--frames", o->frames,
-                  "frames to run (default: 600, or past the input script's last entry)")
+  cmd->add_option(
+         "--frames", o->frames,
+         "frames to run (default: a saved run's own; 600, or past the script's last entry)")
       ->type_name("N")
       ->transform(wholeNumber(0LL, std::numeric_limits<long long>::max()));
   cmd->add_option("--fps", o->fps, "frames per game second")

@@ -108,6 +108,24 @@ void checkSceneIndex(int scene, int count, const std::string& orderFile) {
                    " has " + has);
 }
 
+std::optional<SavedRun> readRunInput(WorldOptions& o) {
+  if (o.inputScript.empty()) return std::nullopt;
+  SavedRun run = readSavedRun(o.inputScript);
+  if (!run.start) return run;
+  const RunStart& s = *run.start;
+  if (o.sceneGiven && o.scene != s.scene)
+    throw UsageError("--scene " + std::to_string(o.scene) + ": the run in " + o.inputScript +
+                     " was played from scene " + std::to_string(s.scene) +
+                     "; leave --scene out to replay it");
+  if (o.seedGiven && o.seed != s.seed)
+    throw UsageError("--seed " + std::to_string(o.seed) + ": the run in " + o.inputScript +
+                     " was played with seed " + std::to_string(s.seed) +
+                     "; leave --seed out to replay it");
+  o.scene = s.scene;
+  o.seed = s.seed;
+  return run;
+}
+
 std::unique_ptr<PrefStore> openPrefStore(const std::string& path, SqliteJournal journal) {
   return path == ":memory:" ? makeMemoryPrefStore() : openSqlitePrefStore(path, journal);
 }

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/build_order.h"
 #include "content/run_world.h"
+#include "content/saved_run.h"
 #include "engine/pref_store.h"
 #include "engine/world.h"
 
@@ -50,6 +52,10 @@ std::string sceneProblem(const RunScenes& scenes, int index, uint64_t seed);
 // "no scene 99: the build order build.json has 17 scenes (0-16)" unless
 // `scene` is below `count`.
 void checkSceneIndex(int scene, int count, const std::string& orderFile);
+
+// The script of --input (none without one), read once. A saved run's start sets the scene and
+// the seed; ones named on the command line must be the same (else UsageError).
+std::optional<SavedRun> readRunInput(WorldOptions& options);
 
 // ":memory:" is a store that lives only as long as the run; a file keeps its
 // journal as the host needs (the page copies the store file by file).

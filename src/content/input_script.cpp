@@ -154,11 +154,12 @@ std::vector<ScriptEntry> parseInputScript(const json& doc, const std::string& fi
   return out;
 }
 
-std::vector<ScriptEntry> readInputScript(const std::filesystem::path& path) {
-  return parseInputScriptText(readText(path), path.string());
+std::vector<ScriptEntry> readInputScript(const std::filesystem::path& path, json* rest) {
+  return parseInputScriptText(readText(path), path.string(), rest);
 }
 
-std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std::string& file) {
+std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std::string& file,
+                                              json* rest) {
   // Each entry is read as soon as the parser has it and is not kept in the document: a long
   // recording costs its entries, not a tree of JSON values besides.
   std::vector<ScriptEntry> out;
@@ -196,6 +197,7 @@ std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std
                      (doc.is_object() && doc.contains("entries") && doc["entries"].is_array())))
     throw SceneError(file, "/", "expected a list of timed entries");
   sortByFrame(out);
+  if (rest) *rest = std::move(doc);
   return out;
 }
 

@@ -26,8 +26,11 @@ struct ScriptEntry {
 std::vector<ScriptEntry> parseInputScript(const nlohmann::json& doc, const std::string& fileName);
 // The same from the text of a script file, reading each entry as soon as it is parsed so that a
 // long recording is never held as a JSON document.
-std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std::string& fileName);
-std::vector<ScriptEntry> readInputScript(const std::filesystem::path& path);
+// `rest`, when given, receives the document without its entries (a saved run's "run" record).
+std::vector<ScriptEntry> parseInputScriptText(const std::string& text, const std::string& fileName,
+                                              nlohmann::json* rest = nullptr);
+std::vector<ScriptEntry> readInputScript(const std::filesystem::path& path,
+                                         nlohmann::json* rest = nullptr);
 // The same format, for recordings; events with only a targetId are written
 // with `targetPath` filled in by the caller.
 nlohmann::json inputScriptToJson(const std::vector<ScriptEntry>& entries);

@@ -22,6 +22,9 @@ struct WorldOptions {
   std::string sceneFile;  // replaces the scene at `scene` in the order
   uint64_t seed = 1;
   std::string inputScript;
+  // Named on the command line (not the defaults): a saved run's own start must agree with them.
+  bool sceneGiven = false;
+  bool seedGiven = false;
 };
 
 // Scenes read from files, which know the files each scene is made of.

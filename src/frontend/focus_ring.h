@@ -21,6 +21,8 @@ class FocusRing {
   SceneObject* focused(World& world, const WorldView& view);
   // A pointer was used: the focus highlight goes away.
   void clear() { focus_ = {}; }
+  // Onto the button of `id` (from a stop the window draws itself).
+  void set(ObjectId id) { focus_ = id; }
   // To the nearest button in `direction` (x right, y up); from none, to the
   // one nearest the middle of the screen.
   void move(Vec2 direction, World& world, const WorldView& view);

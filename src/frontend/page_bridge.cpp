@@ -67,11 +67,20 @@ void connectPage(PlaySession& session) {
         on, r.x, r.y, r.w, r.h);
   };
   if (MixerSink* mixer = session.mixer()) mixer->deviceRunning = soundRunning;
+  // A saved run becomes a link (or a file) in the page: Module.onRunSaved(text, fileName).
+  session.runSaved = [](const std::string& text, const std::string& name) {
+    EM_ASM(
+        {
+          if (Module.onRunSaved) Module.onRunSaved(UTF8ToString($0), UTF8ToString($1));
+        },
+        text.c_str(), name.c_str());
+  };
 }
 
 void disconnectPage() {
   if (connected) {
     connected->textInputChanged = nullptr;
+    connected->runSaved = nullptr;
     if (MixerSink* mixer = connected->mixer()) mixer->deviceRunning = nullptr;
   }
   connected = nullptr;
@@ -110,7 +119,8 @@ EMSCRIPTEN_KEEPALIVE int horde_page_language() {
 // the sound (running or held back by the browser, effects sounding and
 // dropped), the buttons a finger could press, every control a finger could
 // work with the span through its centre that reaches it, and the game's
-// screen (in page pixels), and with `withWorld` the whole world as `horde sim` dumps it.
+// screen (in page pixels), the replay of an input script (its end, playing or
+// not, speed), and with `withWorld` the whole world as `horde sim` dumps it.
 EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
   nlohmann::ordered_json out;
   if (connected) {
@@ -152,6 +162,9 @@ EMSCRIPTEN_KEEPALIVE void horde_page_state(int withWorld) {
     }
     out["targets"] = std::move(targets);
     out["screen"] = windowRect(box, {0, 0, kLogicalWidth, kLogicalHeight});
+    if (const Replay* r = s.replay())
+      out["replay"] = {
+          {"end", r->end}, {"saved", r->saved}, {"playing", r->playing}, {"speed", r->factor()}};
     if (withWorld) out["world"] = horde::dumpWorld(world);
   }
   std::string text = out.dump();

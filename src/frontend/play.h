@@ -16,6 +16,9 @@ struct PlayOptions {
   // letterboxed in it, as a phone shows it); 0: the 1280x720 screen itself.
   int windowWidth = 0, windowHeight = 0;
   std::string recordScript;
+  // Where the save key and the pause panel's button write saved runs; empty:
+  // "runs" beside the player's progress store ($XDG_DATA_HOME/horde/runs).
+  std::string runsDir;
   bool fullscreen = false;
   // Keep the world running while the window is minimised or hidden (tests,
   // recording); by default it stands still there, as a phone suspends an app.

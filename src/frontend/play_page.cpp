@@ -119,7 +119,8 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void* a
   if (current != run) return false;
   PlaySession& s = *run->session;
   try {
-    if (e->hidden && !s.suspended() && !s.finished()) s.step();
+    // A replay's world hears no such notice (the session mutes it) and keeps to its frames.
+    if (e->hidden && !s.suspended() && !s.finished() && !s.replayHoldsWorld()) s.step();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "horde play: %s\n", forTerminal(error.what()).c_str());
     end(run, 1);

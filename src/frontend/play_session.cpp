@@ -154,6 +154,7 @@ void PlaySession::makeDrawers() {
   moments_->playSound = [this](const std::string& clip) {
     if (mixer_) mixer_->playFeedback(clip, renderer_->effects().volume);
   };
+  overlay_ = std::make_unique<ShareOverlay>(sdlRenderer_, *fonts_);
   // Feedback sounds of the effects (deaths, hits, pickups) at the effects volume.
   renderer_->effects().playSound = [this](const std::string& clip, float volume) {
     if (mixer_) mixer_->playFeedback(clip, volume);
@@ -181,6 +182,7 @@ void PlaySession::close() {
   scenes_.reset();
   moments_.reset();
   wallet_.reset();
+  overlay_.reset();
   hints_.reset();
   renderer_.reset();
   mixer_.reset();

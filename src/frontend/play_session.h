@@ -33,6 +33,8 @@
 #include "frontend/pointer_input.h"
 #include "frontend/recorder.h"
 #include "frontend/renderer.h"
+#include "frontend/replay.h"
+#include "frontend/share_overlay.h"
 #include "frontend/sprite_bank.h"
 #include "frontend/startup_times.h"
 #include "frontend/text_editing.h"
@@ -143,6 +145,33 @@ class PlaySession {
   void reloadChanged() { followFiles(); }
   void noteFrameTime(double ms);
 
+  // Saving and replaying runs (docs/input-script.md, "Saved runs").
+  // The run so far as a saved run's text: the scene, seed and store it
+  // started from, the frames run and the input the world took in them.
+  std::string savedRun() const;
+  // The name a saved run's file gets: the scene shown's name and the local time.
+  std::string savedRunName() const;
+  // The save key and the pause panel's button: hands the run to `runSaved`
+  // where the host set it (the page makes a link of it), else writes it into
+  // options.runsDir and says where, on stderr and on screen. Returns the
+  // file written (empty for the host's hook, or when it failed, which is said).
+  std::string saveRun();
+  std::function<void(const std::string& text, const std::string& fileName)> runSaved;
+  // The replay of --input's script; nullptr without one.
+  const Replay* replay() const { return replay_ ? &*replay_ : nullptr; }
+  void setReplayPlaying(bool playing);
+  // Whether the world stands or plays the script alone now (a replay paused, or
+  // before its end): the player's input and notices are not its.
+  bool replayHoldsWorld() const;
+  void setReplaySpeed(int index);  // into kReplaySpeeds, clamped
+  // The world after `frame` frames of the replay: on from here when ahead,
+  // else played again from its start, without sound or pictures on the way.
+  void seek(uint64_t frame);
+  // Whether the focus ring is on the pause panel's save button.
+  bool shareButtonFocused() const { return shareFocused_; }
+  // What the window says on screen for a moment (a run saved); empty when nothing.
+  const std::string& notice() const { return notice_; }
+
  private:
   void open();        // SDL: window, renderer, fonts, pictures, sound
   void startWorld();  // the store, the build order and the started world
@@ -155,7 +184,30 @@ class PlaySession {
   void swapPictures();
   void swapSounds();
   void close();
+  // Input of the player's, held back while a replay plays its script.
   void emit(InputEvent e);
+  // Into the world's next frame, and into the recording.
+  void deliver(InputEvent e);
+  // One world frame with the script's input; `present`: with sound, effects and failures.
+  void runWorldFrame(bool present);
+  void rebuildWorld();  // the world as the host set it up, on the store as it started
+  void say(const std::string& notice);
+  // The replay bar and the pause panel's button under a pointer going down
+  // or moving (`down`), or lifted; true when they take it.
+  bool sharePointer(int64_t pointer, Vec2 at, int phase);
+  // Keys that move the focus ring onto the pause panel's button or press it; true when taken.
+  bool shareKey(const std::string& name, bool shift);
+  bool sharePad(SDL_GameControllerButton b, bool down);
+  // The replay bar's keys while the replay holds the world: Space plays and pauses, Left and
+  // Right seek a second back and on, Home and End to the ends, - and + change the speed.
+  bool replayKey(const std::string& name);
+  std::optional<LogicalRect> shareButton();
+  void applyPendingSeek();  // and the seek under way, a few thousand frames a pass
+  void beginSeek(uint64_t frame);
+  bool continueSeek(uint64_t most);  // true once at the frame
+  void drawShare();
+  void replaySound();  // the mixer silent while a replay is paused, seeking or hidden  // the
+                       // overlay of share_overlay.h, in the window (not on pictures)
   void toggleFullscreen();
   void setTextInput(bool on, const LogicalRect& where);
   void windowEvent(const SDL_WindowEvent& w);
@@ -212,6 +264,17 @@ class PlaySession {
   Recorder recorder_;
   std::optional<ScriptPlayer> script_;
   Inspector inspector_;
+  std::vector<ScriptEntry> scriptEntries_;  // for playing it again from the start
+  std::optional<Replay> replay_;
+  std::vector<PrefEntry> startPrefs_;  // the store as the run started
+  std::unique_ptr<ShareOverlay> overlay_;
+  std::string notice_;
+  Uint32 noticeUntil_ = 0;  // SDL ticks
+  bool shareFocused_ = false;
+  int64_t shareHeld_ = -2;               // the pointer holding the pause panel's button (-2: none)
+  int64_t scrubbing_ = -2;               // the pointer dragging the scrubber (-2: none)
+  std::optional<uint64_t> pendingSeek_;  // asked for by the bar, taken by the next pass
+  std::optional<uint64_t> seekTo_;       // the frame a seek under way runs to
   bool closing_ = false;
   bool paused_ = false;
   bool hidden_ = false;        // minimised, hidden, or the app in the background

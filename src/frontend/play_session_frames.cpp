@@ -13,15 +13,21 @@
 
 namespace horde::frontend {
 
-void PlaySession::step() {
+void PlaySession::step() { runWorldFrame(true); }
+
+void PlaySession::runWorldFrame(bool present) {
   World& world = *world_;
   text_.validate(world);
   if (script_) {
     Input scratch;
     script_->queueFrame(world.frame() + 1, scratch);
-    for (InputEvent& e : scratch.takeQueued()) emit(std::move(e));
+    for (InputEvent& e : scratch.takeQueued()) deliver(std::move(e));
   }
   inputWaiting_ = false;
+  if (!present) {  // a seek on its way: no sound, no effects
+    world.runFrame(kFrameTime);
+    return;
+  }
   if (mixer_) mixer_->hold();
   world.runFrame(kFrameTime);
   if (mixer_) mixer_->release();
@@ -39,6 +45,8 @@ void PlaySession::step() {
 }
 
 int PlaySession::advance(double seconds) {
+  applyPendingSeek();
+  if (seekTo_) return 0;  // still on its way
   if (suspended()) {
     owed_ = 0;  // the time away is not made up afterwards
     return 0;
@@ -47,15 +55,37 @@ int PlaySession::advance(double seconds) {
     owed_ = 0;  // the time stood still is not made up afterwards
     return stepPaused();
   }
-  owed_ += std::min(seconds, 0.25);
+  // A replay runs at its speed (up to 40 frames a pass at 8x) and stands at a saved run's end.
+  double speed = 1;
+  int most = 5;
+  if (replay_) {
+    if (replay_->saved && world_->frame() >= replay_->end && replay_->playing) {
+      replay_->playing = false;
+      replaySound();
+    }
+    if (!replay_->playing) {
+      owed_ = 0;
+      return 0;
+    }
+    speed = replay_->factor();
+    most = static_cast<int>(5 * std::max(1.0, speed));
+  }
+  owed_ += std::min(seconds, 0.25) * speed;
   int ran = 0;
-  while (owed_ >= kFrameTime && ran < 5 && !finished()) {
+  while (owed_ >= kFrameTime && ran < most && !finished()) {
+    if (replay_ && replay_->saved && world_->frame() >= replay_->end) {
+      replay_->playing = false;
+      replaySound();
+      changed_ = true;
+      owed_ = 0;
+      break;
+    }
     step();
     owed_ -= kFrameTime;
     ++ran;
     if (suspended()) owed_ = 0;
   }
-  if (ran == 5) owed_ = 0;
+  if (ran == most) owed_ = 0;
   return ran;
 }
 
@@ -122,11 +152,12 @@ uint64_t PlaySession::pictureDigest() {
   uint64_t d = renderer_->digest(*world_);
   for (const std::string& total : wallet_->totals(*world_))
     d = (d ^ std::hash<std::string>{}(total)) * 1099511628211ull;
+  if (replay_) d = (d ^ world_->frame()) * 1099511628211ull;  // the replay bar counts frames
   return d;
 }
 
 bool PlaySession::needsRender() {
-  if (changed_ || inspector_.shown() || moments_->playing(*world_)) return true;
+  if (changed_ || inspector_.shown() || moments_->playing(*world_) || !notice_.empty()) return true;
   for (SceneObject* o : world_->objects())
     if (const TextField* f = o->get<TextField>(); f && f->focused && o->activeInHierarchy())
       return true;
@@ -143,6 +174,7 @@ void PlaySession::render() {
   hints_->draw(*world_, WorldView::of(*world_), focus_.focused(*world_, WorldView::of(*world_)),
                options_.keyHints);
   moments_->draw(*world_);
+  drawShare();
   float scale = windowLetterbox().scale();
   if (inspector_.shown()) {
     renderer_->drawDebug(*world_, debugLines(), scale);

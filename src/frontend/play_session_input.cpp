@@ -2,12 +2,20 @@
 // input parts, focus, hiding and closing become the world's notices, and the
 // text field's input switches the platform's text entry.
 #include "frontend/play_session.h"
+#include "frontend/share_button.h"
 #include "frontend/ui_navigation.h"
 
 namespace horde::frontend {
 
 void PlaySession::emit(InputEvent e) {
-  if (!options_.recordScript.empty()) recorder_.add(world_->frame() + 1, e);
+  // A replay's world takes only its script until the run's end, and nothing while it stands; a
+  // closed window still ends it.
+  if (replayHoldsWorld() && e.type != InputEvent::Type::Quit) return;
+  deliver(std::move(e));
+}
+
+void PlaySession::deliver(InputEvent e) {
+  recorder_.add(world_->frame() + 1, e);  // every run can be saved
   world_->input().queue(std::move(e));
   inputWaiting_ = true;
 }
@@ -60,9 +68,15 @@ void PlaySession::handle(const SDL_Event& e) {
         if (!e.key.repeat) toggleFullscreen();
         break;
       }
+      if (name == kSaveRunKey) {
+        if (!e.key.repeat) saveRun();
+        break;
+      }
       if (text_.active() && text_.key(world, name)) break;
       if (e.key.repeat) break;
+      if (replayKey(name)) break;
       if (name == "Escape" && pressBack()) break;  // back out of a panel or the shop
+      if (shareKey(name, (e.key.keysym.mod & KMOD_SHIFT) != 0)) break;
       keys_.key(name, true, (e.key.keysym.mod & KMOD_SHIFT) != 0, world, WorldView::of(world));
       break;
     }
@@ -75,16 +89,20 @@ void PlaySession::handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       focus_.clear();
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+      shareFocused_ = false;
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+          !sharePointer(PointerInput::kMouse, mouseAt(e.button.x, e.button.y).point, 0))
         pointer_.down(PointerInput::kMouse, mouseAt(e.button.x, e.button.y), world,
                       WorldView::of(world));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+          !sharePointer(PointerInput::kMouse, mouseAt(e.button.x, e.button.y).point, 2))
         pointer_.up(PointerInput::kMouse, world);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (sharePointer(PointerInput::kMouse, mouseAt(e.motion.x, e.motion.y).point, 1)) break;
       if (pointer_.holding(PointerInput::kMouse))
         pointer_.move(PointerInput::kMouse, mouseAt(e.motion.x, e.motion.y), world,
                       WorldView::of(world));
@@ -93,14 +111,21 @@ void PlaySession::handle(const SDL_Event& e) {
       break;
     case SDL_FINGERDOWN:
       focus_.clear();
+      shareFocused_ = false;
+      if (sharePointer(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y).point, 0))
+        break;
       pointer_.down(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y), world,
                     WorldView::of(world));
       break;
     case SDL_FINGERMOTION:
+      if (sharePointer(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y).point, 1))
+        break;
       pointer_.move(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y), world,
                     WorldView::of(world));
       break;
     case SDL_FINGERUP:
+      if (sharePointer(finger(e.tfinger.fingerId), fingerAt(e.tfinger.x, e.tfinger.y).point, 2))
+        break;
       pointer_.up(finger(e.tfinger.fingerId), world);
       break;
     case SDL_CONTROLLERDEVICEADDED:
@@ -116,6 +141,9 @@ void PlaySession::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      if (sharePad(static_cast<SDL_GameControllerButton>(e.cbutton.button),
+                   e.type == SDL_CONTROLLERBUTTONDOWN))
+        break;
       pads_.button(e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
                    e.type == SDL_CONTROLLERBUTTONDOWN, world, WorldView::of(world));
       break;
@@ -172,6 +200,7 @@ void PlaySession::setHidden(bool hidden) {
   hidden_ = hidden;
   if (hidden) letGoOfEverything();  // nor while the player cannot see the game
   setPaused(hidden);
+  replaySound();  // a replay's world does not hear that notice
 }
 
 void PlaySession::letGoOfEverything() {

@@ -1,6 +1,7 @@
 // The world side of a play session: the world the host set up, taken once
 // the window and sound are open, joined to them and started, and the input
 // script it plays.
+#include "content/saved_run.h"
 #include "frontend/play_session.h"
 
 namespace horde::frontend {
@@ -11,8 +12,18 @@ void PlaySession::startWorld() {
   scenes_ = std::move(run.scenes);
   prefs_ = std::move(run.prefs);
   world_ = std::move(run.world);
-  if (!options_.world.inputScript.empty())
-    script_.emplace(readInputScript(options_.world.inputScript));
+  startPrefs_ = prefs_->entries();
+  if (!options_.world.inputScript.empty()) {
+    SavedRun saved = readSavedRun(options_.world.inputScript);
+    scriptEntries_ = saved.entries;
+    script_.emplace(std::move(saved.entries));
+    if (!options_.still) {  // a fixed run of frames has no timeline to steer
+      Replay replay;
+      replay.saved = saved.start.has_value();
+      replay.end = saved.start ? saved.start->frames : script_->lastFrame();
+      replay_ = replay;
+    }
+  }
   joinWorld();
   times_.mark("store and build order");
   if (mixer_) mixer_->hold();  // the scene's sounds wait for its first frame

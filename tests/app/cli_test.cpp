@@ -181,6 +181,11 @@ TEST(Cli, TheWindowGetsTheWorldSetUpThatSimUses) {
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("17 scenes (0-16)"), std::string::npos) << bad.err;
   EXPECT_FALSE(played) << "refused before the window runs";
+  bad = cli({"play", "--data", HORDE_SOURCE_DATA, "--prefs", ":memory:", "--input", "no.json"},
+            PlayHost{&recordPlay});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("no.json: cannot be read"), std::string::npos) << bad.err;
+  EXPECT_FALSE(played) << "a script that does not read is told before the window runs";
 
   // The shop's loot case spins by the seed.
   ASSERT_EQ(cli({"play", "--data", HORDE_SOURCE_DATA, "--prefs", ":memory:", "--scene", "3",
@@ -225,7 +230,7 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
                    "--frames",
                    "010",
                    "--input",
-                   "in.json",
+                   HORDE_SOURCE_DATA "/samples/level1.input.json",
                    "--record",
                    "out.json",
                    "--seed",
@@ -247,7 +252,7 @@ TEST(Cli, PlayHandsEveryOptionToTheWindow) {
   EXPECT_EQ(played->frames, 10) << "decimal, not octal";
   EXPECT_EQ(played->windowWidth, 844);
   EXPECT_EQ(played->windowHeight, 390);
-  EXPECT_EQ(played->world.inputScript, "in.json");
+  EXPECT_EQ(played->world.inputScript, HORDE_SOURCE_DATA "/samples/level1.input.json");
   EXPECT_EQ(played->recordScript, "out.json");
   EXPECT_EQ(played->world.seed, 7u);
   EXPECT_TRUE(played->fullscreen);
