@@ -13,29 +13,22 @@
 #include "app/play_world.h"
 #include "content/state_dump.h"
 #include "frontend/play_session.h"
+#include "support/offscreen_window.h"
 
 namespace horde::frontend {
 namespace {
 
 namespace fs = std::filesystem;
 
-class InspectorTest : public ::testing::Test {
+class InspectorTest : public OffscreenWindowTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    dir = fs::temp_directory_path() /
-          ("horde-inspector-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
+    OffscreenWindowTest::SetUp();
     options.world.dataDir = HORDE_SOURCE_DATA;
     options.world.orderFile = "samples/frontend.order.json";
     options.prefsPath = ":memory:";
     options.screenshot = (dir / "shot.png").string();
     s = std::make_unique<PlaySession>(options, playWorldSetUp(options, SqliteJournal::Wal));
-  }
-  void TearDown() override {
-    s.reset();
-    fs::remove_all(dir);
   }
   World& w() { return s->world(); }
   SceneObject& object(const char* path) {
@@ -78,9 +71,7 @@ class InspectorTest : public ::testing::Test {
     return o ? o->path() : "(none)";
   }
 
-  fs::path dir;
   PlayOptions options;
-  std::unique_ptr<PlaySession> s;
 };
 
 TEST_F(InspectorTest, AClickSelectsTheObjectDrawnThereAndPressesNothing) {

@@ -14,21 +14,17 @@
 
 #include "app/play_world.h"
 #include "frontend/play_session.h"
+#include "support/offscreen_window.h"
 
 namespace horde::frontend {
 namespace {
 
 namespace fs = std::filesystem;
 
-class WatchedWindow : public ::testing::Test {
+class WatchedWindow : public OffscreenWindowTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    dir = fs::temp_directory_path() /
-          ("horde-watch-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    OffscreenWindowTest::SetUp();
     fs::copy(HORDE_SOURCE_DATA, dir / "data", fs::copy_options::recursive);
     options.world.dataDir = dir / "data";
     options.world.orderFile = "samples/frontend.order.json";
@@ -36,10 +32,6 @@ class WatchedWindow : public ::testing::Test {
     options.screenshot = (dir / "shot.png").string();  // off screen
     options.watch = true;
     s = std::make_unique<PlaySession>(options, playWorldSetUp(options, SqliteJournal::Wal));
-  }
-  void TearDown() override {
-    s.reset();
-    fs::remove_all(dir);
   }
   World& w() { return s->world(); }
   std::string read(const std::string& file) {
@@ -90,9 +82,7 @@ class WatchedWindow : public ::testing::Test {
     });
   }
 
-  fs::path dir;
   PlayOptions options;
-  std::unique_ptr<PlaySession> s;
 };
 
 TEST_F(WatchedWindow, APictureIsSwappedInWhileTheWorldGoesOn) {

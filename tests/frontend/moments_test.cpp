@@ -12,26 +12,15 @@
 #include "app/play_world.h"
 #include "frontend/play_session.h"
 #include "game/combat/player_health.h"
+#include "support/offscreen_window.h"
 
 namespace horde::frontend {
 namespace {
 
 namespace fs = std::filesystem;
 
-class GameWindow : public ::testing::Test {
+class GameWindow : public OffscreenWindowTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    dir = fs::temp_directory_path() /
-          ("horde-moments-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    s.reset();
-    fs::remove_all(dir);
-  }
   void open(int scene) {
     options.world.dataDir = HORDE_SOURCE_DATA;
     options.world.scene = scene;
@@ -70,9 +59,7 @@ class GameWindow : public ::testing::Test {
             255};
   }
 
-  fs::path dir;
   PlayOptions options;
-  std::unique_ptr<PlaySession> s;
 };
 
 TEST_F(GameWindow, TheMenuShowsTheStoredCoinsAndDiamonds) {

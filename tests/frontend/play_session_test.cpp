@@ -13,26 +13,15 @@
 #include "app/play_world.h"
 #include "app/sim.h"
 #include "content/state_dump.h"
+#include "support/offscreen_window.h"
 
 namespace horde::frontend {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Session : public ::testing::Test {
+class Session : public OffscreenWindowTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    dir = fs::temp_directory_path() /
-          ("horde-frontend-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    s.reset();
-    fs::remove_all(dir);
-  }
   void open(bool record = false) {
     options.world.dataDir = HORDE_SOURCE_DATA;
     if (!game) options.world.orderFile = "samples/frontend.order.json";
@@ -161,10 +150,8 @@ class Session : public ::testing::Test {
     return sum / n;
   }
 
-  fs::path dir;
   PlayOptions options;
   bool game = false;  // the game's own build order instead of the sample scene's
-  std::unique_ptr<PlaySession> s;
 };
 
 TEST_F(Session, TwoFingersHoldTwoButtonsAndReleaseCallsTheReleaseBinding) {

@@ -15,6 +15,7 @@
 #include "frontend/play_session.h"
 #include "frontend/replay.h"
 #include "frontend/share_button.h"
+#include "support/offscreen_window.h"
 
 namespace horde::frontend {
 namespace {
@@ -23,20 +24,8 @@ namespace fs = std::filesystem;
 
 constexpr int kLevel = 1;  // the game's first level
 
-class SavedRuns : public ::testing::Test {
+class SavedRuns : public OffscreenWindowTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    dir = fs::temp_directory_path() /
-          ("horde-runs-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    s.reset();
-    fs::remove_all(dir);
-  }
   PlayOptions options() const {
     PlayOptions o;
     o.world.dataDir = HORDE_SOURCE_DATA;
@@ -129,9 +118,6 @@ class SavedRuns : public ::testing::Test {
     EXPECT_FALSE(file.empty());
     return file;
   }
-
-  fs::path dir;
-  std::unique_ptr<PlaySession> s;
 };
 
 TEST_F(SavedRuns, ARunSavedInTheWindowReplaysByteForByteInSimAndInTheWindow) {

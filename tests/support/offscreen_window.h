@@ -1,0 +1,39 @@
+// A window session per test on SDL's offscreen driver, with a fresh folder of
+// its own (prefs, screenshots, copied data) that goes with the test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frontend/play_session.h"
+
+namespace horde::frontend {
+
+class OffscreenWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        std::string(test->test_suite_name()) + "-" + std::to_string(getpid()) + "-" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir = std::filesystem::temp_directory_path() / ("horde-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    s.reset();  // the session closes its store before the folder goes
+    std::filesystem::remove_all(dir);
+  }
+
+  std::filesystem::path dir;
+  std::unique_ptr<PlaySession> s;
+};
+
+}  // namespace horde::frontend
