@@ -19,13 +19,7 @@ std::optional<LogicalRect> Renderer::spriteRect(const SceneObject& o) {
   Vec3 scale = o.scale();
   float pw = std::fabs(w->sprite->size.x * scale.x) * ppu;
   float ph = std::fabs(w->sprite->size.y * scale.y) * ppu;
-  Vec2 at = o.position().xy();
-  for (const SceneObject* up = o.parent(); up && camera_; up = up->parent())
-    if (up == camera_) {
-      at = at + cameraShift_;
-      break;
-    }
-  Vec2 c = view_.toLogical(at);
+  Vec2 c = drawnCentre(o);
   return LogicalRect{c.x - pw / 2, c.y - ph / 2, pw, ph};
 }
 

@@ -206,19 +206,23 @@ void Renderer::drawSprites(World& world) {
   }
 }
 
-void Renderer::drawSprite(const SpriteTexture& tex, const SceneObject& o, const SpriteRenderer& s,
-                          const Watched* w, Rgba tint) {
-  float ppu = view_.pixelsPerUnit();
-  Vec3 scale = o.scale();
-  float ww = std::fabs(s.size.x * scale.x), wh = std::fabs(s.size.y * scale.y);
-  float pw = ww * ppu, ph = wh * ppu;
+Vec2 Renderer::drawnCentre(const SceneObject& o) const {
   Vec2 at = o.position().xy();
   for (const SceneObject* up = o.parent(); up && camera_; up = up->parent())
     if (up == camera_) {
       at = at + cameraShift_;
       break;
     }
-  Vec2 c = view_.toLogical(at);
+  return view_.toLogical(at);
+}
+
+void Renderer::drawSprite(const SpriteTexture& tex, const SceneObject& o, const SpriteRenderer& s,
+                          const Watched* w, Rgba tint) {
+  float ppu = view_.pixelsPerUnit();
+  Vec3 scale = o.scale();
+  float ww = std::fabs(s.size.x * scale.x), wh = std::fabs(s.size.y * scale.y);
+  float pw = ww * ppu, ph = wh * ppu;
+  Vec2 c = drawnCentre(o);
   float reach = std::max(pw, ph) * 0.75f;  // covers any turn of the sprite
   if (c.x + reach < 0 || c.x - reach > kLogicalWidth || c.y + reach < 0 ||
       c.y - reach > kLogicalHeight)

@@ -89,6 +89,8 @@ class Renderer {
   void outline(const LogicalRect& r, Rgba c, float thickness);
   void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
   std::optional<LogicalRect> spriteRect(const SceneObject& o);
+  // Where an object's centre is drawn: what rides under the camera moves with it.
+  Vec2 drawnCentre(const SceneObject& o) const;
   std::optional<LogicalRect> colliderRect(const SceneObject& o);
   // Lines on dark strips from `top` down (logical y of their top edge), at
   // most to `bottom`, wrapped at `width`; each strip as wide as its text, or
