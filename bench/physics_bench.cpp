@@ -44,7 +44,7 @@ void BM_OursCreate(benchmark::State& state) {
 // One raw step (plus the pushes) and one of our frames per iteration; the
 // iteration time is their sum, the counters split it.
 template <class Raw>
-void stepBoth(benchmark::State& state, Raw& raw, OurWorld& ours) {
+void timeBoth(benchmark::State& state, Raw& raw, OurWorld& ours) {
   double rawTime = 0, ourTime = 0;
   for (auto _ : state) {
     Clock::time_point t0 = Clock::now();
@@ -60,8 +60,13 @@ void stepBoth(benchmark::State& state, Raw& raw, OurWorld& ours) {
   state.counters["raw_us"] = rawTime / n * 1e6;
   state.counters["ours_us"] = ourTime / n * 1e6;
   state.counters["ratio"] = rawTime > 0 ? ourTime / rawTime : 0;
-  // Both worlds hold the same bodies in the same order; after the same
-  // steps every position is the same, bit for bit.
+}
+
+// timeBoth, then: both worlds hold the same bodies in the same order, and
+// after the same steps every position is the same, bit for bit.
+template <class Raw>
+void stepBoth(benchmark::State& state, Raw& raw, OurWorld& ours) {
+  timeBoth(state, raw, ours);
   int64_t differ = 0;
   size_t i = 0;
   for (SceneObject* o : ours.world->objects())
@@ -134,21 +139,7 @@ void BM_BodyStormVsRaw(benchmark::State& state) {
             R"("objects":[{"name":"S","components":[{"class":"Storm","what":"#Knife","count":)" +
             std::to_string(n) + "}]}]}");
   ours.frame();
-  double rawTime = 0, ourTime = 0;
-  for (auto _ : state) {
-    Clock::time_point t0 = Clock::now();
-    raw.step();
-    Clock::time_point t1 = Clock::now();
-    ours.frame();
-    Clock::time_point t2 = Clock::now();
-    rawTime += seconds(t1 - t0);
-    ourTime += seconds(t2 - t1);
-    state.SetIterationTime(seconds(t2 - t0));
-  }
-  double iterations = static_cast<double>(state.iterations());
-  state.counters["raw_us"] = rawTime / iterations * 1e6;
-  state.counters["ours_us"] = ourTime / iterations * 1e6;
-  state.counters["ratio"] = rawTime > 0 ? ourTime / rawTime : 0;
+  timeBoth(state, raw, ours);
 }
 
 void BM_Ground(benchmark::State& state) {
