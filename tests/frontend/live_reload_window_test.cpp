@@ -60,13 +60,7 @@ class WatchedWindow : public OffscreenWindowTest {
   template <class Test>
   int pixels(const LogicalRect& r, Test test) {
     s->render();
-    SDL_Surface* shot = s->capture();
-    int n = 0;
-    for (int y = static_cast<int>(kLogicalHeight - r.y - r.h); y < kLogicalHeight - r.y; ++y)
-      for (int x = static_cast<int>(r.x); x < r.x + r.w; ++x)
-        n += test(static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x]) ? 1 : 0;
-    SDL_FreeSurface(shot);
-    return n;
+    return drawnPixels(r, test);
   }
   int blueOnTheCrate() {
     Vec2 c = WorldView::of(w()).toLogical(w().findByName("Crate")->position().xy());

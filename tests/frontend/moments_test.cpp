@@ -43,17 +43,6 @@ class GameWindow : public OffscreenWindowTest {
       if (s->needsRender()) s->render();
     }
   }
-  // Pixels of the last drawn frame in a logical rectangle that `test` accepts.
-  template <class Test>
-  int pixels(const LogicalRect& r, Test test) {
-    SDL_Surface* shot = s->capture();
-    int n = 0;
-    for (int y = static_cast<int>(kLogicalHeight - r.y - r.h); y < kLogicalHeight - r.y; ++y)
-      for (int x = static_cast<int>(r.x); x < r.x + r.w; ++x)
-        n += test(static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x]) ? 1 : 0;
-    SDL_FreeSurface(shot);
-    return n;
-  }
   static Rgba rgba(Uint32 p) {
     return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
             255};
@@ -73,7 +62,7 @@ TEST_F(GameWindow, TheMenuShowsTheStoredCoinsAndDiamonds) {
   w().prefs().writeInt("diamonds", 27);
   s->render();
   EXPECT_EQ(s->wallet().shown()[1], "diamonds 27");
-  int gold = pixels({1000, 630, 280, 90}, [](Uint32 p) {
+  int gold = drawnPixels({1000, 630, 280, 90}, [](Uint32 p) {
     Rgba c = rgba(p);
     return c.r > 200 && c.g > 140 && c.b < 90;
   });
@@ -87,11 +76,11 @@ TEST_F(GameWindow, TheMenusTitleIsPaintedNotPlainText) {
   // The title's letters are bone-coloured with a dark rim; a plain label would
   // be pure white.
   LogicalRect title{400, 600, 480, 110};
-  int bone = pixels(title, [](Uint32 p) {
+  int bone = drawnPixels(title, [](Uint32 p) {
     Rgba c = rgba(p);
     return c.r > 200 && c.g > 180 && c.b > 130 && c.b < 215 && c.r - c.b > 25;
   });
-  int white = pixels(title, [](Uint32 p) {
+  int white = drawnPixels(title, [](Uint32 p) {
     Rgba c = rgba(p);
     return c.r > 250 && c.g > 250 && c.b > 250;
   });
@@ -117,11 +106,11 @@ TEST_F(GameWindow, ADeathHoldsABeatAndFadesIntoTheDefeatScene) {
     return c.r > c.g + 30 && c.r > c.b + 30;
   };
   drawnFrames(15);
-  int redEarly = pixels({0, 0, 1280, 720}, reddish);
+  int redEarly = drawnPixels({0, 0, 1280, 720}, reddish);
   EXPECT_GT(s->moments().deathBeat(w()), 0);
   drawnFrames(60);
   EXPECT_EQ(s->moments().deathBeat(w()), 0) << "over in little more than a second";
-  int redLate = pixels({0, 0, 1280, 720}, reddish);
+  int redLate = drawnPixels({0, 0, 1280, 720}, reddish);
   EXPECT_GT(redEarly, 4 * redLate + 10000);
   EXPECT_FALSE(s->moments().playing(w()));
 }
@@ -142,7 +131,7 @@ TEST_F(GameWindow, ARewardRoomOpensUnderALevelCompleteBanner) {
     Rgba c = rgba(p);
     return c.r > 220 && c.g > 170 && c.b < 110;
   };
-  EXPECT_GT(pixels({0, 230, 1280, 140}, gold), 2000) << "the banner's words and edges";
+  EXPECT_GT(drawnPixels({0, 230, 1280, 140}, gold), 2000) << "the banner's words and edges";
   drawnFrames(180);
   EXPECT_EQ(s->moments().banner(w()), "") << "gone after about three seconds";
   // Restarting the room is no new win.
@@ -167,15 +156,15 @@ TEST_F(GameWindow, TheLockedGhostBadgeReadsAsAFaceUnderAPadlock) {
   frames(2);
   s->render();
   LogicalRect badge{1196, 446, 48, 48};
-  int skin = pixels(badge, [](Uint32 p) {
+  int skin = drawnPixels(badge, [](Uint32 p) {
     Rgba c = rgba(p);
     return c.g > 45 && c.g > c.r + 12 && c.g > c.b + 12;
   });
-  int eyes = pixels(badge, [](Uint32 p) {
+  int eyes = drawnPixels(badge, [](Uint32 p) {
     Rgba c = rgba(p);
     return c.r > 90 && c.r > 2 * c.g;
   });
-  int padlock = pixels(badge, [](Uint32 p) {
+  int padlock = drawnPixels(badge, [](Uint32 p) {
     Rgba c = rgba(p);
     return c.r > 200 && c.g > 150 && c.b < 110;
   });

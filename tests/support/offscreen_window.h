@@ -2,6 +2,7 @@
 // its own (prefs, screenshots, copied data) that goes with the test.
 #pragma once
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/letterbox.h"
 #include "frontend/play_session.h"
 
 namespace horde::frontend {
@@ -30,6 +32,17 @@ class OffscreenWindowTest : public ::testing::Test {
   void TearDown() override {
     s.reset();  // the session closes its store before the folder goes
     std::filesystem::remove_all(dir);
+  }
+  // Pixels of the last drawn frame in a logical rectangle that `test` accepts.
+  template <class Test>
+  int drawnPixels(const LogicalRect& r, Test test) {
+    SDL_Surface* shot = s->capture();
+    int n = 0;
+    for (int y = static_cast<int>(kLogicalHeight - r.y - r.h); y < kLogicalHeight - r.y; ++y)
+      for (int x = static_cast<int>(r.x); x < r.x + r.w; ++x)
+        n += test(static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x]) ? 1 : 0;
+    SDL_FreeSurface(shot);
+    return n;
   }
 
   std::filesystem::path dir;
