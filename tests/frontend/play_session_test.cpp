@@ -104,13 +104,6 @@ class Session : public OffscreenWindowTest {
     }
     SDL_PushEvent(&e);
   }
-  void key(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-  }
   void typed(const std::string& bytes) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;

@@ -41,13 +41,6 @@ class SavedRuns : public OffscreenWindowTest {
     if (input && input->start) prefs = input->start->prefs;
     return std::make_unique<PlaySession>(o, playWorldSetUp(o, SqliteJournal::Wal, prefs));
   }
-  void key(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-  }
   void tapKey(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
     key(SDL_KEYDOWN, code, mod);
     key(SDL_KEYUP, code, mod);

@@ -33,6 +33,14 @@ class OffscreenWindowTest : public ::testing::Test {
     s.reset();  // the session closes its store before the folder goes
     std::filesystem::remove_all(dir);
   }
+  // A key going down or up, as SDL would queue it for the session.
+  static void key(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
   // Pixels of the last drawn frame in a logical rectangle that `test` accepts.
   template <class Test>
   int drawnPixels(const LogicalRect& r, Test test) {
