@@ -2,7 +2,7 @@
 // renderer with SDL's software renderer into a 1280x720 surface, the queued
 // drawing flushed inside the timing. Rows: a level as it starts, the same
 // level with 500 extra zombies and 500 shots on screen (also in windows of
-// other sizes, copied onto them scaled as the window does),
+// other sizes, drawn at their size and copied onto them as the window does),
 // a level of 200 objects, and the shop. Prints a table of the figures
 // against their goals.
 #include <SDL2/SDL.h>
@@ -48,8 +48,8 @@ struct Stage {
 
   std::unique_ptr<ScreenOutput> output;
 
-  // Drawn into an output of `width` x `height` pixels (the window's surface),
-  // the logical screen put in it as the window does.
+  // Drawn into an output of `width` x `height` pixels (the window's surface)
+  // at its size, the logical screen letterboxed in it as the window does.
   explicit Stage(int scene, int width = kLogicalWidth, int height = kLogicalHeight) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(SDL_INIT_VIDEO);

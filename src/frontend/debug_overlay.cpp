@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "frontend/logical_scale.h"
 #include "frontend/renderer.h"
 
 namespace horde::frontend {
@@ -27,6 +28,7 @@ int overlayTextSize(int size, float screenScale) {
 
 void Renderer::drawDebug(World& world, const std::vector<std::string>& lines, float screenScale) {
   batch_.flush();  // the lines are drawn straight away
+  LogicalScale scaled(r_, batch_.screen());
   b2World& physics = world.physics().native();
   auto point = [&](b2Vec2 p) {
     Vec2 l = view_.toLogical({p.x, p.y});
@@ -61,6 +63,7 @@ void Renderer::drawDebug(World& world, const std::vector<std::string>& lines, fl
       if (pts.size() > 1) SDL_RenderDrawLinesF(r_, pts.data(), static_cast<int>(pts.size()));
     }
   }
+  scaled.end();
   // The numbers, on dark strips at the top left.
   int size = overlayTextSize(16, screenScale);
   drawTextLines(lines, 6, kLogicalHeight - 6, 0, kLogicalWidth * 0.42f, size, {255, 255, 255, 255},

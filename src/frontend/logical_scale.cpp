@@ -11,6 +11,13 @@ bool identity(const Letterbox& screen) {
 
 }  // namespace
 
+SDL_Rect pixelArea(const Letterbox& screen) {
+  auto left = static_cast<int>(std::lround(screen.left()));
+  auto top = static_cast<int>(std::lround(screen.top()));
+  return {left, top, static_cast<int>(std::lround(screen.left() + screen.width())) - left,
+          static_cast<int>(std::lround(screen.top() + screen.height())) - top};
+}
+
 LogicalScale::LogicalScale(SDL_Renderer* renderer, const Letterbox& screen)
     : r_(renderer), scaled_(!identity(screen)) {
   if (!scaled_) return;
@@ -39,10 +46,7 @@ ScreenClip::ScreenClip(SDL_Renderer* renderer, const Letterbox& screen) : r_(ren
   if (identity(screen)) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r_, &w, &h);
-  auto left = static_cast<int>(std::lround(screen.left()));
-  auto top = static_cast<int>(std::lround(screen.top()));
-  SDL_Rect area{left, top, static_cast<int>(std::lround(screen.left() + screen.width())) - left,
-                static_cast<int>(std::lround(screen.top() + screen.height())) - top};
+  SDL_Rect area = pixelArea(screen);
   if (area.x <= 0 && area.y <= 0 && area.w >= w && area.h >= h) return;
   SDL_RenderSetClipRect(r_, &area);
   set_ = true;

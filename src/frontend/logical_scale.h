@@ -10,6 +10,9 @@
 
 namespace horde::frontend {
 
+// The logical screen's area on the output, in whole output pixels.
+SDL_Rect pixelArea(const Letterbox& screen);
+
 class LogicalScale {
  public:
   LogicalScale(SDL_Renderer* renderer, const Letterbox& screen);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/letterbox.h"
+#include "frontend/logical_scale.h"
 #include "game/progress/progress_keys.h"
 
 namespace horde::frontend {
@@ -48,7 +48,7 @@ double Moments::since(const World& world) const {
   return static_cast<double>(world.frame() - startFrame_) * kFrameSeconds;
 }
 
-void Moments::observe(World& world, SDL_Texture* screen) {
+void Moments::observe(World& world, SDL_Texture* frame, const SDL_Rect& area) {
   const std::string& now = world.scenes().activeName();
   const auto& loads = world.log().loads;
   uint64_t loadFrame = 0;  // of the last load that happened (a refused one changes nothing)
@@ -76,19 +76,30 @@ void Moments::observe(World& world, SDL_Texture* screen) {
   kind_ = Kind::None;
   startFrame_ = world.frame();
   if (listed(data_.defeatScenes, now) && !listed(data_.defeatScenes, before) && screenShowsOld &&
-      screen) {
+      frame) {
     // Keep the level's last frame to fade from.
-    if (!held_)
-      held_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                kLogicalWidth, kLogicalHeight);
+    int w = 0, h = 0;
+    SDL_QueryTexture(frame, nullptr, nullptr, &w, &h);
+    if (held_ && (w != heldW_ || h != heldH_)) {
+      SDL_DestroyTexture(held_);
+      held_ = nullptr;
+    }
+    if (!held_) {
+      held_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      heldW_ = w;
+      heldH_ = h;
+    }
     if (held_) {
       SDL_Texture* target = SDL_GetRenderTarget(r_);
       SDL_SetRenderTarget(r_, held_);
-      SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(r_, screen, nullptr, nullptr);
-      SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_BLEND);
+      SDL_BlendMode mode;
+      SDL_GetTextureBlendMode(frame, &mode);
+      SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(r_, frame, nullptr, nullptr);
+      SDL_SetTextureBlendMode(frame, mode);
       SDL_SetRenderTarget(r_, target);
       SDL_SetTextureBlendMode(held_, SDL_BLENDMODE_BLEND);
+      heldArea_ = area;
       kind_ = Kind::Death;
     }
   } else if (listed(data_.completeScenes, now) && !listed(data_.completeScenes, before) &&
@@ -116,21 +127,26 @@ bool Moments::playing(const World& world) const {
   return deathBeat(world) > 0 || !banner(world).empty();
 }
 
-void Moments::draw(World& world) {
+void Moments::draw(World& world, const Letterbox& screen) {
   drawnScene_ = scenes_;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   double t = since(world);
   if (float left = deathBeat(world); left > 0 && held_) {
+    // In the window's pixels: the held frame's screen over this one's (the
+    // same area unless the window changed size since).
+    SDL_Rect area = pixelArea(screen);
     SDL_SetTextureAlphaMod(held_, static_cast<uint8_t>(std::lround(255 * left)));
-    SDL_RenderCopy(r_, held_, nullptr, nullptr);
+    SDL_RenderCopy(r_, held_, &heldArea_, &area);
     // The red rises over the held frame, then goes with it.
     float red = t < kHoldSeconds ? static_cast<float>(t / kHoldSeconds) : left;
     Rgba c = kDeathRed;
     c.a = static_cast<uint8_t>(std::lround(kDeathRedMost * red));
-    fill(r_, {0, 0, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight)}, c);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r_, &area);
   }
   std::string words = banner(world);
   if (words.empty()) return;
+  LogicalScale scaled(r_, screen);
   if (!bannerTexture_.texture || words != bannerShown_) {
     if (bannerTexture_.texture) SDL_DestroyTexture(bannerTexture_.texture);
     TextStyle style;

@@ -15,6 +15,7 @@
 #include "content/dressing.h"
 #include "engine/world.h"
 #include "frontend/fonts.h"
+#include "frontend/letterbox.h"
 
 namespace horde::frontend {
 
@@ -25,12 +26,14 @@ class Moments {
   Moments(const Moments&) = delete;
   Moments& operator=(const Moments&) = delete;
 
-  // After each world frame. `screen` holds the last frame drawn; the death
-  // beat fades from it when it shows the scene the world just left (a run
-  // drawn only at its end has no such frame, and no beat).
-  void observe(World& world, SDL_Texture* screen);
-  // Over the world drawn into the current target.
-  void draw(World& world);
+  // After each world frame. `frame` holds the last frame drawn (at the
+  // window's size), the logical screen in its `area`; the death beat fades
+  // from it when it shows the scene the world just left (a run drawn only at
+  // its end has no such frame, and no beat).
+  void observe(World& world, SDL_Texture* frame, const SDL_Rect& area);
+  // Over the world drawn into the current target, the logical screen where
+  // `screen` puts it there.
+  void draw(World& world, const Letterbox& screen);
   // Whether a moment is under way: each frame looks different.
   bool playing(const World& world) const;
   // What is shown now: the death beat's share left (1 at its start, 0 when
@@ -46,6 +49,8 @@ class Moments {
   Fonts& fonts_;
   const MomentsDressing& data_;
   SDL_Texture* held_ = nullptr;  // the last frame of the level, for the death beat
+  int heldW_ = 0, heldH_ = 0;    // its size
+  SDL_Rect heldArea_{};          // the logical screen's area on it
   std::string scene_;            // the scene seen at the last observe
   uint64_t loadFrame_ = 0;       // the frame of the last load seen
   bool seen_ = false;

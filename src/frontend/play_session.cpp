@@ -100,17 +100,11 @@ void PlaySession::open() {
     sdlRenderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) throw PlayError(std::string("no renderer: ") + SDL_GetError());
-  // In a window, the logical screen is drawn in the window's own format: its
-  // copy onto the window each frame converts nothing (and SDL's scaling has
-  // a fast path only between surfaces of one format).
-  if (!offscreen_)
-    screen_ = SDL_CreateTexture(sdlRenderer_, SDL_GetWindowPixelFormat(window_),
-                                SDL_TEXTUREACCESS_TARGET, kLogicalWidth, kLogicalHeight);
-  if (!screen_)
-    screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                kLogicalWidth, kLogicalHeight);
-  if (!screen_) throw PlayError(std::string("no screen texture: ") + SDL_GetError());
-  SDL_SetTextureScaleMode(screen_, SDL_ScaleModeLinear);
+  // In a window, the frame is drawn in the window's own format: its copy
+  // onto the window each frame converts nothing.
+  output_ = std::make_unique<ScreenOutput>(
+      sdlRenderer_, offscreen_ ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)
+                               : SDL_GetWindowPixelFormat(window_));
   times_.mark("renderer");
   SDL_StopTextInput();  // on only while a text field has focus
 
@@ -189,17 +183,11 @@ void PlaySession::close() {
   sounds_.reset();
   sprites_.reset();
   fonts_.reset();
-  for (auto& row : edges_)
-    for (SDL_Texture*& t : row) {
-      if (t) SDL_DestroyTexture(t);
-      t = nullptr;
-    }
-  if (screen_) SDL_DestroyTexture(screen_);
+  output_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
   controllers_.clear();
   if (window_) SDL_DestroyWindow(window_);
-  screen_ = nullptr;
   sdlRenderer_ = nullptr;
   window_ = nullptr;
   SDL_Quit();

@@ -34,6 +34,7 @@
 #include "frontend/recorder.h"
 #include "frontend/renderer.h"
 #include "frontend/replay.h"
+#include "frontend/screen_output.h"
 #include "frontend/share_overlay.h"
 #include "frontend/sprite_bank.h"
 #include "frontend/startup_times.h"
@@ -113,11 +114,12 @@ class PlaySession {
   bool needsRender();
   // Frames drawn so far.
   uint64_t framesDrawn() const { return framesDrawn_; }
-  // The last rendered logical screen as a 1280x720 ARGB surface (caller frees).
+  // The last rendered logical screen as a 1280x720 ARGB surface (caller
+  // frees): the window's frame, scaled when the window is another size.
   SDL_Surface* capture();
-  // The same letterboxed into a window of `width` x `height`, as the window
-  // shows it (caller frees).
-  SDL_Surface* captureWindow(int width, int height);
+  // The last frame as the window shows it, at its size, bars and all
+  // (caller frees).
+  SDL_Surface* captureWindow();
   // The picture of the last frame: the logical screen, or the window of
   // the options' window size.
   bool savePng(const std::string& path, std::string& error);
@@ -217,12 +219,6 @@ class PlaySession {
   bool pressBack();
   void openControllers();
   void letGoOfEverything();
-  // The logical screen letterboxed into barsTarget_ (the window when null)
-  // of that size.
-  void showScreen(int width, int height);
-  // The screen's sides (or its top and bottom) averaged down to two lines;
-  // nullptr when the textures cannot be made.
-  SDL_Texture* screenEdges(bool sides);
   // The renderer's digest with what the window draws over it (the totals shown).
   uint64_t pictureDigest();
   std::vector<std::string> debugLines();
@@ -237,9 +233,7 @@ class PlaySession {
   bool offscreen_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;  // the logical screen, 1280x720
-  SDL_Texture* edges_[2][5] = {};  // its sides and its ends, halved again and again
-  SDL_Texture* barsTarget_ = nullptr;
+  std::unique_ptr<ScreenOutput> output_;  // the frame, drawn at the window's size
   std::unique_ptr<Fonts> fonts_;
   std::unique_ptr<SpriteBank> sprites_;
   std::unique_ptr<SoundBank> sounds_;

@@ -1,6 +1,6 @@
 // Pacing and presenting: world frames run at a fixed step for the real time
-// that passed, and the world drawn into the logical screen, letterboxed into
-// the window, captured for pictures.
+// that passed, and the world drawn at the window's size, the logical screen
+// letterboxed in it (screen_output.h), captured for pictures.
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/text_format.h"
+#include "frontend/logical_scale.h"
 #include "frontend/play_session.h"
 #include "frontend/png_file.h"
 
@@ -32,7 +33,7 @@ void PlaySession::runWorldFrame(bool present) {
   world.runFrame(kFrameTime);
   if (mixer_) mixer_->release();
   renderer_->observe(world);  // effects and animations follow every world frame
-  moments_->observe(world, screen_);
+  moments_->observe(world, output_->frame(), output_->screenArea());
   // A broken recipe ends the run as a closed window does (progress kept), with its error.
   // Under --watch it is shown until the recipe is mended.
   if (sounds_ && failure_.empty()) {
@@ -168,13 +169,19 @@ void PlaySession::render() {
   changed_ = false;
   ++framesDrawn_;
   renderedDigest_ = pictureDigest();
-  SDL_SetRenderTarget(sdlRenderer_, screen_);
-  renderer_->draw(*world_);
-  wallet_->draw(*world_);
-  hints_->draw(*world_, WorldView::of(*world_), focus_.focused(*world_, WorldView::of(*world_)),
-               options_.keyHints);
-  moments_->draw(*world_);
-  drawShare();
+  Letterbox box = output_->begin();
+  renderer_->draw(*world_, box);
+  {
+    LogicalScale scaled(sdlRenderer_, box);
+    wallet_->draw(*world_);
+    hints_->draw(*world_, WorldView::of(*world_), focus_.focused(*world_, WorldView::of(*world_)),
+                 options_.keyHints);
+  }
+  moments_->draw(*world_, box);
+  {
+    LogicalScale scaled(sdlRenderer_, box);
+    drawShare();
+  }
   float scale = windowLetterbox().scale();
   if (inspector_.shown()) {
     renderer_->drawDebug(*world_, debugLines(), scale);
@@ -186,13 +193,8 @@ void PlaySession::render() {
     for (std::string& line : problems) line = forTerminal(line);
     renderer_->drawProblems(problems, scale);
   }
-  SDL_SetRenderTarget(sdlRenderer_, nullptr);
-  if (!offscreen_) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    showScreen(w, h);
-    SDL_RenderPresent(sdlRenderer_);
-  }
+  output_->end(!offscreen_);
+  if (!offscreen_) SDL_RenderPresent(sdlRenderer_);
   renderer_->endFrame();
   if (times_.enabled() && !shownOnce_) {
     shownOnce_ = true;
@@ -206,117 +208,12 @@ void PlaySession::render() {
   }
 }
 
-SDL_Surface* PlaySession::capture() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  SDL_SetRenderTarget(sdlRenderer_, screen_);
-  int rc =
-      SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-  SDL_SetRenderTarget(sdlRenderer_, nullptr);
-  if (rc != 0) {
-    SDL_FreeSurface(s);
-    return nullptr;
-  }
-  return s;
-}
+SDL_Surface* PlaySession::capture() { return output_->readLogical(); }
 
-SDL_Texture* PlaySession::screenEdges(bool sides) {
-  // The screen's two edges (its sides, or its top and bottom) each squeezed
-  // into a line of 22 pixels by halving five times, so that each pixel is
-  // the average of a stretch of the edge: no star or lamp draws a streak.
-  constexpr int kEdge = 8;  // logical pixels of the edge averaged
-  constexpr int kSteps = 5;
-  int along = sides ? kLogicalHeight : kLogicalWidth;
-  SDL_Texture*& last = edges_[sides ? 0 : 1][kSteps - 1];
-  for (int i = 0; i < kSteps; ++i) {
-    SDL_Texture*& t = edges_[sides ? 0 : 1][i];
-    int n = along >> (i + 1);
-    if (!t) {
-      t = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                            sides ? 2 : n, sides ? n : 2);
-      if (!t) return nullptr;
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    }
-    SDL_SetRenderTarget(sdlRenderer_, t);
-    SDL_Texture* from = i == 0 ? screen_ : edges_[sides ? 0 : 1][i - 1];
-    int m = i == 0 ? along : along >> i;
-    int thick = i == 0 ? kEdge : 1;
-    int farSide = i == 0 ? (sides ? kLogicalWidth : kLogicalHeight) - kEdge : 1;
-    SDL_Rect a = sides ? SDL_Rect{0, 0, thick, m} : SDL_Rect{0, 0, m, thick};
-    SDL_Rect b = sides ? SDL_Rect{farSide, 0, thick, m} : SDL_Rect{0, farSide, m, thick};
-    SDL_Rect da = sides ? SDL_Rect{0, 0, 1, n} : SDL_Rect{0, 0, n, 1};
-    SDL_Rect db = sides ? SDL_Rect{1, 0, 1, n} : SDL_Rect{0, 1, n, 1};
-    SDL_BlendMode mode;
-    SDL_GetTextureBlendMode(from, &mode);
-    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdlRenderer_, from, &a, &da);
-    SDL_RenderCopy(sdlRenderer_, from, &b, &db);
-    SDL_SetTextureBlendMode(from, mode);
-  }
-  return last;
-}
-
-void PlaySession::showScreen(int width, int height) {
-  Letterbox box = Letterbox::fit(width, height);
-  // A window wider or taller than the screen (a phone on its side) shows the
-  // screen's edges drawn out, averaged and dimmed, in the bars rather than
-  // black: the sky and the ground run on to the window's edges.
-  bool sides = box.left() >= 2, ends = box.top() >= 2;
-  SDL_Texture* edges = sides || ends ? screenEdges(sides) : nullptr;
-  SDL_SetRenderTarget(sdlRenderer_, barsTarget_);
-  SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(sdlRenderer_);
-  if (edges) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(edges, nullptr, nullptr, &w, &h);
-    SDL_SetTextureColorMod(edges, 190, 190, 190);
-    if (sides) {
-      SDL_Rect a{0, 0, 1, h}, b{1, 0, 1, h};
-      SDL_FRect l{0, box.top(), box.left(), box.height()};
-      SDL_FRect r{box.left() + box.width(), box.top(), width - box.left() - box.width(),
-                  box.height()};
-      SDL_RenderCopyF(sdlRenderer_, edges, &a, &l);
-      SDL_RenderCopyF(sdlRenderer_, edges, &b, &r);
-    } else {
-      SDL_Rect a{0, 0, w, 1}, b{0, 1, w, 1};
-      SDL_FRect t{box.left(), 0, box.width(), box.top()};
-      SDL_FRect bottom{box.left(), box.top() + box.height(), box.width(),
-                       height - box.top() - box.height()};
-      SDL_RenderCopyF(sdlRenderer_, edges, &a, &t);
-      SDL_RenderCopyF(sdlRenderer_, edges, &b, &bottom);
-    }
-  }
-  SDL_FRect dst{box.left(), box.top(), box.width(), box.height()};
-  SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);  // opaque: nothing to blend
-  SDL_RenderCopyF(sdlRenderer_, screen_, nullptr, &dst);
-}
-
-SDL_Surface* PlaySession::captureWindow(int width, int height) {
-  SDL_Texture* window = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, width, height);
-  if (!window) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  barsTarget_ = window;
-  showScreen(width, height);
-  barsTarget_ = nullptr;
-  int rc =
-      s ? SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch)
-        : -1;
-  SDL_SetRenderTarget(sdlRenderer_, nullptr);
-  SDL_DestroyTexture(window);
-  if (rc != 0 && s) {
-    SDL_FreeSurface(s);
-    s = nullptr;
-  }
-  return s;
-}
+SDL_Surface* PlaySession::captureWindow() { return output_->read(); }
 
 bool PlaySession::savePng(const std::string& path, std::string& error) {
-  SDL_Surface* s = options_.windowWidth > 0
-                       ? captureWindow(options_.windowWidth, options_.windowHeight)
-                       : capture();
+  SDL_Surface* s = options_.windowWidth > 0 ? captureWindow() : capture();
   if (!s) {
     error = std::string("cannot read the frame: ") + SDL_GetError();
     return false;

@@ -1,11 +1,10 @@
-// Where a frame is drawn on a renderer's output of any size, for the render
-// bench: the logical screen drawn at 1280x720 and copied onto the output,
-// scaled to fit, with black bars, as the window does (play_session_frames.cpp,
-// whose bars also carry the screen's edges). An output of exactly the logical
-// size is drawn on directly. The renderer can draw at any output's size
-// (Renderer::draw's letterbox); the window does not yet, since its bars and
-// its moments (a defeat fades from the level's last frame) read the logical
-// screen as a texture.
+// The window's frame: drawn at the output's own size into a texture of that
+// size, the logical screen where the letterbox puts it, the bars beside it
+// filled with the screen's edges drawn out (a phone on its side shows the sky
+// and the ground running on to its edges), then copied onto the output as it
+// is, unscaled. The frame stays after it is shown: the defeat beat fades from
+// it, and pictures are read from it. The window and the render bench draw
+// through this alike.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -16,25 +15,54 @@ namespace horde::frontend {
 
 class ScreenOutput {
  public:
-  // `format`: the output's pixel format (the window's), which the logical
-  // screen is drawn in too, so the final copy converts nothing.
+  // `format`: the output's pixel format (the window's), which the frame is
+  // drawn in too, so the final copy converts nothing.
   ScreenOutput(SDL_Renderer* renderer, Uint32 format) : r_(renderer), format_(format) {}
   ~ScreenOutput();
   ScreenOutput(const ScreenOutput&) = delete;
   ScreenOutput& operator=(const ScreenOutput&) = delete;
 
-  // Before a frame: where to draw the logical screen on the current target.
+  // Before a frame: the frame, at the output's size, made the render target;
+  // returns where the logical screen lies on it.
   Letterbox begin();
-  // After it: the logical screen copied onto the output, when it was drawn
-  // apart.
-  void end();
+  // After it: the bars drawn, and the frame copied onto the output when
+  // `show` (a frame only to be read, off screen, is not).
+  void end(bool show = true);
+
+  // The last frame and where the logical screen lies on it (nullptr before
+  // the first, or when no texture of the output's size could be made and the
+  // frame was drawn on the output directly).
+  SDL_Texture* frame() const { return frame_; }
+  const Letterbox& screen() const { return screen_; }
+  // The logical screen's area on the frame, in whole pixels.
+  SDL_Rect screenArea() const;
+  int width() const { return w_; }
+  int height() const { return h_; }
+
+  // The last frame's pixels as ARGB8888 (caller frees; nullptr on failure):
+  // the whole frame as the window shows it, or the logical screen at
+  // 1280x720 (scaled down or up from the frame when it is another size).
+  SDL_Surface* read() const;
+  SDL_Surface* readLogical() const;
 
  private:
+  void drawBars();
+  // The screen's two edges (its sides, or its top and bottom) averaged down
+  // to two lines of pixels; nullptr when the textures cannot be made.
+  SDL_Texture* edges(bool sides);
+
   SDL_Renderer* r_;
   Uint32 format_;
-  SDL_Texture* logical_ = nullptr;  // made when first needed
-  bool apart_ = false;
-  Letterbox out_;
+  SDL_Texture* frame_ = nullptr;
+  int w_ = 0, h_ = 0;   // the frame's size
+  bool apart_ = false;  // drawn into frame_ (else on the output directly)
+  Letterbox screen_;
+  static constexpr int kSteps = 5;
+  struct Edge {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  Edge edges_[2][kSteps];  // the sides and the ends, halved again and again
 };
 
 }  // namespace horde::frontend

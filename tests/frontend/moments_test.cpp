@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -173,34 +175,110 @@ TEST_F(GameWindow, TheLockedGhostBadgeReadsAsAFaceUnderAPadlock) {
   EXPECT_GT(padlock, 150);
 }
 
-// A window wider than 16:9 (a phone on its side, 844x390) shows the game
-// letterboxed, the bars beside it filled with the screen's own edges drawn
-// out and dimmed, not black.
-TEST_F(GameWindow, APhoneWindowsBarsCarryOnTheScreensEdges) {
+// A window of another size draws the game at its own size: the picture of
+// the 1280x720 window scaled (the same colours where they are flat), the
+// logical screen letterboxed in it. The bars of a window wider or taller
+// than 16:9 (a phone on its side, a tall one) carry the screen's own edges
+// drawn out and dimmed, not black; a death's beat reddens and fades the
+// level's last frame at that size, bars and all.
+TEST_F(GameWindow, AWindowOfAnotherSizeShowsTheGameAtItsSize) {
   open(1);
-  frames(2);
-  s->render();
-  SDL_Surface* screen = s->capture();
-  SDL_Surface* phone = s->captureWindow(844, 390);
-  ASSERT_TRUE(screen && phone);
-  auto at = [](SDL_Surface* p, int x, int y) {
-    return rgba(static_cast<Uint32*>(p->pixels)[y * p->pitch / 4 + x]);
-  };
-  Letterbox box = Letterbox::fit(844, 390);
-  ASSERT_GT(box.left(), 50) << "bars at the sides";
-  for (int y : {60, 200, 370}) {
-    SCOPED_TRACE("row " + std::to_string(y));
-    Rgba edge = at(screen, 1, static_cast<int>(y / box.height() * kLogicalHeight));
-    for (int x : {5, 40, 838}) {
-      Rgba bar = at(phone, x, y);
-      EXPECT_GT(bar.r + bar.g + bar.b, 30) << "x " << x;
-      if (x < 400) {
-        EXPECT_NEAR(bar.r, edge.r * 190.0 / 255, 14) << "the edge, dimmed";
+  drawnFrames(3);
+  SDL_Surface* logical = s->capture();
+  ASSERT_TRUE(logical);
+  s.reset();
+  struct Size {
+    int w, h;
+  } sizes[] = {{844, 390}, {1920, 1080}, {600, 900}};
+  for (Size size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    options.windowWidth = size.w;
+    options.windowHeight = size.h;
+    s.reset();
+    open(1);
+    drawnFrames(2);
+    SDL_Surface* window = s->captureWindow();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->w, size.w);
+    ASSERT_EQ(window->h, size.h);
+    auto at = [](SDL_Surface* p, int x, int y) {
+      return rgba(static_cast<Uint32*>(p->pixels)[y * p->pitch / 4 + x]);
+    };
+    auto near = [](Rgba a, Rgba b, int by) {
+      return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= by;
+    };
+    Letterbox box = Letterbox::fit(size.w, size.h);
+    int same = 0, samples = 0;
+    for (int y = 4; y < kLogicalHeight; y += 23)
+      for (int x = 4; x < kLogicalWidth; x += 23) {
+        Vec2 p = box.toWindow({static_cast<float>(x) + 0.5f, kLogicalHeight - y - 0.5f});
+        ++samples;
+        same +=
+            near(at(logical, x, y), at(window, static_cast<int>(p.x), static_cast<int>(p.y)), 40);
+      }
+    EXPECT_GT(same, samples * 9 / 10) << same << " of " << samples << " samples alike";
+    // The bars: the screen's edge beside them (a stretch of it averaged), dimmed.
+    bool sides = box.left() >= 2, ends = box.top() >= 2;
+    auto mean = [&](SDL_Surface* p, const SDL_Rect& r) {
+      double c[3] = {0, 0, 0};
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+          Rgba v = at(p, x, y);
+          c[0] += v.r, c[1] += v.g, c[2] += v.b;
+        }
+      double n = static_cast<double>(r.w) * r.h;
+      return std::array<double, 3>{c[0] / n, c[1] / n, c[2] / n};
+    };
+    if (sides || ends) {
+      auto thick = static_cast<int>(8 * box.scale());
+      for (int along : {30, 180, 340}) {
+        SCOPED_TRACE("at " + std::to_string(along));
+        int x0 = static_cast<int>(std::ceil(box.left())),
+            y0 = static_cast<int>(std::ceil(box.top()));
+        SDL_Rect edge =
+            sides ? SDL_Rect{x0, along - 8, thick, 17} : SDL_Rect{along - 8, y0, 17, thick};
+        SDL_Rect bar = sides ? SDL_Rect{2, along, 1, 1} : SDL_Rect{along, 2, 1, 1};
+        auto e = mean(window, edge), b = mean(window, bar);
+        EXPECT_GT(b[0] + b[1] + b[2], 30) << "not black";
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(b[i], e[i] * 190.0 / 255, 16) << "the edge, dimmed";
       }
     }
+    SDL_FreeSurface(window);
+    // The death beat, in the window's pixels.
+    auto redIn = [&](const SDL_Rect& r) {
+      SDL_Surface* shot = s->captureWindow();
+      int n = 0;
+      for (int y = r.y; y < r.y + r.h; y += 2)
+        for (int x = r.x; x < r.x + r.w; x += 2) {
+          Rgba c = at(shot, x, y);
+          n += c.r > c.g + 30 && c.r > c.b + 30;
+        }
+      SDL_FreeSurface(shot);
+      return n;
+    };
+    auto redness = [&](const SDL_Rect& r) {
+      SDL_Surface* shot = s->captureWindow();
+      auto c = mean(shot, r);
+      SDL_FreeSurface(shot);
+      return c[0] - (c[1] + c[2]) / 2;
+    };
+    SDL_Rect whole{0, 0, size.w, size.h};
+    SDL_Rect bar = sides ? SDL_Rect{0, 0, static_cast<int>(box.left()), size.h}
+                         : SDL_Rect{0, 0, size.w, std::max(1, static_cast<int>(box.top()))};
+    w().findByName("Player")->get<Health>()->takeHit(100000);
+    drawnFrames(16);
+    ASSERT_GT(s->moments().deathBeat(w()), 0);
+    int early = redIn(whole);
+    double earlyBar = redness(bar);
+    drawnFrames(60);
+    ASSERT_EQ(s->moments().deathBeat(w()), 0);
+    int late = redIn(whole);
+    EXPECT_GT(early, 4 * late + size.w * size.h / 4 / 20) << early << " then " << late;
+    if (sides || ends) {
+      EXPECT_GT(earlyBar, redness(bar) + 20) << "the bars redden too";
+    }
   }
-  SDL_FreeSurface(screen);
-  SDL_FreeSurface(phone);
+  SDL_FreeSurface(logical);
 }
 
 // The window's loop on a menu nobody touches draws its picture once and then

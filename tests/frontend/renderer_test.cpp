@@ -183,9 +183,10 @@ TEST_F(Drawn, AtTwiceTheSizeTheSamePictureAndTheBarsLeftAlone) {
   SDL_FreeSurface(big);
 }
 
-// A window larger than the logical screen gets it drawn at 1280x720 and
-// copied scaled (ScreenOutput): the same picture, twice the size, bars black.
-TEST_F(Drawn, ALargerWindowGetsTheLogicalScreenCopiedScaled) {
+// A window larger than the logical screen gets its frame drawn at its own
+// size (ScreenOutput) and copied onto it unscaled: the same picture at twice
+// the size, the bars above and below carrying the screen's edges, dimmed.
+TEST_F(Drawn, ALargerWindowGetsItsFrameDrawnAtItsSize) {
   draw();
   draw();
   SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_RGB888);
@@ -196,12 +197,14 @@ TEST_F(Drawn, ALargerWindowGetsTheLogicalScreenCopiedScaled) {
     ScreenOutput output(bigSdl, big->format->format);
     for (int i = 0; i < 2; ++i) {
       Letterbox box = output.begin();
-      EXPECT_FLOAT_EQ(box.scale(), 1) << "drawn at the logical size";
+      EXPECT_FLOAT_EQ(box.scale(), 2) << "drawn at the window's size";
       bigRenderer.draw(t.world(), box);
       output.end();
       SDL_RenderFlush(bigSdl);
       bigRenderer.endFrame();
     }
+    EXPECT_EQ(output.width(), 2560);
+    EXPECT_EQ(output.height(), 1600);
   }
   auto bigAt = [&](int x, int y) {
     Uint32 p = static_cast<const Uint32*>(big->pixels)[y * big->pitch / 4 + x];
@@ -213,13 +216,23 @@ TEST_F(Drawn, ALargerWindowGetsTheLogicalScreenCopiedScaled) {
     for (int x = 1; x < kLogicalWidth; x += 7) {
       ++samples;
       Rgba a = bigAt(2 * x, 80 + 2 * (kLogicalHeight - 1 - y)), b = at(x, y);
-      differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 72;
+      differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
     }
   EXPECT_LT(differ, samples / 50) << differ << " of " << samples << " samples differ";
-  int barPixels = 0;
-  for (int x = 0; x < 2560; x += 5)
-    barPixels += !(bigAt(x, 40) == Rgba{0, 0, 0, 255}) + !(bigAt(x, 1560) == Rgba{0, 0, 0, 255});
-  EXPECT_EQ(barPixels, 0) << "the bars are black";
+  // Each bar: the edge beside it averaged along a stretch and dimmed, so no
+  // brighter than the edge's brightest and not black where the edge is not.
+  for (auto [bar, edge] : {std::pair{40, 81}, std::pair{1560, 1518}}) {
+    SCOPED_TRACE("bar row " + std::to_string(bar));
+    int brightest = 0, darkest = 3 * 255, edgeBrightest = 0;
+    for (int x = 0; x < 2560; x += 5) {
+      Rgba b = bigAt(x, bar), e = bigAt(x, edge);
+      brightest = std::max(brightest, b.r + b.g + b.b);
+      darkest = std::min(darkest, b.r + b.g + b.b);
+      edgeBrightest = std::max(edgeBrightest, e.r + e.g + e.b);
+    }
+    EXPECT_GT(darkest, 0) << "not black";
+    EXPECT_LE(brightest, edgeBrightest * 190 / 255 + 3) << "dimmed";
+  }
   SDL_DestroyRenderer(bigSdl);
   SDL_FreeSurface(big);
 }
