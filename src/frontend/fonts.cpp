@@ -113,7 +113,8 @@ int Fonts::fittingSize(const std::string& text, int size, float width, int small
   return s;
 }
 
-TextTexture Fonts::render(SDL_Renderer* renderer, const std::string& text, const TextStyle& style) {
+TextTexture Fonts::render(SDL_Renderer* renderer, const std::string& text, const TextStyle& style,
+                          bool keepPixels) {
   if (text.empty()) return {};
   TTF_Font* font = at(style.size);
   SDL_Color c{style.color.r, style.color.g, style.color.b, style.color.a};
@@ -137,7 +138,10 @@ TextTexture Fonts::render(SDL_Renderer* renderer, const std::string& text, const
   out.texture = SDL_CreateTextureFromSurface(renderer, surface);
   out.width = surface->w;
   out.height = surface->h;
-  SDL_FreeSurface(surface);
+  if (keepPixels && out.texture)
+    out.pixels = surface;
+  else
+    SDL_FreeSurface(surface);
   if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
   return out;
 }

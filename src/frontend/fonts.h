@@ -15,6 +15,7 @@ namespace horde::frontend {
 struct TextTexture {
   SDL_Texture* texture = nullptr;  // none for empty text
   int width = 0, height = 0;
+  SDL_Surface* pixels = nullptr;  // its pixels, kept only when asked for
 };
 
 class Fonts {
@@ -30,8 +31,11 @@ class Fonts {
   // The largest size from `size` down to `smallest` at which `text` is at
   // most `width` wide on one line (`smallest` when even that is wider).
   int fittingSize(const std::string& text, int size, float width, int smallest);
-  // Renders `text` (UTF-8) in `style`, wrapped at style.wrapWidth when set.
-  TextTexture render(SDL_Renderer* renderer, const std::string& text, const TextStyle& style);
+  // Renders `text` (UTF-8) in `style`, wrapped at style.wrapWidth when set;
+  // with `keepPixels`, the pixels stay beside the texture (the caller frees
+  // both).
+  TextTexture render(SDL_Renderer* renderer, const std::string& text, const TextStyle& style,
+                     bool keepPixels = false);
   const std::string& path() const { return path_; }
 
  private:

@@ -20,7 +20,20 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts)
     : r_(renderer),
       sprites_(sprites),
       fonts_(fonts),
-      text_(textTextures(renderer, fonts)),
+      text_(
+          [this](const std::string& text, const TextStyle& style) {
+            TextTexture t = fonts_.render(r_, text, style, batch_.software());
+            if (t.pixels) batch_.addPage(t.texture, t.pixels);
+            return t;
+          },
+          [this](TextTexture& t) {
+            if (t.texture) {
+              batch_.forget(t.texture);
+              SDL_DestroyTexture(t.texture);
+            }
+            if (t.pixels) SDL_FreeSurface(t.pixels);
+            t = {};
+          }),
       lettering_(letteringTextures(renderer, fonts)),
       watch_(sprites.dressing()),
       effects_(sprites),
@@ -28,6 +41,8 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts)
       white_(sprites.lookup("fx_dot")) {
   for (const auto& [texture, pixels] : sprites.pagePixels()) batch_.addPage(texture, pixels);
 }
+
+Renderer::~Renderer() { text_.clear(); }  // while the batch that knows their pixels lives
 
 void Renderer::fill(const LogicalRect& r, Rgba c) {
   // A plain rectangle is the white picture tinted, so it joins the batch.

@@ -27,6 +27,9 @@ namespace horde::frontend {
 class Renderer {
  public:
   Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   // Draws one frame into the current render target, the logical screen
   // where `screen` puts it on the target (by default the target is the
@@ -85,6 +88,9 @@ class Renderer {
   void drawImage(const Image& i, const LogicalRect& r);
   // A picture over a rectangle: nine-sliced when it has a border.
   void drawPicture(const SpriteTexture& s, const LogicalRect& r, Rgba tint);
+  // Output pixels a logical pixel: text is made at this scale, so it is
+  // drawn at its own size, sharp at any window size.
+  float textScale() const { return batch_.screen().scale(); }
   void fill(const LogicalRect& r, Rgba c);
   void outline(const LogicalRect& r, Rgba c, float thickness);
   void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst);
@@ -103,7 +109,7 @@ class Renderer {
   SDL_Renderer* r_;
   SpriteBank& sprites_;
   Fonts& fonts_;
-  TextCache<TextTexture> text_;
+  TextCache<TextTexture> text_;  // its pixels with the batch's pages (software)
   TextCache<TextTexture> lettering_;
   WorldView view_;
   const SceneObject* camera_ = nullptr;  // the camera's object in the frame being drawn

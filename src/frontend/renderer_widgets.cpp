@@ -158,16 +158,18 @@ void Renderer::drawTextField(const TextField& f, const LogicalRect& r, uint64_t 
   // Text that is not being typed, such as the answer a panel puts in the
   // field, is shown whole in smaller letters rather than cut.
   if (!f.focused) style.size = fonts_.fittingSize(shown, style.size, inner, kSmallestFieldText);
+  float k = textScale();
+  style.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.size) * k)));
   TextTexture& t = text_.get(f, f.revision(), shown, style);
   float textRight = r.x + pad;
   if (t.texture) {
     // Too long to fit: the end of the text shows, where typing goes on.
-    float w = std::min(static_cast<float>(t.width), inner);
-    SDL_Rect src{t.width - static_cast<int>(w), 0, static_cast<int>(w), t.height};
-    float y = r.y + (r.h - t.height) / 2;
-    copy(t.texture, &src,
-         toSdl({r.x + pad, y, static_cast<float>(src.w), static_cast<float>(t.height)}));
-    if (!empty) textRight = r.x + pad + src.w;
+    int shownW = std::min(t.width, static_cast<int>(inner * k));
+    SDL_Rect src{t.width - shownW, 0, shownW, t.height};
+    float w = static_cast<float>(shownW) / k, h = static_cast<float>(t.height) / k;
+    float y = r.y + (r.h - h) / 2;
+    copy(t.texture, &src, toSdl({r.x + pad, y, w, h}));
+    if (!empty) textRight = r.x + pad + w;
   }
   if (f.focused && (frame / 30) % 2 == 0) {
     float ch = style.size * 1.1f;
@@ -180,14 +182,16 @@ void Renderer::drawLabel(const Label& l, const LogicalRect& r) {
     drawLettering(l, r);
     return;
   }
+  float k = textScale();
   TextStyle style;
-  style.size = static_cast<int>(std::lround(std::clamp(l.fontSize, 4.0f, 400.0f)));
+  style.size = std::max(
+      1, static_cast<int>(std::lround(std::lround(std::clamp(l.fontSize, 4.0f, 400.0f)) * k)));
   style.color = rgbaOf(l.color);
-  style.wrapWidth = r.w >= 1 ? static_cast<int>(r.w) : 0;
+  style.wrapWidth = r.w >= 1 ? static_cast<int>(r.w * k) : 0;
   style.align = alignOf(l.align);
   TextTexture& t = text_.get(l, l.revision(), l.text, style);
   if (!t.texture) return;
-  float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+  float w = static_cast<float>(t.width) / k, h = static_cast<float>(t.height) / k;
   float x = style.align == 0 ? r.x : style.align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
   float y = r.y + (r.h - h) / 2;
   // A soft dark shadow keeps light text readable over a light sky or snow.

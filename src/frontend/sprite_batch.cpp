@@ -54,6 +54,17 @@ SDL_Texture* SpriteBatch::ready(const Key& key) {
   return t;
 }
 
+void SpriteBatch::forget(SDL_Texture* texture) {
+  auto page = pages_.find(texture);
+  if (page == pages_.end()) return;
+  std::erase_if(ready_, [&](auto& entry) {
+    if (entry.first.page != page->second) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
+  pages_.erase(page);
+}
+
 void SpriteBatch::setScreen(const Letterbox& screen) {
   flush();
   screen_ = screen;
@@ -94,6 +105,9 @@ void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src,
   float k = screen_.scale();
   SDL_FRect dst{screen_.left() + logical.x * k, screen_.top() + logical.y * k, logical.w * k,
                 logical.h * k};
+  // Drawn at its own size (text made at the output's scale): copied, not scaled.
+  if (std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f) dst.w = static_cast<float>(src.w);
+  if (std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) dst.h = static_cast<float>(src.h);
   if (software_ && angle == 0 && src.h > 0) {
     auto page = pages_.find(texture);
     if (page != pages_.end()) {

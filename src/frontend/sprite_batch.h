@@ -28,8 +28,14 @@ class SpriteBatch {
   SpriteBatch(const SpriteBatch&) = delete;
   SpriteBatch& operator=(const SpriteBatch&) = delete;
 
-  // The pixels of an atlas page, for the software renderer's ready copies.
+  // Whether the output is drawn by SDL's software renderer (which the ready
+  // copies are for).
+  bool software() const { return software_; }
+  // The pixels of an atlas page (or a text's), for the software renderer's
+  // ready copies.
   void addPage(SDL_Texture* texture, SDL_Surface* pixels) { pages_[texture] = pixels; }
+  // Before a texture given to addPage goes: its pixels and ready copies go too.
+  void forget(SDL_Texture* texture);
 
   // Where the logical screen lies on the output (default: the output is the
   // logical screen). Flushes what was gathered.
