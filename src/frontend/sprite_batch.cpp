@@ -46,7 +46,19 @@ SDL_Texture* SpriteBatch::ready(const Key& key) {
   SDL_SetSurfaceAlphaMod(page, key.tint & 255);
   SDL_Rect src = key.src, whole{0, 0, key.w, key.h};
   SDL_BlitScaled(page, &src, out, &whole);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, out);
+  SDL_Texture* t = nullptr;
+  if (!key.blend && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) {
+    // Opaque, in the output's own format: each frame copies its rows as they are.
+    if (SDL_Surface* same = SDL_ConvertSurfaceFormat(out, outputFormat_, 0)) {
+      t = SDL_CreateTexture(r_, outputFormat_, SDL_TEXTUREACCESS_STATIC, key.w, key.h);
+      if (t && SDL_UpdateTexture(t, nullptr, same->pixels, same->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+      }
+      SDL_FreeSurface(same);
+    }
+  }
+  if (!t) t = SDL_CreateTextureFromSurface(r_, out);
   SDL_FreeSurface(out);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, key.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -69,6 +81,9 @@ void SpriteBatch::setScreen(const Letterbox& screen) {
   flush();
   screen_ = screen;
   if (SDL_GetRendererOutputSize(r_, &outputW_, &outputH_) != 0) outputW_ = outputH_ = 0;
+  outputFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Texture* target = SDL_GetRenderTarget(r_))
+    SDL_QueryTexture(target, &outputFormat_, nullptr, nullptr, nullptr);
 }
 
 namespace {

@@ -81,7 +81,8 @@ class SpriteBatch {
 
   SDL_Renderer* r_;
   Letterbox screen_;
-  int outputW_ = 0, outputH_ = 0;  // the output's size, in its pixels
+  int outputW_ = 0, outputH_ = 0;                   // the output's size, in its pixels
+  Uint32 outputFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the render target's, where known
   bool software_ = false;
   SDL_Texture* texture_ = nullptr;
   bool blend_ = true;
