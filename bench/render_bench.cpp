@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -197,9 +198,10 @@ BENCHMARK(BM_RenderTwoHundred)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderShop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayedFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// The least time of a benchmark's runs (repetitions included) and its counters.
+// The least time of a benchmark's runs (repetitions included), the most (the
+// spread on a loaded machine) and its counters.
 struct Figure {
-  double ms = 0;
+  double ms = 0, most = 0;
   std::map<std::string, double> counters;
 };
 
@@ -213,6 +215,7 @@ class Collector : public benchmark::ConsoleReporter {
       std::string key = r.run_name.function_name;
       if (!r.run_name.args.empty()) key += "/" + r.run_name.args;
       auto [it, fresh] = figures.try_emplace(key);
+      it->second.most = std::max(it->second.most, ms);
       if (!fresh && it->second.ms <= ms) continue;
       it->second.ms = ms;
       for (const auto& [name, c] : r.counters) it->second.counters[name] = c.value;
@@ -236,9 +239,11 @@ constexpr Row kRows[] = {
 };
 
 void printTable(const Collector& c) {
-  std::printf("\nRender frame, software renderer, final copy included (ms a frame)\n");
-  std::printf("%-40s %7s %7s %6s %7s %6s  %s\n", "scene", "objects", "sprites", "calls", "ms",
-              "goal", "met");
+  std::printf(
+      "\nRender frame, software renderer, final copy included (ms a frame: the least and the most "
+      "of the runs)\n");
+  std::printf("%-40s %7s %7s %6s %7s %7s %6s  %s\n", "scene", "objects", "sprites", "calls", "ms",
+              "most", "goal", "met");
   for (const Row& row : kRows) {
     auto it = c.figures.find(row.key);
     if (it == c.figures.end()) continue;
@@ -247,8 +252,8 @@ void printTable(const Collector& c) {
       auto ct = f.counters.find(n);
       return ct == f.counters.end() ? 0.0 : ct->second;
     };
-    std::printf("%-40s %7.0f %7.0f %6.0f %7.2f %6.1f  %s\n", row.name, counter("objects"),
-                counter("sprites"), counter("calls"), f.ms, row.goalMs,
+    std::printf("%-40s %7.0f %7.0f %6.0f %7.2f %7.2f %6.1f  %s\n", row.name, counter("objects"),
+                counter("sprites"), counter("calls"), f.ms, f.most, row.goalMs,
                 f.ms <= row.goalMs ? "yes" : "NO");
   }
   std::fflush(stdout);
