@@ -3,6 +3,7 @@
 // that stay inside the screen at any window size.
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "frontend/logical_scale.h"
@@ -74,23 +75,25 @@ int Renderer::drawTextLines(const std::vector<std::string>& lines, float left, f
                             float bottom, float width, int size, Rgba color, Rgba strip, bool solid,
                             float* end) {
   batch_.flush();  // each line's texture goes straight after it is drawn
+  // Made at the output's scale, drawn at its own size.
+  float k = textScale();
   TextStyle style;
-  style.size = size;
+  style.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * k)));
   style.color = color;
-  style.wrapWidth = static_cast<int>(width - 8);
+  style.wrapWidth = static_cast<int>((width - 8) * k);
   float y = top;
   int drawn = 0;
   for (const std::string& line : lines) {
     TextTexture t = fonts_.render(r_, line.empty() ? " " : line, style);
     if (!t.texture) continue;
-    float h = static_cast<float>(t.height);
+    float w = static_cast<float>(t.width) / k, h = static_cast<float>(t.height) / k;
     if (y - h - 2 < bottom) {
       SDL_DestroyTexture(t.texture);
       break;
     }
     y -= h + 2;
-    fill({left, y, solid ? width : static_cast<float>(t.width) + 8, h + 2}, strip);
-    copy(t.texture, nullptr, toSdl({left + 4, y + 1, static_cast<float>(t.width), h}));
+    fill({left, y, solid ? width : w + 8, h + 2}, strip);
+    copy(t.texture, nullptr, toSdl({left + 4, y + 1, w, h}));
     batch_.flush();  // before its texture goes
     SDL_DestroyTexture(t.texture);
     ++drawn;

@@ -142,7 +142,11 @@ TextTexture Fonts::render(SDL_Renderer* renderer, const std::string& text, const
     out.pixels = surface;
   else
     SDL_FreeSurface(surface);
-  if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  if (out.texture) {
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    // Text drawn scaled (over a window of another size) is smoothed, not blocky.
+    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+  }
   return out;
 }
 

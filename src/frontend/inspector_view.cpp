@@ -117,13 +117,14 @@ void Renderer::drawProblems(const std::vector<std::string>& lines, float screenS
   shown.insert(shown.end(), lines.begin(), lines.end());
   int size = overlayTextSize(18, screenScale);
   // Measured first, so the strips stand at the bottom of the screen.
+  float k = textScale();
   TextStyle style;
-  style.size = size;
-  style.wrapWidth = kLogicalWidth - 40;
+  style.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * k)));
+  style.wrapWidth = static_cast<int>((kLogicalWidth - 40) * k);
   float height = 0;
   for (const std::string& line : shown) {
     TextTexture t = fonts_.render(r_, line, style);
-    height += static_cast<float>(t.height) + 2;
+    height += static_cast<float>(t.height) / k + 2;
     if (t.texture) SDL_DestroyTexture(t.texture);
   }
   float top = std::min(static_cast<float>(kLogicalHeight), height + 12);

@@ -135,19 +135,22 @@ TEST_F(InspectorTest, ThePanelFitsASmallWindowAndScrolls) {
   SDL_SetWindowSize(s->window(), 844, 390);
   key(SDL_SCANCODE_F3);
   s->inspector().select(&object("Player"));
+  // In the window's own pixels: the frame is drawn at its size.
   auto yellowAtTheBottom = [&] {
     s->render();
-    SDL_Surface* shot = s->capture();
+    SDL_Surface* shot = s->captureWindow();
+    Letterbox box = Letterbox::fit(shot->w, shot->h);
+    Vec2 from = box.toWindow({kLogicalWidth - 566, 36}), to = box.toWindow({kLogicalWidth, 0});
     int n = 0;
-    for (int y = kLogicalHeight - 36; y < kLogicalHeight; ++y)
-      for (int x = kLogicalWidth - 566; x < kLogicalWidth; ++x) {
+    for (auto y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
+      for (auto x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
         Uint32 p = static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x];
         n += ((p >> 16) & 255) > 230 && ((p >> 8) & 255) > 210 && (p & 255) < 110;
       }
     SDL_FreeSurface(shot);
     return n;
   };
-  EXPECT_GT(yellowAtTheBottom(), 100) << "\"... lines below (PgDn)\"";
+  EXPECT_GT(yellowAtTheBottom(), 60) << "\"... lines below (PgDn)\"";
   for (int i = 0; i < 6; ++i) key(SDL_SCANCODE_PAGEDOWN);
   EXPECT_EQ(yellowAtTheBottom(), 0) << "scrolled to the end";
 }
