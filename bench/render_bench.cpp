@@ -36,9 +36,11 @@ namespace {
 constexpr int kLevel = 1;  // "Level": the first level of the game
 constexpr int kShop = 3;
 
-// A software renderer drawing into a surface, the sprites and fonts, and a world.
+// A software renderer drawing into a frame the window's size, copied onto the
+// window's surface, the sprites and fonts, and a world.
 struct Stage {
   SDL_Surface* surface = nullptr;
+  SDL_Surface* pixels = nullptr;  // the frame
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<SpriteBank> sprites;
   std::unique_ptr<Fonts> fonts;
@@ -55,8 +57,9 @@ struct Stage {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(SDL_INIT_VIDEO);
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    sdl = SDL_CreateSoftwareRenderer(surface);
-    output = std::make_unique<ScreenOutput>(sdl, surface->format->format);
+    pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    sdl = SDL_CreateSoftwareRenderer(pixels);
+    output = std::make_unique<ScreenOutput>(sdl, pixels, nullptr, surface);
     sprites = std::make_unique<SpriteBank>(sdl, defaultDataDir() / "sprites");
     fonts = std::make_unique<Fonts>();
     renderer = std::make_unique<Renderer>(sdl, *sprites, *fonts);
@@ -74,6 +77,7 @@ struct Stage {
     fonts.reset();
     sprites.reset();
     SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(pixels);
     SDL_FreeSurface(surface);
     SDL_Quit();
   }
@@ -91,7 +95,7 @@ struct Stage {
   }
   // A frame as the window draws it, its final copy (if any) included.
   void frame() {
-    renderer->draw(*world, output->begin());
+    renderer->draw(*world, output->begin(), output->pixels());
     output->end();
     SDL_RenderFlush(sdl);
     renderer->endFrame();

@@ -48,7 +48,7 @@ double Moments::since(const World& world) const {
   return static_cast<double>(world.frame() - startFrame_) * kFrameSeconds;
 }
 
-void Moments::observe(World& world, SDL_Texture* frame, const SDL_Rect& area) {
+void Moments::observe(World& world, const ScreenOutput& frame) {
   const std::string& now = world.scenes().activeName();
   const auto& loads = world.log().loads;
   uint64_t loadFrame = 0;  // of the last load that happened (a refused one changes nothing)
@@ -76,32 +76,8 @@ void Moments::observe(World& world, SDL_Texture* frame, const SDL_Rect& area) {
   kind_ = Kind::None;
   startFrame_ = world.frame();
   if (listed(data_.defeatScenes, now) && !listed(data_.defeatScenes, before) && screenShowsOld &&
-      frame) {
-    // Keep the level's last frame to fade from.
-    int w = 0, h = 0;
-    SDL_QueryTexture(frame, nullptr, nullptr, &w, &h);
-    if (held_ && (w != heldW_ || h != heldH_)) {
-      SDL_DestroyTexture(held_);
-      held_ = nullptr;
-    }
-    if (!held_) {
-      held_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      heldW_ = w;
-      heldH_ = h;
-    }
-    if (held_) {
-      SDL_Texture* target = SDL_GetRenderTarget(r_);
-      SDL_SetRenderTarget(r_, held_);
-      SDL_BlendMode mode;
-      SDL_GetTextureBlendMode(frame, &mode);
-      SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(r_, frame, nullptr, nullptr);
-      SDL_SetTextureBlendMode(frame, mode);
-      SDL_SetRenderTarget(r_, target);
-      SDL_SetTextureBlendMode(held_, SDL_BLENDMODE_BLEND);
-      heldArea_ = area;
-      kind_ = Kind::Death;
-    }
+      (frame.frame() || frame.pixels())) {
+    if (hold(frame)) kind_ = Kind::Death;
   } else if (listed(data_.completeScenes, now) && !listed(data_.completeScenes, before) &&
              data_.completeText.size() == 3) {
     kind_ = Kind::Complete;
@@ -109,6 +85,41 @@ void Moments::observe(World& world, SDL_Texture* frame, const SDL_Rect& area) {
     int language = std::clamp(world.prefs().readInt(keys::kLanguage, 0), 0, 2);
     bannerText_ = data_.completeText[static_cast<size_t>(language)];
   }
+}
+
+bool Moments::hold(const ScreenOutput& out) {
+  heldArea_ = out.screenArea();
+  if (SDL_Surface* pixels = out.pixels()) {  // the software frame: a texture made of it
+    if (held_) SDL_DestroyTexture(held_);
+    held_ = SDL_CreateTextureFromSurface(r_, pixels);
+    heldW_ = pixels->w;
+    heldH_ = pixels->h;
+    if (held_) SDL_SetTextureBlendMode(held_, SDL_BLENDMODE_BLEND);
+    return held_ != nullptr;
+  }
+  SDL_Texture* frame = out.frame();
+  int w = 0, h = 0;
+  SDL_QueryTexture(frame, nullptr, nullptr, &w, &h);
+  if (held_ && (w != heldW_ || h != heldH_)) {
+    SDL_DestroyTexture(held_);
+    held_ = nullptr;
+  }
+  if (!held_) {
+    held_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    heldW_ = w;
+    heldH_ = h;
+  }
+  if (!held_) return false;
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_SetRenderTarget(r_, held_);
+  SDL_BlendMode mode;
+  SDL_GetTextureBlendMode(frame, &mode);
+  SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r_, frame, nullptr, nullptr);
+  SDL_SetTextureBlendMode(frame, mode);
+  SDL_SetRenderTarget(r_, target);
+  SDL_SetTextureBlendMode(held_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 float Moments::deathBeat(const World& world) const {

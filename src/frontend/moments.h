@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "frontend/fonts.h"
 #include "frontend/letterbox.h"
+#include "frontend/screen_output.h"
 
 namespace horde::frontend {
 
@@ -27,10 +28,10 @@ class Moments {
   Moments& operator=(const Moments&) = delete;
 
   // After each world frame. `frame` holds the last frame drawn (at the
-  // window's size), the logical screen in its `area`; the death beat fades
-  // from it when it shows the scene the world just left (a run drawn only at
-  // its end has no such frame, and no beat).
-  void observe(World& world, SDL_Texture* frame, const SDL_Rect& area);
+  // window's size); the death beat fades from it when it shows the scene the
+  // world just left (a run drawn only at its end has no such frame, and no
+  // beat).
+  void observe(World& world, const ScreenOutput& frame);
   // Over the world drawn into the current target, the logical screen where
   // `screen` puts it there.
   void draw(World& world, const Letterbox& screen);
@@ -45,6 +46,8 @@ class Moments {
 
  private:
   double since(const World& world) const;
+  // The level's last frame kept to fade from; false when it could not be.
+  bool hold(const ScreenOutput& frame);
   SDL_Renderer* r_;
   Fonts& fonts_;
   const MomentsDressing& data_;

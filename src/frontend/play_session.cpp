@@ -96,15 +96,17 @@ void PlaySession::open() {
     sdlRenderer_ = SDL_CreateRenderer(
         window_, -1,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+#ifdef __EMSCRIPTEN__
   if (!sdlRenderer_)
     sdlRenderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!sdlRenderer_) throw PlayError(std::string("no renderer: ") + SDL_GetError());
+#else
+  if (!sdlRenderer_) makeSoftwareFrame();
+#endif
   // In a window, the frame is drawn in the window's own format: its copy
   // onto the window each frame converts nothing.
-  output_ = std::make_unique<ScreenOutput>(
-      sdlRenderer_, offscreen_ ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)
-                               : SDL_GetWindowPixelFormat(window_));
+  if (!output_) output_ = std::make_unique<ScreenOutput>(sdlRenderer_, frameFormat());
   times_.mark("renderer");
   SDL_StopTextInput();  // on only while a text field has focus
 
@@ -114,12 +116,7 @@ void PlaySession::open() {
     throw PlayError(e.what());
   }
   times_.mark("fonts");
-#ifdef __EMSCRIPTEN__
-  std::filesystem::path cache;  // the page's files are gone when it closes
-#else
-  std::filesystem::path cache = defaultCacheDir();
-#endif
-  sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.world.dataDir / "sprites", cache);
+  openPictures();
   times_.mark("sprites");
   if (!offscreen_) {
     // Rendered in the background once the first frame is shown (not on the
@@ -135,6 +132,63 @@ void PlaySession::open() {
     }
   }
   times_.mark("mixer");
+  hints_ = std::make_unique<ControlHints>(sdlRenderer_, *fonts_);
+  makeDrawers();
+}
+
+Uint32 PlaySession::frameFormat() const {
+  return offscreen_ ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)
+                    : SDL_GetWindowPixelFormat(window_);
+}
+
+void PlaySession::openPictures() {
+#ifdef __EMSCRIPTEN__
+  std::filesystem::path cache;  // the page's files are gone when it closes
+#else
+  std::filesystem::path cache = defaultCacheDir();
+#endif
+  sprites_ = std::make_unique<SpriteBank>(sdlRenderer_, options_.world.dataDir / "sprites", cache);
+}
+
+void PlaySession::makeSoftwareFrame() {
+  // SDL's software renderer draws on a surface of the window's size that the
+  // session owns, so the sprite batch can blit onto its pixels directly
+  // (screen_output.h); the frame is then copied onto the window's surface.
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  Uint32 format = frameFormat();
+  frame_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1),
+                                          SDL_BITSPERPIXEL(format), format);
+  if (!frame_)  // a format no surface is made in
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32,
+                                            SDL_PIXELFORMAT_ARGB8888);
+  if (!frame_) throw PlayError(std::string("no frame: ") + SDL_GetError());
+  sdlRenderer_ = SDL_CreateSoftwareRenderer(frame_);
+  if (!sdlRenderer_) throw PlayError(std::string("no renderer: ") + SDL_GetError());
+  output_ = std::make_unique<ScreenOutput>(sdlRenderer_, frame_, offscreen_ ? nullptr : window_);
+}
+
+void PlaySession::followWindowSize() {
+  if (!frame_) return;  // a texture frame follows the window by itself
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  if (w == frame_->w && h == frame_->h) return;
+  // The software renderer is bound to its surface: it, and what holds
+  // textures it made, are made again at the new size (the atlas from its
+  // cache). Effects under way and a death beat start over.
+  moments_.reset();
+  wallet_.reset();
+  overlay_.reset();
+  renderer_.reset();
+  hints_.reset();
+  sprites_.reset();
+  output_.reset();
+  SDL_DestroyRenderer(sdlRenderer_);
+  sdlRenderer_ = nullptr;
+  SDL_FreeSurface(frame_);
+  frame_ = nullptr;
+  makeSoftwareFrame();
+  openPictures();
   hints_ = std::make_unique<ControlHints>(sdlRenderer_, *fonts_);
   makeDrawers();
 }
@@ -185,6 +239,8 @@ void PlaySession::close() {
   fonts_.reset();
   output_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (frame_) SDL_FreeSurface(frame_);
+  frame_ = nullptr;
   for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
   controllers_.clear();
   if (window_) SDL_DestroyWindow(window_);

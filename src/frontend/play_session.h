@@ -179,6 +179,12 @@ class PlaySession {
   void startWorld();  // the store, the build order and the started world
   void joinWorld();   // the world joined to the window's sound and links
   void makeDrawers();
+  void openPictures();
+  Uint32 frameFormat() const;  // the frame's pixel format
+  // SDL's software renderer on a surface of the window's size (frame_).
+  void makeSoftwareFrame();
+  // The software frame made again when the window changed size.
+  void followWindowSize();
   // --watch (play_session_reload.cpp): what changed on disk, reloaded.
   class LentRun;
   void startWatching();
@@ -233,6 +239,7 @@ class PlaySession {
   bool offscreen_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  SDL_Surface* frame_ = nullptr;          // the software renderer's frame (none on a GPU)
   std::unique_ptr<ScreenOutput> output_;  // the frame, drawn at the window's size
   std::unique_ptr<Fonts> fonts_;
   std::unique_ptr<SpriteBank> sprites_;

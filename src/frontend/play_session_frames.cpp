@@ -33,7 +33,7 @@ void PlaySession::runWorldFrame(bool present) {
   world.runFrame(kFrameTime);
   if (mixer_) mixer_->release();
   renderer_->observe(world);  // effects and animations follow every world frame
-  moments_->observe(world, output_->frame(), output_->screenArea());
+  moments_->observe(world, *output_);
   // A broken recipe ends the run as a closed window does (progress kept), with its error.
   // Under --watch it is shown until the recipe is mended.
   if (sounds_ && failure_.empty()) {
@@ -169,8 +169,9 @@ void PlaySession::render() {
   changed_ = false;
   ++framesDrawn_;
   renderedDigest_ = pictureDigest();
+  followWindowSize();
   Letterbox box = output_->begin();
-  renderer_->draw(*world_, box);
+  renderer_->draw(*world_, box, output_->pixels());
   {
     LogicalScale scaled(sdlRenderer_, box);
     wallet_->draw(*world_);

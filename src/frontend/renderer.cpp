@@ -82,9 +82,9 @@ void Renderer::observe(World& world) {
     if (auto* source = fx->get<AudioSource>()) effects_.volume = source->volume;
 }
 
-void Renderer::draw(World& world, const Letterbox& screen) {
+void Renderer::draw(World& world, const Letterbox& screen, SDL_Surface* pixels) {
   observe(world);
-  batch_.setScreen(screen);
+  batch_.setScreen(screen, pixels);
   ScreenClip clip(r_, screen);
   WorldView base = WorldView::of(world);
   // What travels with the camera (the backdrop behind it) stays with the

@@ -33,8 +33,10 @@ class Renderer {
 
   // Draws one frame into the current render target, the logical screen
   // where `screen` puts it on the target (by default the target is the
-  // logical screen). What lies outside it is left as it was.
-  void draw(World& world, const Letterbox& screen = {});
+  // logical screen). What lies outside it is left as it was. `pixels`: the
+  // target's own surface, where the software renderer draws on one
+  // (ScreenOutput::pixels), so pictures are blitted straight onto it.
+  void draw(World& world, const Letterbox& screen = {}, SDL_Surface* pixels = nullptr);
   // Notes what changed in the world since the last frame (the effects and
   // animations follow world frames); draw does it too when it was not called.
   void observe(World& world);

@@ -5,6 +5,10 @@
 // is, unscaled. The frame stays after it is shown: the defeat beat fades from
 // it, and pictures are read from it. The window and the render bench draw
 // through this alike.
+//
+// With SDL's software renderer the frame is a surface instead, the one the
+// renderer was made on: the sprite batch blits onto its pixels directly
+// (pixels()), and it is copied onto the window's surface.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -18,6 +22,16 @@ class ScreenOutput {
   // `format`: the output's pixel format (the window's), which the frame is
   // drawn in too, so the final copy converts nothing.
   ScreenOutput(SDL_Renderer* renderer, Uint32 format) : r_(renderer), format_(format) {}
+  // The software frame: `frame`, the surface `renderer` was made on
+  // (SDL_CreateSoftwareRenderer), shown on `window`'s surface, or copied onto
+  // `output` (nullptr: kept, not shown).
+  ScreenOutput(SDL_Renderer* renderer, SDL_Surface* frame, SDL_Window* window,
+               SDL_Surface* output = nullptr)
+      : r_(renderer),
+        format_(frame->format->format),
+        pixels_(frame),
+        window_(window),
+        output_(output) {}
   ~ScreenOutput();
   ScreenOutput(const ScreenOutput&) = delete;
   ScreenOutput& operator=(const ScreenOutput&) = delete;
@@ -33,6 +47,8 @@ class ScreenOutput {
   // the first, or when no texture of the output's size could be made and the
   // frame was drawn on the output directly).
   SDL_Texture* frame() const { return frame_; }
+  // The software frame's surface (nullptr for a texture's).
+  SDL_Surface* pixels() const { return pixels_; }
   const Letterbox& screen() const { return screen_; }
   // The logical screen's area on the frame, in whole pixels.
   SDL_Rect screenArea() const;
@@ -47,6 +63,8 @@ class ScreenOutput {
 
  private:
   void drawBars();
+  // The same on the software frame's pixels.
+  void drawBarsOnPixels();
   // The screen's two edges (its sides, or its top and bottom) averaged down
   // to two lines of pixels; nullptr when the textures cannot be made.
   SDL_Texture* edges(bool sides);
@@ -54,8 +72,11 @@ class ScreenOutput {
   SDL_Renderer* r_;
   Uint32 format_;
   SDL_Texture* frame_ = nullptr;
-  int w_ = 0, h_ = 0;   // the frame's size
-  bool apart_ = false;  // drawn into frame_ (else on the output directly)
+  SDL_Surface* pixels_ = nullptr;  // the software frame
+  SDL_Window* window_ = nullptr;   // where it is shown
+  SDL_Surface* output_ = nullptr;  // or what it is copied onto
+  int w_ = 0, h_ = 0;              // the frame's size
+  bool apart_ = false;             // drawn into frame_ (else on the output directly)
   Letterbox screen_;
   static constexpr int kSteps = 5;
   struct Edge {

@@ -17,7 +17,7 @@ constexpr float kMaxReadyScreens = 1.25f;
 size_t SpriteBatch::KeyHash::operator()(const Key& k) const {
   uint64_t h = reinterpret_cast<uintptr_t>(k.page);
   for (int v : {k.src.x, k.src.y, k.src.w, k.src.h, k.w, k.h, static_cast<int>(k.tint),
-                static_cast<int>(k.blend)})
+                static_cast<int>(k.blend) | static_cast<int>(k.direct) << 1})
     h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
   return static_cast<size_t>(h);
 }
@@ -29,14 +29,19 @@ SpriteBatch::SpriteBatch(SDL_Renderer* renderer) : r_(renderer) {
 }
 
 SpriteBatch::~SpriteBatch() {
-  for (auto& [key, r] : ready_) SDL_DestroyTexture(r.texture);
+  for (auto& [key, r] : ready_) release(r);
 }
 
-SDL_Texture* SpriteBatch::ready(const Key& key) {
+void SpriteBatch::release(const Ready& r) {
+  if (r.texture) SDL_DestroyTexture(r.texture);
+  if (r.surface) SDL_FreeSurface(r.surface);
+}
+
+const SpriteBatch::Ready* SpriteBatch::ready(const Key& key) {
   auto it = ready_.find(key);
   if (it != ready_.end()) {
     it->second.used = frame_;
-    return it->second.texture;
+    return &it->second;
   }
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
@@ -46,6 +51,19 @@ SDL_Texture* SpriteBatch::ready(const Key& key) {
   SDL_SetSurfaceAlphaMod(page, key.tint & 255);
   SDL_Rect src = key.src, whole{0, 0, key.w, key.h};
   SDL_BlitScaled(page, &src, out, &whole);
+  if (key.direct) {
+    SDL_Surface* made = out;
+    if (!key.blend) {  // in the output's own format: its rows copied as they are
+      made = SDL_ConvertSurface(out, pixels_->format, 0);
+      SDL_FreeSurface(out);
+      if (!made) return nullptr;
+      SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_NONE);
+    } else {
+      SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_BLEND);
+      SDL_SetSurfaceRLE(made, 1);
+    }
+    return &(ready_[key] = {nullptr, made, frame_});
+  }
   SDL_Texture* t = nullptr;
   if (!key.blend && outputFormat_ != SDL_PIXELFORMAT_ARGB8888) {
     // Opaque, in the output's own format: each frame copies its rows as they are.
@@ -62,8 +80,21 @@ SDL_Texture* SpriteBatch::ready(const Key& key) {
   SDL_FreeSurface(out);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, key.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  ready_[key] = {t, frame_};
-  return t;
+  return &(ready_[key] = {t, nullptr, frame_});
+}
+
+void SpriteBatch::syncPixels() {
+  if (!indices_.empty()) flush();
+  if (synced_) return;
+  SDL_RenderFlush(r_);
+  SDL_Rect clip;
+  if (SDL_RenderIsClipEnabled(r_) == SDL_TRUE) {
+    SDL_RenderGetClipRect(r_, &clip);
+    SDL_SetClipRect(pixels_, &clip);
+  } else {
+    SDL_SetClipRect(pixels_, nullptr);
+  }
+  synced_ = true;
 }
 
 void SpriteBatch::forget(SDL_Texture* texture) {
@@ -71,15 +102,16 @@ void SpriteBatch::forget(SDL_Texture* texture) {
   if (page == pages_.end()) return;
   std::erase_if(ready_, [&](auto& entry) {
     if (entry.first.page != page->second) return false;
-    SDL_DestroyTexture(entry.second.texture);
+    release(entry.second);
     return true;
   });
   pages_.erase(page);
 }
 
-void SpriteBatch::setScreen(const Letterbox& screen) {
+void SpriteBatch::setScreen(const Letterbox& screen, SDL_Surface* pixels) {
   flush();
   screen_ = screen;
+  pixels_ = software_ ? pixels : nullptr;
   if (SDL_GetRendererOutputSize(r_, &outputW_, &outputH_) != 0) outputW_ = outputH_ = 0;
   outputFormat_ = SDL_PIXELFORMAT_ARGB8888;
   if (SDL_Texture* target = SDL_GetRenderTarget(r_))
@@ -135,10 +167,16 @@ void SpriteBatch::quad(SDL_Texture* texture, bool blend, const SDL_Rect& src,
         uint32_t packed = static_cast<uint32_t>(tint.r) << 24 |
                           static_cast<uint32_t>(tint.g) << 16 | static_cast<uint32_t>(tint.b) << 8 |
                           tint.a;
-        if (SDL_Texture* copy = ready({page->second, src, w, h, packed, blend})) {
-          flush();
+        if (const Ready* copy =
+                ready({page->second, src, w, h, packed, blend, pixels_ != nullptr})) {
           SDL_Rect at{l, t, w, h};
-          SDL_RenderCopy(r_, copy, nullptr, &at);
+          if (copy->surface) {
+            syncPixels();
+            SDL_BlitSurface(copy->surface, nullptr, pixels_, &at);
+          } else {
+            flush();
+            SDL_RenderCopy(r_, copy->texture, nullptr, &at);
+          }
           ++calls_;
           return;
         }
@@ -198,6 +236,7 @@ void SpriteBatch::flush() {
   // Drawn, the texture may go: one made later at the same address must not be
   // taken for it (its size gives the texture coordinates of every quad).
   SDL_Texture* texture = std::exchange(texture_, nullptr);
+  synced_ = false;  // whatever is drawn next may come before a blit onto the pixels
   if (indices_.empty()) return;
   SDL_BlendMode mode = blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
   SDL_BlendMode now;
@@ -214,7 +253,7 @@ void SpriteBatch::endFrame() {
   ++frame_;
   std::erase_if(ready_, [&](auto& entry) {
     if (frame_ - entry.second.used <= kKeepFrames) return false;
-    SDL_DestroyTexture(entry.second.texture);
+    release(entry.second);
     return true;
   });
 }

@@ -38,8 +38,11 @@ class SpriteBatch {
   void forget(SDL_Texture* texture);
 
   // Where the logical screen lies on the output (default: the output is the
-  // logical screen). Flushes what was gathered.
-  void setScreen(const Letterbox& screen);
+  // logical screen). Flushes what was gathered. `pixels`: the output's own
+  // surface, where the software renderer draws on one the caller owns; then
+  // ready copies are blitted straight onto it, those with transparent parts
+  // run-length encoded (clear runs skipped, solid ones copied).
+  void setScreen(const Letterbox& screen, SDL_Surface* pixels = nullptr);
   const Letterbox& screen() const { return screen_; }
 
   // `src` in texture pixels over `dst` on the logical screen (y down); with
@@ -63,10 +66,11 @@ class SpriteBatch {
     int w, h;
     uint32_t tint;
     bool blend;
+    bool direct;  // a surface to blit onto the output's pixels, else a texture
     friend bool operator==(const Key& a, const Key& b) {
       return a.page == b.page && a.src.x == b.src.x && a.src.y == b.src.y && a.src.w == b.src.w &&
              a.src.h == b.src.h && a.w == b.w && a.h == b.h && a.tint == b.tint &&
-             a.blend == b.blend;
+             a.blend == b.blend && a.direct == b.direct;
     }
   };
   struct KeyHash {
@@ -74,15 +78,22 @@ class SpriteBatch {
   };
   struct Ready {
     SDL_Texture* texture;
+    SDL_Surface* surface;
     uint64_t used;
   };
-  SDL_Texture* ready(const Key& key);
+  const Ready* ready(const Key& key);
+  static void release(const Ready& r);
+  // Before blitting onto the output's pixels: what SDL has queued drawn,
+  // and its clip taken.
+  void syncPixels();
   bool clipToOutput(SDL_Rect& from, SDL_Rect& at) const;
 
   SDL_Renderer* r_;
   Letterbox screen_;
   int outputW_ = 0, outputH_ = 0;                   // the output's size, in its pixels
   Uint32 outputFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the render target's, where known
+  SDL_Surface* pixels_ = nullptr;                   // the output's, drawn on directly
+  bool synced_ = false;                             // nothing queued since the last sync
   bool software_ = false;
   SDL_Texture* texture_ = nullptr;
   bool blend_ = true;

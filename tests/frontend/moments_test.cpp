@@ -236,7 +236,7 @@ TEST_F(GameWindow, AWindowOfAnotherSizeShowsTheGameAtItsSize) {
         int x0 = static_cast<int>(std::ceil(box.left())),
             y0 = static_cast<int>(std::ceil(box.top()));
         SDL_Rect edge =
-            sides ? SDL_Rect{x0, along - 8, thick, 17} : SDL_Rect{along - 8, y0, 17, thick};
+            sides ? SDL_Rect{x0, along - 16, thick, 33} : SDL_Rect{along - 16, y0, 33, thick};
         SDL_Rect bar = sides ? SDL_Rect{2, along, 1, 1} : SDL_Rect{along, 2, 1, 1};
         auto e = mean(window, edge), b = mean(window, bar);
         EXPECT_GT(b[0] + b[1] + b[2], 30) << "not black";

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -186,55 +187,78 @@ TEST_F(Drawn, AtTwiceTheSizeTheSamePictureAndTheBarsLeftAlone) {
 // A window larger than the logical screen gets its frame drawn at its own
 // size (ScreenOutput) and copied onto it unscaled: the same picture at twice
 // the size, the bars above and below carrying the screen's edges, dimmed.
+// The software renderer's frame of its own, blitted onto directly, shows the
+// same picture as a frame texture drawn through SDL alone.
 TEST_F(Drawn, ALargerWindowGetsItsFrameDrawnAtItsSize) {
   draw();
   draw();
-  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* bigSdl = SDL_CreateSoftwareRenderer(big);
-  {
-    SpriteBank bigSprites(bigSdl, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
-    Renderer bigRenderer(bigSdl, bigSprites, *fonts);
-    ScreenOutput output(bigSdl, big->format->format);
-    for (int i = 0; i < 2; ++i) {
-      Letterbox box = output.begin();
-      EXPECT_FLOAT_EQ(box.scale(), 2) << "drawn at the window's size";
-      bigRenderer.draw(t.world(), box);
-      output.end();
-      SDL_RenderFlush(bigSdl);
-      bigRenderer.endFrame();
+  auto drawnBig = [&](bool ownPixels) {
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* frame =
+        ownPixels ? SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_RGB888)
+                  : nullptr;
+    SDL_Renderer* bigSdl = SDL_CreateSoftwareRenderer(ownPixels ? frame : big);
+    {
+      SpriteBank bigSprites(bigSdl, std::filesystem::path(HORDE_SOURCE_DATA) / "sprites");
+      Renderer bigRenderer(bigSdl, bigSprites, *fonts);
+      auto output = ownPixels ? std::make_unique<ScreenOutput>(bigSdl, frame, nullptr, big)
+                              : std::make_unique<ScreenOutput>(bigSdl, big->format->format);
+      for (int i = 0; i < 2; ++i) {
+        Letterbox box = output->begin();
+        EXPECT_FLOAT_EQ(box.scale(), 2) << "drawn at the window's size";
+        bigRenderer.draw(t.world(), box, output->pixels());
+        output->end();
+        SDL_RenderFlush(bigSdl);
+        bigRenderer.endFrame();
+      }
+      EXPECT_EQ(output->width(), 2560);
+      EXPECT_EQ(output->height(), 1600);
     }
-    EXPECT_EQ(output.width(), 2560);
-    EXPECT_EQ(output.height(), 1600);
-  }
-  auto bigAt = [&](int x, int y) {
-    Uint32 p = static_cast<const Uint32*>(big->pixels)[y * big->pitch / 4 + x];
+    SDL_DestroyRenderer(bigSdl);
+    if (frame) SDL_FreeSurface(frame);
+    return big;
+  };
+  auto pixel = [](SDL_Surface* s, int x, int y) {
+    Uint32 p = static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x];
     return Rgba{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
                 static_cast<uint8_t>(p), 255};
   };
-  int differ = 0, samples = 0;
-  for (int y = 1; y < kLogicalHeight; y += 7)
-    for (int x = 1; x < kLogicalWidth; x += 7) {
-      ++samples;
-      Rgba a = bigAt(2 * x, 80 + 2 * (kLogicalHeight - 1 - y)), b = at(x, y);
-      differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+  auto apart = [](Rgba a, Rgba b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
+  SDL_Surface* through = drawnBig(false);
+  SDL_Surface* direct = drawnBig(true);
+  int unlike = 0;
+  for (int y = 0; y < 1600; y += 3)
+    for (int x = 0; x < 2560; x += 3)
+      unlike += apart(pixel(through, x, y), pixel(direct, x, y)) > 6;
+  EXPECT_LT(unlike, 2560 * 1600 / 9 / 1000) << unlike << " pixels unlike";
+  for (SDL_Surface* big : {through, direct}) {
+    SCOPED_TRACE(big == direct ? "the software frame" : "a frame texture");
+    int differ = 0, samples = 0;
+    for (int y = 1; y < kLogicalHeight; y += 7)
+      for (int x = 1; x < kLogicalWidth; x += 7) {
+        ++samples;
+        differ += apart(pixel(big, 2 * x, 80 + 2 * (kLogicalHeight - 1 - y)), at(x, y)) > 24;
+      }
+    EXPECT_LT(differ, samples / 50) << differ << " of " << samples << " samples differ";
+    // Each bar: the edge beside it averaged along a stretch and dimmed, so no
+    // brighter than the edge's brightest and not black where the edge is not.
+    for (auto [bar, edge] : {std::pair{40, 81}, std::pair{1560, 1518}}) {
+      SCOPED_TRACE("bar row " + std::to_string(bar));
+      int brightest = 0, darkest = 3 * 255, edgeBrightest = 0;
+      for (int x = 0; x < 2560; x += 5) {
+        Rgba b = pixel(big, x, bar), e = pixel(big, x, edge);
+        brightest = std::max(brightest, b.r + b.g + b.b);
+        darkest = std::min(darkest, b.r + b.g + b.b);
+        edgeBrightest = std::max(edgeBrightest, e.r + e.g + e.b);
+      }
+      EXPECT_GT(darkest, 0) << "not black";
+      EXPECT_LE(brightest, edgeBrightest * 190 / 255 + 3) << "dimmed";
     }
-  EXPECT_LT(differ, samples / 50) << differ << " of " << samples << " samples differ";
-  // Each bar: the edge beside it averaged along a stretch and dimmed, so no
-  // brighter than the edge's brightest and not black where the edge is not.
-  for (auto [bar, edge] : {std::pair{40, 81}, std::pair{1560, 1518}}) {
-    SCOPED_TRACE("bar row " + std::to_string(bar));
-    int brightest = 0, darkest = 3 * 255, edgeBrightest = 0;
-    for (int x = 0; x < 2560; x += 5) {
-      Rgba b = bigAt(x, bar), e = bigAt(x, edge);
-      brightest = std::max(brightest, b.r + b.g + b.b);
-      darkest = std::min(darkest, b.r + b.g + b.b);
-      edgeBrightest = std::max(edgeBrightest, e.r + e.g + e.b);
-    }
-    EXPECT_GT(darkest, 0) << "not black";
-    EXPECT_LE(brightest, edgeBrightest * 190 / 255 + 3) << "dimmed";
   }
-  SDL_DestroyRenderer(bigSdl);
-  SDL_FreeSurface(big);
+  SDL_FreeSurface(through);
+  SDL_FreeSurface(direct);
 }
 
 // A crate across the screen's left edge, in a window wider than the screen:
