@@ -180,7 +180,8 @@ TEST_F(GameWindow, TheLockedGhostBadgeReadsAsAFaceUnderAPadlock) {
 // logical screen letterboxed in it. The bars of a window wider or taller
 // than 16:9 (a phone on its side, a tall one) carry the screen's own edges
 // drawn out and dimmed, not black; a death's beat reddens and fades the
-// level's last frame at that size, bars and all.
+// level's last frame at that size, bars and all. A window that changes size
+// draws at its new size from the next frame on.
 TEST_F(GameWindow, AWindowOfAnotherSizeShowsTheGameAtItsSize) {
   open(1);
   drawnFrames(3);
@@ -189,13 +190,19 @@ TEST_F(GameWindow, AWindowOfAnotherSizeShowsTheGameAtItsSize) {
   s.reset();
   struct Size {
     int w, h;
-  } sizes[] = {{844, 390}, {1920, 1080}, {600, 900}};
+    bool resized;  // opened at 1280x720, then given this size
+  } sizes[] = {{844, 390, false}, {1920, 1080, false}, {600, 900, false}, {1600, 700, true}};
   for (Size size : sizes) {
-    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    options.windowWidth = size.w;
-    options.windowHeight = size.h;
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) +
+                 (size.resized ? " resized" : ""));
+    options.windowWidth = size.resized ? 0 : size.w;
+    options.windowHeight = size.resized ? 0 : size.h;
     s.reset();
     open(1);
+    if (size.resized) {
+      drawnFrames(1);
+      SDL_SetWindowSize(s->window(), size.w, size.h);
+    }
     drawnFrames(2);
     SDL_Surface* window = s->captureWindow();
     ASSERT_TRUE(window);
