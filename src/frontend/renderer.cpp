@@ -28,7 +28,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts)
           },
           [this](TextTexture& t) {
             if (t.texture) {
-              batch_.forget(t.texture);
+              batch_.removePage(t.texture);
               SDL_DestroyTexture(t.texture);
             }
             if (t.pixels) SDL_FreeSurface(t.pixels);

@@ -97,7 +97,8 @@ void SpriteBatch::syncPixels() {
   synced_ = true;
 }
 
-void SpriteBatch::forget(SDL_Texture* texture) {
+void SpriteBatch::removePage(SDL_Texture* texture) {
+  if (texture_ == texture) flush();
   auto page = pages_.find(texture);
   if (page == pages_.end()) return;
   std::erase_if(ready_, [&](auto& entry) {

@@ -34,8 +34,8 @@ class SpriteBatch {
   // The pixels of an atlas page (or a text's), for the software renderer's
   // ready copies.
   void addPage(SDL_Texture* texture, SDL_Surface* pixels) { pages_[texture] = pixels; }
-  // Before a texture given to addPage goes: its pixels and ready copies go too.
-  void forget(SDL_Texture* texture);
+  // The page is going: what was gathered is drawn, its ready copies freed.
+  void removePage(SDL_Texture* texture);
 
   // Where the logical screen lies on the output (default: the output is the
   // logical screen). Flushes what was gathered. `pixels`: the output's own
