@@ -13,6 +13,12 @@
 #include "frontend/logical_scale.h"
 
 namespace horde::frontend {
+namespace {
+
+// Logical pixels of a strip of the band under a backdrop layer.
+constexpr float kBandStrip = 16;
+
+}  // namespace
 
 SDL_FRect toSdl(const LogicalRect& r) { return {r.x, kLogicalHeight - r.y - r.h, r.w, r.h}; }
 
@@ -163,9 +169,12 @@ void Renderer::drawLayers() {
     SDL_Rect row{f.rect.x, f.rect.y + f.rect.h - 1, f.rect.w, 1};
     for (float x = -shift; x < kLogicalWidth; x += w) {
       batch_.quad(tex->texture, !f.opaque, f.rect, toSdl({x, layer.bottom, w, h}), kWhite);
+      // In strips of one height, so the software renderer keeps one small
+      // ready copy of the drawn-out row rather than one the band's size.
       if (below != RowCover::Clear)
-        batch_.quad(tex->texture, below == RowCover::Partly, row, toSdl({x, 0, w, layer.bottom}),
-                    kWhite);
+        for (float y = 0; y < layer.bottom; y += kBandStrip)
+          batch_.quad(tex->texture, below == RowCover::Partly, row,
+                      toSdl({x, y, w, std::min(kBandStrip, layer.bottom - y)}), kWhite);
     }
   }
 }
