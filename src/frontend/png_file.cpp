@@ -75,4 +75,29 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& error)
   return true;
 }
 
+SDL_Surface* readPng(const std::string& path, std::string& error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    error = "cannot read " + path + ": " + image.message;
+    return nullptr;
+  }
+  // BGRA bytes are ARGB8888 words on a little-endian machine, ARGB bytes on a big-endian one.
+  image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                     static_cast<int>(image.height), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    png_image_free(&image);
+    error = "cannot read " + path + ": " + SDL_GetError();
+    return nullptr;
+  }
+  if (!png_image_finish_read(&image, nullptr, s->pixels, s->pitch, nullptr)) {
+    error = "cannot read " + path + ": " + image.message;
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
 }  // namespace horde::frontend

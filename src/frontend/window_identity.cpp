@@ -1,7 +1,7 @@
 #include "frontend/window_identity.h"
 
 #ifndef __EMSCRIPTEN__
-#include <SDL2/SDL_image.h>
+#include "frontend/png_file.h"
 #endif
 
 namespace horde::frontend {
@@ -20,7 +20,8 @@ void setWindowIcon(SDL_Window* window, const std::filesystem::path& dataDir) {
   (void)window;
   (void)dataDir;
 #else
-  SDL_Surface* icon = IMG_Load((dataDir / "icon.png").string().c_str());
+  std::string error;  // no icon is no error: the desktop shows its own
+  SDL_Surface* icon = readPng((dataDir / "icon.png").string(), error);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);

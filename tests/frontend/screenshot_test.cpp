@@ -2,7 +2,6 @@
 // rendered off screen to a PNG whose labels and buttons are really drawn;
 // the same picture under xvfb-run; and a clear message, not a crash, when
 // there is no display to play on.
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "content/build_order.h"
 #include "engine/pref_store.h"
 #include "frontend/color.h"
+#include "frontend/png_file.h"
 #include "frontend/screen_layout.h"
 #include "game/classes.h"
 #include "support/shell.h"
@@ -67,11 +67,8 @@ class Screenshot : public ::testing::Test {
 
 struct Picture {
   SDL_Surface* s;
-  explicit Picture(const fs::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-  }
+  std::string error;
+  explicit Picture(const fs::path& file) { s = readPng(file.string(), error); }
   ~Picture() {
     if (s) SDL_FreeSurface(s);
   }
@@ -100,7 +97,7 @@ TEST_F(Screenshot, TheSampleSceneIsDrawnLabelsButtonsAndAll) {
                                   "--screenshot " + png.string() + " --frames 30"));
   ASSERT_EQ(r.code, 0) << r.out;
   Picture pic(png);
-  ASSERT_NE(pic.s, nullptr) << IMG_GetError();
+  ASSERT_NE(pic.s, nullptr) << pic.error;
   ASSERT_EQ(pic.s->w, 1280);
   ASSERT_EQ(pic.s->h, 720);
   auto rects = layout();
