@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "frontend/mixer_library.h"
 #include "frontend/sound_synth.h"
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -109,23 +110,42 @@ int mixVolume(float v) {
 }
 }  // namespace
 
-MixerSink::MixerSink(SoundBank& bank) : bank_(&bank) {
+MixerSink::MixerSink(SoundBank& bank, bool later) : bank_(&bank) {
+  if (!later && !open()) throw std::runtime_error(failure_);
+}
+
+bool MixerSink::open() {
+  if (tried_) return mix_ != nullptr;
+  tried_ = true;
+  std::string error;
+  const MixerLibrary* mix = mixerLibrary(error);
+  if (!mix) {
+    failure_ = "no sound: " + error;
+    return false;
+  }
   {
     QuietErrors quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-      throw std::runtime_error(std::string("no sound: ") + SDL_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
-      throw std::runtime_error(std::string("no sound device: ") + Mix_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure_ = std::string("no sound: ") + SDL_GetError();
+      return false;
+    }
+    if (mix->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      failure_ = std::string("no sound device: ") + Mix_GetError();
+      return false;
+    }
   }
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kStartChannels)));
+  mix_ = mix;
+  channels_.resize(static_cast<size_t>(mix_->allocateChannels(kStartChannels)));
+  return true;
 }
 
 MixerSink::~MixerSink() {
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  for (auto& [n, c] : chunks_) Mix_FreeChunk(c);
-  for (auto& [n, m] : music_) Mix_FreeMusic(m);
-  Mix_CloseAudio();
+  if (!mix_) return;
+  mix_->haltChannel(-1);
+  mix_->haltMusic();
+  for (auto& [n, c] : chunks_) mix_->freeChunk(c);
+  for (auto& [n, m] : music_) mix_->freeMusic(m);
+  mix_->closeAudio();
 }
 
 Mix_Chunk* MixerSink::chunk(const std::string& name) {
@@ -133,7 +153,7 @@ Mix_Chunk* MixerSink::chunk(const std::string& name) {
   if (it != chunks_.end()) return it->second;
   const std::vector<uint8_t>* wav = bank_->wav(name);
   Mix_Chunk* c = nullptr;
-  if (wav) c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
+  if (wav) c = mix_->loadWav(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
   if (!c && !reported_[name]) {
     std::fprintf(stderr, "horde: warning: no sound \"%s\" in data/sounds/%s%s\n", name.c_str(),
                  wav ? ": " : "", wav ? Mix_GetError() : "");
@@ -145,18 +165,20 @@ Mix_Chunk* MixerSink::chunk(const std::string& name) {
 
 int MixerSink::freeChannel() {
   for (size_t i = 0; i < channels_.size(); ++i)
-    if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+    if (!mix_->playing(static_cast<int>(i))) return static_cast<int>(i);
   size_t had = channels_.size();
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(had * 2))));
+  channels_.resize(static_cast<size_t>(mix_->allocateChannels(static_cast<int>(had * 2))));
   return channels_.size() > had ? static_cast<int>(had) : -1;
 }
 
 void MixerSink::applyVolume(int channel) {
-  Mix_Volume(channel, mixVolume(channels_[static_cast<size_t>(channel)].volume * listenerVolume_));
+  mix_->volume(channel,
+               mixVolume(channels_[static_cast<size_t>(channel)].volume * listenerVolume_));
 }
 
 void MixerSink::applyMusicVolume() {
-  Mix_VolumeMusic(mixVolume((musicSource_ ? musicSource_->volume : 1.0f) * listenerVolume_));
+  if (mix_)
+    mix_->volumeMusic(mixVolume((musicSource_ ? musicSource_->volume : 1.0f) * listenerVolume_));
 }
 
 void MixerSink::play(AudioSource& source, const SoundClip& clip, bool layered) {
@@ -172,17 +194,19 @@ void MixerSink::play(AudioSource& source, const SoundClip& clip, bool layered) {
 void MixerSink::release() {
   holding_ = false;
   std::vector<Start> starts = std::exchange(waiting_, {});
+  if (!open()) return;
   for (const Start& s : starts)
     start(s.source, s.clip, s.layered, s.source ? s.source->volume : s.volume);
 }
 
 void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, float volume) {
+  if (!open()) return;
   if (source && source->music && !layered) {
     auto it = music_.find(clip.name);
     Mix_Music* m = it != music_.end() ? it->second : nullptr;
     if (!m) {
       if (const std::vector<uint8_t>* wav = bank_->wav(clip.name))
-        m = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
+        m = mix_->loadMusic(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
       if (!m) {
         if (!reported_[clip.name])
           std::fprintf(stderr, "horde: warning: no music \"%s\" in data/sounds/\n",
@@ -195,8 +219,8 @@ void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, 
     musicSource_ = source;
     musicClip_ = clip.name;
     applyMusicVolume();
-    Mix_PlayMusic(m, -1);  // music loops
-    if (paused_) Mix_PauseMusic();
+    mix_->playMusic(m, -1);  // music loops
+    if (paused_) mix_->pauseMusic();
     return;
   }
   bool looping = !layered && source && source->loop;
@@ -209,11 +233,11 @@ void MixerSink::start(AudioSource* source, const SoundClip& clip, bool layered, 
       if (channels_[i].source == source && channels_[i].own) channel = static_cast<int>(i);
   if (channel < 0) channel = freeChannel();
   if (channel < 0) return;
-  Mix_HaltChannel(channel);
+  mix_->haltChannel(channel);
   channels_[static_cast<size_t>(channel)] = {source, !layered, volume, clip.name, looping};
   applyVolume(channel);
-  Mix_PlayChannel(channel, c, looping ? -1 : 0);
-  if (paused_) Mix_Pause(channel);
+  mix_->playChannelTimed(channel, c, looping ? -1 : 0, -1);
+  if (paused_) mix_->pause(channel);
 }
 
 bool MixerSink::dropOneShot() {
@@ -224,31 +248,35 @@ bool MixerSink::dropOneShot() {
 
 int MixerSink::effectsPlaying() const {
   int n = 0;
-  for (size_t i = 0; i < channels_.size(); ++i) n += Mix_Playing(static_cast<int>(i)) ? 1 : 0;
+  for (size_t i = 0; i < channels_.size(); ++i) n += mix_->playing(static_cast<int>(i)) ? 1 : 0;
   return n;
 }
 
 void MixerSink::playFeedback(const std::string& clip, float volume) {
-  if (dropOneShot()) return;
+  if (!open() || dropOneShot()) return;
   Mix_Chunk* c = chunk(clip);
   int channel = c ? freeChannel() : -1;
   if (channel < 0) return;
   channels_[static_cast<size_t>(channel)] = {nullptr, false, volume, clip, false};
   applyVolume(channel);
-  Mix_PlayChannel(channel, c, 0);
-  if (paused_) Mix_Pause(channel);
+  mix_->playChannelTimed(channel, c, 0, -1);
+  if (paused_) mix_->pause(channel);
 }
 
 void MixerSink::useBank(SoundBank& bank) {
+  if (!mix_) {  // nothing made from the old bank
+    bank_ = &bank;
+    return;
+  }
   std::vector<int> loops;
   for (size_t i = 0; i < channels_.size(); ++i)
-    if (Mix_Playing(static_cast<int>(i)) && channels_[i].looping && channels_[i].source)
+    if (mix_->playing(static_cast<int>(i)) && channels_[i].looping && channels_[i].source)
       loops.push_back(static_cast<int>(i));
-  bool music = musicSource_ && Mix_PlayingMusic();
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  for (auto& [n, c] : chunks_) Mix_FreeChunk(c);
-  for (auto& [n, m] : music_) Mix_FreeMusic(m);
+  bool music = musicSource_ && mix_->playingMusic();
+  mix_->haltChannel(-1);
+  mix_->haltMusic();
+  for (auto& [n, c] : chunks_) mix_->freeChunk(c);
+  for (auto& [n, m] : music_) mix_->freeMusic(m);
   chunks_.clear();
   music_.clear();
   reported_.clear();
@@ -257,8 +285,8 @@ void MixerSink::useBank(SoundBank& bank) {
     Channel& c = channels_[static_cast<size_t>(i)];
     if (Mix_Chunk* chunk = this->chunk(c.clip)) {
       applyVolume(i);
-      Mix_PlayChannel(i, chunk, -1);
-      if (paused_) Mix_Pause(i);
+      mix_->playChannelTimed(i, chunk, -1, -1);
+      if (paused_) mix_->pause(i);
     }
   }
   if (music) {
@@ -271,8 +299,8 @@ void MixerSink::useBank(SoundBank& bank) {
 void MixerSink::stop(AudioSource& source) {
   std::erase_if(waiting_, [&](const Start& s) { return s.source == &source; });
   for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].source == &source) Mix_HaltChannel(static_cast<int>(i));
-  if (musicSource_ == &source) Mix_HaltMusic();
+    if (channels_[i].source == &source) mix_->haltChannel(static_cast<int>(i));
+  if (musicSource_ == &source) mix_->haltMusic();
 }
 
 void MixerSink::sourceVolumeChanged(AudioSource& source) {
@@ -290,12 +318,13 @@ void MixerSink::listenerChanged(float volume, bool paused) {
   applyMusicVolume();
   if (paused != paused_) {
     paused_ = paused;
+    if (!mix_) return;  // what starts once it opens starts paused
     if (paused) {
-      Mix_Pause(-1);
-      Mix_PauseMusic();
+      mix_->pause(-1);
+      mix_->pauseMusic();
     } else {
-      Mix_Resume(-1);
-      Mix_ResumeMusic();
+      mix_->resume(-1);
+      mix_->resumeMusic();
     }
   }
 }
@@ -303,13 +332,13 @@ void MixerSink::listenerChanged(float volume, bool paused) {
 std::vector<int> MixerSink::channelsOf(const AudioSource& source) const {
   std::vector<int> out;
   for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].source == &source && Mix_Playing(static_cast<int>(i)))
+    if (channels_[i].source == &source && mix_->playing(static_cast<int>(i)))
       out.push_back(static_cast<int>(i));
   return out;
 }
 
 bool MixerSink::playingMusicOf(const AudioSource& source) const {
-  return musicSource_ == &source && Mix_PlayingMusic();
+  return musicSource_ == &source && mix_->playingMusic();
 }
 
 void MixerSink::sourceGone(AudioSource& source) {
@@ -321,11 +350,11 @@ void MixerSink::sourceGone(AudioSource& source) {
   for (size_t i = 0; i < channels_.size(); ++i) {
     Channel& c = channels_[i];
     if (c.source != &source) continue;
-    if (c.own) Mix_HaltChannel(static_cast<int>(i));
+    if (c.own) mix_->haltChannel(static_cast<int>(i));
     c.source = nullptr;
   }
   if (musicSource_ == &source) {
-    Mix_HaltMusic();
+    mix_->haltMusic();
     musicSource_ = nullptr;
   }
 }

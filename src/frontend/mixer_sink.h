@@ -6,7 +6,9 @@
 // While held (a world frame, or a scene starting), starts wait and sound at
 // the release with the volumes their sources have then, so a volume that a
 // behaviour sets later in the same frame (stored settings) is the first
-// one heard.
+// one heard. The device (and SDL2_mixer itself, mixer_library.h) may be
+// opened when sound is first wanted: until then starts wait, and volumes and
+// pausing are kept for it.
 #pragma once
 
 #include <SDL2/SDL_mixer.h>
@@ -24,6 +26,7 @@
 
 #include "content/sound_recipe.h"
 #include "engine/audio.h"
+#include "frontend/mixer_library.h"
 
 namespace horde::frontend {
 
@@ -71,8 +74,9 @@ class MixerSink : public AudioSink {
  public:
   // Starts SDL's audio and opens the device; throws std::runtime_error with
   // the reason when there is none (what the sound libraries print on the
-  // way is kept off the error output).
-  explicit MixerSink(SoundBank& bank);
+  // way is kept off the error output). With `later`, nothing is opened
+  // until open(), a release or a feedback sound asks for it.
+  explicit MixerSink(SoundBank& bank, bool later = false);
   ~MixerSink() override;
   MixerSink(const MixerSink&) = delete;
   MixerSink& operator=(const MixerSink&) = delete;
@@ -82,6 +86,11 @@ class MixerSink : public AudioSink {
   void sourceVolumeChanged(AudioSource& source) override;
   void listenerChanged(float volume, bool paused) override;
   void sourceGone(AudioSource& source) override;
+
+  // Opens the device unless that was tried already; false when there is
+  // none (the reason in failure()), and from then on nothing sounds.
+  bool open();
+  const std::string& failure() const { return failure_; }
 
   // Starts from now on wait for release(); release() starts them.
   void hold() { holding_ = true; }
@@ -133,6 +142,9 @@ class MixerSink : public AudioSink {
   // True (and counted) when a one-shot is asked for while the device is silent.
   bool dropOneShot();
 
+  const MixerLibrary* mix_ = nullptr;  // while the device is open
+  bool tried_ = false;
+  std::string failure_;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<std::string, Mix_Music*> music_;
   std::map<std::string, bool> reported_;

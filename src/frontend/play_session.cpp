@@ -125,13 +125,10 @@ void PlaySession::open() {
     // the machine with their rendering.
     sounds_ = std::make_unique<SoundBank>(options_.world.dataDir / "sounds", false);
     times_.mark("sounds");
-    try {
-      mixer_ = std::make_unique<MixerSink>(*sounds_);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "horde: playing without sound: %s\n", forTerminal(e.what()).c_str());
-    }
+    // The device is opened once the first frame is shown (openSound): the
+    // scene's first sounds wait for that frame anyway.
+    mixer_ = std::make_unique<MixerSink>(*sounds_, true);
   }
-  times_.mark("mixer");
   hints_ = std::make_unique<ControlHints>(sdlRenderer_, *fonts_);
   makeDrawers();
 }
@@ -247,6 +244,14 @@ void PlaySession::close() {
   sdlRenderer_ = nullptr;
   window_ = nullptr;
   SDL_Quit();
+}
+
+void PlaySession::openSound() {
+  if (!mixer_ || mixer_->open()) return;
+  std::fprintf(stderr, "horde: playing without sound: %s\n",
+               forTerminal(mixer_->failure()).c_str());
+  if (world_) world_->setAudioSink(nullptr);
+  mixer_.reset();
 }
 
 void PlaySession::openControllers() {

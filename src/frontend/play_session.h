@@ -223,6 +223,9 @@ class PlaySession {
   void setHidden(bool hidden);
   // Presses the back button of what is shown (Escape, the pad's B); false when there is none.
   bool pressBack();
+  // The sound device, once the first frame is shown; without one the
+  // session plays on silent (said once).
+  void openSound();
   void openControllers();
   void letGoOfEverything();
   // The renderer's digest with what the window draws over it (the totals shown).

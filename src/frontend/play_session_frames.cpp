@@ -202,6 +202,7 @@ void PlaySession::render() {
     times_.mark("first frame shown");
   }
   if (!offscreen_ && !controllersOpen_) {
+    openSound();
     openControllers();
 #ifndef __EMSCRIPTEN__
     if (sounds_) sounds_->renderInBackground();  // after the first frame (play_session.cpp)

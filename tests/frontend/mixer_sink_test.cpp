@@ -213,6 +213,39 @@ TEST(MixerLaunch, StoredVolumesApplyBeforeTheMusicIsHeard) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// The window opens the device once its first frame is shown, after the
+// scene started: what the scene started waits, and the listener's volume
+// and pause set meanwhile hold for it once it sounds.
+TEST(MixerLaunch, ASinkOpenedLaterPlaysWhatWaitedAsTheListenerLeftIt) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << SDL_GetError();
+  test::TestWorld t{{R"({"objects":[
+    {"name":"Music","components":[{"class":"AudioSource","clip":"music","music":true,"loop":true,"playOnCreate":true}]},
+    {"name":"Hum","components":[{"class":"AudioSource","clip":"music","loop":true,"playOnCreate":true}]}
+  ]})"}};
+  SoundBank bank{std::filesystem::path(HORDE_SOURCE_DATA) / "sounds"};
+  {
+    MixerSink sink(bank, true);
+    t.world().setAudioSink(&sink);
+    sink.hold();
+    t.start();
+    sink.listenerChanged(0.5f, true);
+    EXPECT_EQ(sink.waiting(), 2u);
+    EXPECT_TRUE(sink.channelsOf(t.get<AudioSource>("Hum")).empty());
+    ASSERT_TRUE(sink.open()) << sink.failure();
+    EXPECT_TRUE(sink.open()) << "opened once";
+    sink.release();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    std::vector<int> hum = sink.channelsOf(t.get<AudioSource>("Hum"));
+    ASSERT_EQ(hum.size(), 1u);
+    EXPECT_TRUE(Mix_Paused(hum[0]));
+    t.world().setAudioSink(nullptr);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 // A broken recipe is reported with its file and place once rendering gets
 // to it, in the background or on demand; the good ones still play.
 // A broken recipe once ended a session at whatever frame the background
