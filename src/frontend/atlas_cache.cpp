@@ -15,14 +15,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint64_t kMagic = 0x31534c5441445248;  // "HRDATLS1" read as a little-endian word
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr size_t kPrefixBytes = 32;  // magic, version, page side, key, layout bytes
 constexpr uint64_t kMaxLayoutBytes = 16 << 20;
-constexpr uint32_t kMaxPages = 64;
+constexpr uint32_t kMaxPages = 1024;
 constexpr uint32_t kMaxPictures = 1 << 16;
 constexpr uint32_t kMaxName = 4096;
 constexpr uint32_t kMaxAnimations = 1024;
-constexpr size_t kRowBytes = static_cast<size_t>(kAtlasPageSide) * 4;
 
 std::string readFile(const fs::path& file) {
   std::string out;
@@ -35,8 +34,8 @@ std::string readFile(const fs::path& file) {
 }
 
 // A checksum over 64-bit words (then the tail bytes), cheap enough to run
-// over megabytes at every start; fed part by part, where each part but the
-// layout is whole words, so rows fed one by one sum as their page does.
+// over megabytes at every start, fed part by part: the prefix and layout,
+// and each page row by row.
 void mix(uint64_t& h, const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   size_t words = size / 8;
@@ -50,6 +49,15 @@ void mix(uint64_t& h, const void* data, size_t size) {
 }
 
 constexpr uint64_t kSumStart = 0x9e3779b97f4a7c15ull;
+
+size_t rowBytes(int width) { return static_cast<size_t>(width) * 4; }
+
+uint64_t pageSum(const PackedAtlas::Page& p) {
+  uint64_t sum = kSumStart;
+  for (int row = 0; row < p.height; ++row)
+    mix(sum, p.pixels.data() + static_cast<size_t>(row) * p.width, rowBytes(p.width));
+  return sum;
+}
 
 class Writer {
  public:
@@ -99,16 +107,21 @@ class Reader {
   const char* end_;
 };
 
-bool inside(const SDL_Rect& r, int pageHeight) {
-  return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= kAtlasPageSide &&
-         r.y + r.h <= pageHeight;
+bool inside(const SDL_Rect& r, const PackedAtlas::Page& page) {
+  return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= page.width &&
+         r.y + r.h <= page.height;
 }
 
 // Everything but the pixels: the pages' heights and every picture.
 std::vector<char> layoutOf(const PackedAtlas& atlas) {
   Writer w;
   w.put(static_cast<uint32_t>(atlas.pages.size()));
-  for (const PackedAtlas::Page& p : atlas.pages) w.put(static_cast<int32_t>(p.height));
+  for (const PackedAtlas::Page& p : atlas.pages) {
+    w.put(static_cast<int32_t>(p.width));
+    w.put(static_cast<int32_t>(p.height));
+    w.put(static_cast<uint8_t>(p.onDemand));
+    w.put(pageSum(p));
+  }
   w.put(static_cast<uint32_t>(atlas.pictures.size()));
   for (const PackedAtlas::Picture& p : atlas.pictures) {
     const SpriteFormat& f = p.format;
@@ -144,8 +157,13 @@ bool parseLayout(const std::vector<char>& bytes, PackedAtlas& out) {
   uint32_t pages = 0, pictures = 0;
   if (!in.get(pages) || pages < 1 || pages > kMaxPages) return false;
   out.pages.resize(pages);
-  for (PackedAtlas::Page& p : out.pages)
-    if (!in.get(p.height) || p.height < 1 || p.height > kAtlasPageSide) return false;
+  for (PackedAtlas::Page& p : out.pages) {
+    uint8_t onDemand = 0;
+    if (!in.get(p.width) || !in.get(p.height) || !in.get(onDemand) || !in.get(p.sum) ||
+        p.width < 1 || p.width > kAtlasPageSide || p.height < 1 || p.height > kAtlasPageSide)
+      return false;
+    p.onDemand = onDemand != 0;
+  }
   if (!in.get(pictures) || pictures > kMaxPictures) return false;
   out.pictures.resize(pictures);
   for (PackedAtlas::Picture& p : out.pictures) {
@@ -171,11 +189,11 @@ bool parseLayout(const std::vector<char>& bytes, PackedAtlas& out) {
     for (const SpriteAnimation& a : f.animations)
       if (a.first < 0 || a.count < 0 || a.first + a.count > static_cast<int>(frames)) return false;
     p.frames.resize(frames);
-    int height = out.pages[static_cast<size_t>(p.page)].height;
+    const PackedAtlas::Page& page = out.pages[static_cast<size_t>(p.page)];
     for (SpriteFrame& fr : p.frames) {
       uint8_t opaque = 0;
-      if (!in.get(fr.rect) || !in.get(fr.mirrored) || !in.get(opaque) || !inside(fr.rect, height) ||
-          !inside(fr.mirrored, height))
+      if (!in.get(fr.rect) || !in.get(fr.mirrored) || !in.get(opaque) || !inside(fr.rect, page) ||
+          !inside(fr.mirrored, page))
         return false;
       fr.opaque = opaque != 0;
     }
@@ -216,50 +234,51 @@ AtlasCacheReader::~AtlasCacheReader() {
   if (file_) std::fclose(file_);
 }
 
-bool AtlasCacheReader::read(void* to, size_t bytes) {
-  if (!file_ || bytes > left_ || std::fread(to, 1, bytes, file_) != bytes) return false;
-  left_ -= bytes;
-  mix(sum_, to, bytes);
-  return true;
-}
-
 bool AtlasCacheReader::open(const fs::path& file, uint64_t key, PackedAtlas& layout) {
   std::error_code ec;
   uintmax_t size = fs::file_size(file, ec);
   if (ec || size < kPrefixBytes + 8) return false;
   file_ = std::fopen(file.c_str(), "rb");
   if (!file_) return false;
-  sum_ = kSumStart;
-  left_ = static_cast<size_t>(size - 8);
-  uint64_t magic = 0, storedKey = 0, layoutBytes = 0;
+  uint64_t magic = 0, storedKey = 0, layoutBytes = 0, stored = 0;
   uint32_t version = 0, side = 0;
   char prefix[kPrefixBytes];
-  if (!read(prefix, sizeof prefix)) return false;
+  if (std::fread(prefix, 1, sizeof prefix, file_) != sizeof prefix) return false;
   std::memcpy(&magic, prefix, 8);
   std::memcpy(&version, prefix + 8, 4);
   std::memcpy(&side, prefix + 12, 4);
   std::memcpy(&storedKey, prefix + 16, 8);
   std::memcpy(&layoutBytes, prefix + 24, 8);
   if (magic != kMagic || version != kVersion || side != kAtlasPageSide || storedKey != key ||
-      layoutBytes > kMaxLayoutBytes || layoutBytes > left_)
+      layoutBytes > kMaxLayoutBytes || layoutBytes > size - kPrefixBytes - 8)
     return false;
   std::vector<char> bytes(layoutBytes);
-  if (!read(bytes.data(), bytes.size()) || !parseLayout(bytes, layout)) return false;
-  size_t pixels = 0;
-  for (const PackedAtlas::Page& p : layout.pages) pixels += kRowBytes * p.height;
-  return pixels == left_;
+  if (std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+      std::fread(&stored, 1, 8, file_) != 8)
+    return false;
+  uint64_t sum = kSumStart;
+  mix(sum, prefix, sizeof prefix);
+  mix(sum, bytes.data(), bytes.size());
+  if (sum != stored || !parseLayout(bytes, layout)) return false;
+  uintmax_t at = kPrefixBytes + layoutBytes + 8;
+  for (const PackedAtlas::Page& p : layout.pages) {
+    pages_.push_back({static_cast<long>(at), p.width, p.height, p.sum});
+    at += rowBytes(p.width) * static_cast<uintmax_t>(p.height);
+  }
+  return at == size;
 }
 
-bool AtlasCacheReader::readPage(int height, uint8_t* rows, int pitch) {
-  for (int row = 0; row < height; ++row)
-    if (!read(rows + static_cast<size_t>(row) * pitch, kRowBytes)) return false;
-  return true;
-}
-
-bool AtlasCacheReader::finish() {
-  uint64_t stored = 0;
-  if (!file_ || left_ != 0 || std::fread(&stored, 1, 8, file_) != 8) return false;
-  return stored == sum_ && std::fgetc(file_) == EOF;
+bool AtlasCacheReader::readPage(size_t page, uint8_t* rows, int pitch) {
+  if (!file_ || page >= pages_.size()) return false;
+  const Stored& p = pages_[page];
+  if (std::fseek(file_, p.offset, SEEK_SET) != 0) return false;
+  uint64_t sum = kSumStart;
+  for (int row = 0; row < p.height; ++row) {
+    uint8_t* to = rows + static_cast<size_t>(row) * pitch;
+    if (std::fread(to, 1, rowBytes(p.width), file_) != rowBytes(p.width)) return false;
+    mix(sum, to, rowBytes(p.width));
+  }
+  return sum == p.sum;
 }
 
 bool writeAtlasCache(const fs::path& file, uint64_t key, const PackedAtlas& atlas) {
@@ -272,13 +291,11 @@ bool writeAtlasCache(const fs::path& file, uint64_t key, const PackedAtlas& atla
   std::memcpy(prefix + 12, &side, 4);
   std::memcpy(prefix + 16, &key, 8);
   std::memcpy(prefix + 24, &layoutBytes, 8);
+  for (const PackedAtlas::Page& p : atlas.pages)
+    if (p.pixels.size() != static_cast<size_t>(p.width) * p.height) return false;
   uint64_t sum = kSumStart;
   mix(sum, prefix, sizeof prefix);
   mix(sum, layout.data(), layout.size());
-  for (const PackedAtlas::Page& p : atlas.pages) {
-    if (p.pixels.size() != static_cast<size_t>(kAtlasPageSide) * p.height) return false;
-    mix(sum, p.pixels.data(), p.pixels.size() * 4);
-  }
 
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
@@ -287,10 +304,10 @@ bool writeAtlasCache(const fs::path& file, uint64_t key, const PackedAtlas& atla
   std::FILE* out = std::fopen(temporary.c_str(), "wb");
   if (!out) return false;
   bool ok = std::fwrite(prefix, 1, sizeof prefix, out) == sizeof prefix &&
-            std::fwrite(layout.data(), 1, layout.size(), out) == layout.size();
+            std::fwrite(layout.data(), 1, layout.size(), out) == layout.size() &&
+            std::fwrite(&sum, 1, 8, out) == 8;
   for (const PackedAtlas::Page& p : atlas.pages)
     ok = ok && std::fwrite(p.pixels.data(), 4, p.pixels.size(), out) == p.pixels.size();
-  ok = ok && std::fwrite(&sum, 1, 8, out) == 8;
   ok = std::fclose(out) == 0 && ok;
   if (ok) fs::rename(temporary, file, ec);
   if (ok && !ec) return true;

@@ -2,11 +2,13 @@
 // directory holding the atlas pages and where each picture's frames lie on
 // them, keyed by a hash of every picture file and the dressing, so a start
 // with the same pictures parses and packs none: the pages are read straight
-// into the atlas textures. The file is used only when its key, its size,
-// every count and rectangle and a checksum over all of it agree; a stale,
-// cut or damaged file counts as none, and the caller packs the pictures anew
-// and writes it again (to a temporary file renamed into place, so a start
-// that stops half-way or a second window leaves no half file).
+// into the atlas textures, each when it is wanted (a scene's backdrop pages
+// when the scene is shown). The file is used only when its key, its size,
+// every count and rectangle and a checksum over its layout agree, and a page
+// only when its own checksum does; a stale, cut or damaged file counts as
+// none, and the caller packs the pictures anew and writes it again (to a
+// temporary file renamed into place, so a start that stops half-way or a
+// second window leaves no half file).
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -27,12 +29,18 @@ struct SpriteFrame {
   bool opaque;        // no pixel lets anything show through
 };
 
-// Pages of kAtlasPageSide pixels across, ARGB8888, and each picture on them.
+// Pages of at most kAtlasPageSide pixels a side, ARGB8888, and each picture
+// on them.
 constexpr int kAtlasPageSide = 2048;
 struct PackedAtlas {
   struct Page {
+    int width = kAtlasPageSide;
     int height = 0;
-    std::vector<uint32_t> pixels;  // kAtlasPageSide * height (empty when read from a file)
+    // A page of its own for one picture that only some scenes show (a sky,
+    // a backdrop layer): made when it is wanted, not at the start.
+    bool onDemand = false;
+    uint64_t sum = 0;              // of its pixels, as stored
+    std::vector<uint32_t> pixels;  // width * height (empty when read from a file)
   };
   struct Picture {
     std::string name;
@@ -53,8 +61,8 @@ std::filesystem::path defaultCacheDir();
 uint64_t atlasKey(const std::filesystem::path& folder);
 
 // Reads a stored atlas: open() gives its layout (pages without pixels), then
-// each page's rows go straight where the caller wants them, and finish()
-// says whether all of it was whole. Any false: use none of it.
+// any page's rows go straight where the caller wants them, as long as the
+// reader lives. Any false: use none of it.
 class AtlasCacheReader {
  public:
   AtlasCacheReader() = default;
@@ -63,15 +71,17 @@ class AtlasCacheReader {
   AtlasCacheReader& operator=(const AtlasCacheReader&) = delete;
 
   bool open(const std::filesystem::path& file, uint64_t key, PackedAtlas& layout);
-  // The next page's rows, `pitch` bytes apart.
-  bool readPage(int height, uint8_t* rows, int pitch);
-  bool finish();
+  // Page `page`'s rows, `pitch` bytes apart; false when they are not as stored.
+  bool readPage(size_t page, uint8_t* rows, int pitch);
 
  private:
-  bool read(void* to, size_t bytes);
   std::FILE* file_ = nullptr;
-  uint64_t sum_ = 0;
-  size_t left_ = 0;  // bytes before the checksum
+  struct Stored {
+    long offset;
+    int width, height;
+    uint64_t sum;
+  };
+  std::vector<Stored> pages_;
 };
 
 // Stores it; false (and nothing left behind) when the file cannot be written.

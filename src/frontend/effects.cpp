@@ -34,7 +34,7 @@ float unit(uint32_t& seed) {
 
 }  // namespace
 
-Effects::Effects(const SpriteBank& sprites)
+Effects::Effects(SpriteBank& sprites)
     : sprites_(sprites),
       dot_(sprites.lookup("fx_dot")),
       star_(sprites.lookup("fx_star")),

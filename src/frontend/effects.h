@@ -23,7 +23,7 @@ namespace horde::frontend {
 
 class Effects {
  public:
-  explicit Effects(const SpriteBank& sprites);
+  explicit Effects(SpriteBank& sprites);
 
   // Takes one event of the watch.
   void take(const WatchEvent& event, double now);
@@ -74,7 +74,7 @@ class Effects {
   void sound(const std::string& clip, double now, double gap);
   void sparkle(Vec2 at, double now);
 
-  const SpriteBank& sprites_;
+  SpriteBank& sprites_;
   const SpriteTexture* dot_;
   const SpriteTexture* star_;
   const SpriteTexture* flash_;

@@ -46,9 +46,15 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteBank& sprites, Fonts& fonts)
       batch_(renderer),
       white_(sprites.lookup("fx_dot")) {
   for (const auto& [texture, pixels] : sprites.pagePixels()) batch_.addPage(texture, pixels);
+  pageListener_ =
+      sprites.listen({[this](SDL_Texture* t, SDL_Surface* pixels) { batch_.addPage(t, pixels); },
+                      [this](SDL_Texture* t) { batch_.removePage(t); }});
 }
 
-Renderer::~Renderer() { text_.clear(); }  // while the batch that knows their pixels lives
+Renderer::~Renderer() {
+  sprites_.unlisten(pageListener_);
+  text_.clear();  // while the batch that knows their pixels lives
+}
 
 void Renderer::fill(const LogicalRect& r, Rgba c) {
   // A plain rectangle is the white picture tinted, so it joins the batch.
@@ -120,6 +126,14 @@ void Renderer::draw(World& world, const Letterbox& screen, SDL_Surface* pixels) 
 
 void Renderer::drawSky(World& world) {
   const SceneDressing& scene = sprites_.dressing().sceneOf(watch_.sceneName());
+  if (!backdropKept_ || backdropScene_ != watch_.sceneName()) {
+    // A new scene: the backdrop pages of the last one go, its own are made.
+    std::vector<std::string> shown{scene.sky};
+    for (const BackdropLayer& layer : scene.layers) shown.push_back(layer.picture);
+    sprites_.keepOnly(shown);
+    backdropScene_ = watch_.sceneName();
+    backdropKept_ = true;
+  }
   const SpriteTexture* sky = scene.sky.empty() ? nullptr : sprites_.lookup(scene.sky);
   if (!sky) {
     Rgba background{30, 36, 48, 255};

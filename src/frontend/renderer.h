@@ -122,6 +122,9 @@ class Renderer {
   const SpriteTexture* white_;  // a plain white picture: rectangles join the batch
   int batchCalls_ = 0, batchQuads_ = 0;
   std::map<const SpriteTexture*, RowCover> lowestRows_;
+  int pageListener_;
+  std::string backdropScene_;  // whose sky and layers the bank was last told to keep
+  bool backdropKept_ = false;
   float debugBottom_ = kLogicalHeight;  // where the overlay's numbers end
 };
 

@@ -1,7 +1,8 @@
 // The packed atlas kept in a cache file between starts: a start with
 // the same pictures reads them from it and draws the same atlas; a changed
 // picture, a cut or damaged file, or a cache that cannot be written each
-// leave the pictures as their text says (and a usable cache behind).
+// leave the pictures as their text says (and a usable cache behind). Skies
+// and backdrop layers are on pages of their own, made when wanted.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,13 +42,26 @@ class SpriteCache : public ::testing::Test {
   }
   void write(const std::string& b) const { std::ofstream(file(), std::ios::binary) << b; }
 
-  // Every picture of `b` as in `a`: formats, frames and the atlas pixels.
-  static void expectSame(const SpriteBank& a, const SpriteBank& b) {
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(root / "sprites"))
+      if (entry.path().extension() == ".txt") out.push_back(entry.path().stem().string());
+    return out;
+  }
+
+  // Every picture of `b` as in `a`: formats, frames and the atlas pixels,
+  // every page made.
+  void expectSame(SpriteBank& a, SpriteBank& b) const {
     ASSERT_EQ(a.size(), b.size());
+    for (const std::string& name : names()) {
+      ASSERT_NE(a.lookup(name), nullptr) << name;
+      ASSERT_NE(b.lookup(name), nullptr) << name;
+    }
     ASSERT_EQ(a.pagePixels().size(), b.pagePixels().size());
     for (size_t p = 0; p < a.pagePixels().size(); ++p) {
       SDL_Surface* x = a.pagePixels()[p].second;
       SDL_Surface* y = b.pagePixels()[p].second;
+      ASSERT_EQ(x->w, y->w);
       ASSERT_EQ(x->h, y->h);
       for (int row = 0; row < x->h; ++row)
         ASSERT_EQ(std::memcmp(static_cast<const char*>(x->pixels) + row * x->pitch,
@@ -131,6 +145,46 @@ TEST_F(SpriteCache, ACutOrDamagedCacheIsRebuilt) {
     expectSame(text, cached);
     EXPECT_EQ(bytes(), good) << "rebuilt whole";
   }
+}
+
+// The level's sky and layers are made when the level is shown, and go when
+// the next level is; the pages every scene draws from are made at the start.
+TEST_F(SpriteCache, ABackdropsPageIsMadeWhenWantedAndLetGoWhenAnotherSceneIsShown) {
+  for (const fs::path& cache :
+       {fs::path(), root / "cache", root / "cache"}) {  // packed, stored, read
+    SpriteBank bank(sdl, root / "sprites", cache);
+    size_t shared = bank.pagePixels().size();
+    const SpriteTexture* sky = bank.lookup("sky_dusk");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_NE(sky->texture, nullptr);
+    EXPECT_EQ(bank.pagePixels().size(), shared + 1);
+    std::vector<SDL_Texture*> gone;
+    int id = bank.listen({nullptr, [&](SDL_Texture* t) { gone.push_back(t); }});
+    SDL_Texture* skyPage = sky->texture;
+    bank.keepOnly({"sky_speed"});
+    EXPECT_EQ(gone, std::vector<SDL_Texture*>{skyPage});
+    EXPECT_EQ(sky->texture, nullptr) << "let go";
+    EXPECT_NE(bank.lookup("sky_speed")->texture, nullptr);
+    EXPECT_NE(bank.lookup("zombie")->texture, nullptr) << "a shared page stays";
+    EXPECT_EQ(bank.pagePixels().size(), shared + 1);
+    EXPECT_NE(bank.lookup("sky_dusk"), nullptr) << "made again when wanted";
+    bank.unlisten(id);
+  }
+}
+
+// A page of the cache file damaged after the start is found when that page
+// is made: the pictures are packed anew, drawn as their text says, and the
+// cache is whole again.
+TEST_F(SpriteCache, ABackdropPageDamagedInTheFileIsPackedAnewWhenWanted) {
+  { SpriteBank warm(sdl, root / "sprites", root / "cache"); }
+  std::string good = bytes();
+  SpriteBank text(sdl, root / "sprites");
+  SpriteBank cached(sdl, root / "sprites", root / "cache");
+  std::string damaged = good;
+  damaged[damaged.size() - 3] ^= 0x10;  // the last page's pixels
+  write(damaged);
+  expectSame(text, cached);
+  EXPECT_EQ(bytes(), good);
 }
 
 TEST_F(SpriteCache, ACacheThatCannotBeWrittenIsDoneWithout) {
