@@ -84,18 +84,21 @@ Fonts::Fonts() {
 }
 
 Fonts::~Fonts() {
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (font_) TTF_CloseFont(font_);
   TTF_Quit();
 }
 
 TTF_Font* Fonts::at(int size) {
   size = std::clamp(size, 4, 400);
-  auto it = fonts_.find(size);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path_.c_str(), size);
-  if (!font) throw std::runtime_error("cannot open font " + path_ + ": " + TTF_GetError());
-  fonts_[size] = font;
-  return font;
+  if (!font_) {
+    font_ = TTF_OpenFont(path_.c_str(), size);
+    if (!font_) throw std::runtime_error("cannot open font " + path_ + ": " + TTF_GetError());
+  } else if (size != size_ && TTF_SetFontSize(font_, size) != 0) {
+    throw std::runtime_error("cannot set font " + path_ + " to size " + std::to_string(size) +
+                             ": " + TTF_GetError());
+  }
+  size_ = size;
+  return font_;
 }
 
 int Fonts::fittingSize(const std::string& text, int size, float width, int smallest) {

@@ -1,11 +1,13 @@
 // The game's font (DejaVu Sans: Latin, Cyrillic and Ukrainian letters) at
-// the sizes asked for, and text turned into textures.
+// the sizes asked for, and text turned into textures. The font is opened
+// once and set to each size as it is asked for: a font opened per size holds
+// its own copy of the font's tables (some 150 KiB a size), and text is
+// rendered once and kept as a texture.
 #pragma once
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include <map>
 #include <string>
 
 #include "frontend/text_cache.h"
@@ -27,6 +29,7 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
+  // The font at `size`, until the next call asks for another.
   TTF_Font* at(int size);
   // The largest size from `size` down to `smallest` at which `text` is at
   // most `width` wide on one line (`smallest` when even that is wider).
@@ -40,7 +43,8 @@ class Fonts {
 
  private:
   std::string path_;
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* font_ = nullptr;
+  int size_ = 0;
 };
 
 // A cache of text textures that `fonts` renders with `renderer`; each
