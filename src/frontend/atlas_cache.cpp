@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint64_t kMagic = 0x31534c5441445248;  // "HRDATLS1" read as a little-endian word
-constexpr uint32_t kVersion = 2;
+// Raised whenever the file or the way pictures are packed changes: the key
+// holds it, so an older file counts as none.
+constexpr uint32_t kVersion = 3;
 constexpr size_t kPrefixBytes = 32;  // magic, version, page side, key, layout bytes
 constexpr uint64_t kMaxLayoutBytes = 16 << 20;
 constexpr uint32_t kMaxPages = 1024;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kPageSide = kAtlasPageSide;
 constexpr int kGap = 1;  // empty pixels between blocks, so no frame bleeds into another
+// Pictures of at least this many pixels (all frames) have a page of their own.
+constexpr int kOwnPagePixels = 128 * 64;
 constexpr const char* kCacheFile = "sprites.atlas";
 
 uint32_t argb(Rgba p) {
@@ -26,9 +28,10 @@ uint32_t argb(Rgba p) {
 // top to bottom, with their mirror images in a column beside them. Frames
 // stand a pixel apart, so sampling at a frame's edge never picks up a
 // neighbour's pixels. Skies and backdrop layers are never drawn mirrored, so
-// they have no mirror column, and each has a page of its own, made when it
-// is wanted; the rest share pages as narrow as packs them into the least
-// room.
+// they have no mirror column. They and the other large pictures (a shop's
+// or a menu's art), each shown by few scenes, have a page of their own, made
+// when it is wanted; the rest share pages as narrow as packs them into the
+// least room.
 struct Block {
   size_t image;
   int w, h;
@@ -78,11 +81,16 @@ PackedAtlas pack(const std::vector<std::pair<std::string, SpriteImage>>& images,
   auto blockH = [&](size_t i) {
     return (images[i].second.height + kGap) * images[i].second.frames;
   };
+  auto blockW = [&](size_t i) { return (mirrored(i) ? 2 : 1) * (images[i].second.width + kGap); };
+  auto ownPage = [&](size_t i) {
+    const SpriteImage& image = images[i].second;
+    return !mirrored(i) || image.width * image.height * image.frames >= kOwnPagePixels;
+  };
   std::vector<Block> shared;
   int widest = 1;
   for (size_t i = 0; i < images.size(); ++i)
-    if (mirrored(i)) {
-      shared.push_back({i, 2 * (images[i].second.width + kGap), blockH(i)});
+    if (!ownPage(i)) {
+      shared.push_back({i, blockW(i), blockH(i)});
       widest = std::max(widest, shared.back().w);
     }
   std::stable_sort(shared.begin(), shared.end(),
@@ -103,9 +111,9 @@ PackedAtlas pack(const std::vector<std::pair<std::string, SpriteImage>>& images,
   PackedAtlas atlas;
   for (int h : best.heights) atlas.pages.push_back({width, std::max(1, h), false, 0, {}});
   for (size_t i = 0; i < images.size(); ++i)
-    if (!mirrored(i)) {
+    if (ownPage(i)) {
       best.places.push_back({i, static_cast<int>(atlas.pages.size()), 0, 0});
-      atlas.pages.push_back({images[i].second.width, blockH(i) - kGap, true, 0, {}});
+      atlas.pages.push_back({blockW(i) - kGap, blockH(i) - kGap, true, 0, {}});
     }
   for (PackedAtlas::Page& page : atlas.pages)
     page.pixels.assign(static_cast<size_t>(page.width) * page.height, 0);
