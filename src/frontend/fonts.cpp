@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace horde::frontend {
 namespace {
@@ -25,23 +26,56 @@ SDL_Surface* outlined(SDL_Surface* text, int radius) {
     SDL_FreeSurface(src);
     return nullptr;
   }
-  auto alphaAt = [src](int x, int y) -> int {
-    if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
-    return static_cast<int>(static_cast<const Uint32*>(src->pixels)[y * src->pitch / 4 + x] >> 24);
+  // The rim at a pixel is the strongest letter pixel within the disk
+  // dx² + dy² <= r² + r around it: on each row dy of the disk, the strongest
+  // within a reach(dy) = floor(sqrt(r² + r - dy²)) either side. So each row
+  // of letters is widened once for every reach (`wide[k]`: the strongest
+  // within k either side, each from the one before), and a pixel's rim is
+  // the strongest of 2r + 1 of those.
+  auto pixel = [src](int x, int y) {
+    return static_cast<const Uint32*>(src->pixels)[y * src->pitch / 4 + x];
   };
+  const size_t cells = static_cast<size_t>(w) * h;
+  std::vector<std::vector<uint8_t>> wide(static_cast<size_t>(radius) + 1);
+  wide[0].assign(cells, 0);
+  for (int sy = 0; sy < src->h; ++sy)
+    for (int sx = 0; sx < src->w; ++sx)
+      wide[0][static_cast<size_t>(sy + radius) * w + sx + radius] =
+          static_cast<uint8_t>(pixel(sx, sy) >> 24);
+  for (int k = 1; k <= radius; ++k) {
+    const std::vector<uint8_t>& from = wide[static_cast<size_t>(k - 1)];
+    std::vector<uint8_t>& to = wide[static_cast<size_t>(k)];
+    to.assign(cells, 0);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* f = &from[static_cast<size_t>(y) * w];
+      uint8_t* t = &to[static_cast<size_t>(y) * w];
+      for (int x = 0; x < w; ++x) {
+        uint8_t m = k == 1 ? f[x] : 0;
+        if (x > 0) m = std::max(m, f[x - 1]);
+        if (x + 1 < w) m = std::max(m, f[x + 1]);
+        t[x] = m;
+      }
+    }
+  }
+  std::vector<int> reach(static_cast<size_t>(2 * radius + 1));
+  for (int dy = -radius; dy <= radius; ++dy) {
+    int k = 0;
+    while ((k + 1) * (k + 1) + dy * dy <= radius * radius + radius) ++k;
+    reach[static_cast<size_t>(dy + radius)] = k;
+  }
   for (int y = 0; y < h; ++y) {
     Uint32* row = static_cast<Uint32*>(out->pixels) + y * out->pitch / 4;
     for (int x = 0; x < w; ++x) {
       int sx = x - radius, sy = y - radius;
       int rim = 0;  // the strongest letter pixel within the radius
-      for (int dy = -radius; dy <= radius && rim < 255; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-          if (dx * dx + dy * dy <= radius * radius + radius)
-            rim = std::max(rim, alphaAt(sx + dx, sy + dy));
+      for (int dy = -radius; dy <= radius && rim < 255; ++dy) {
+        int ry = y + dy;
+        if (ry < 0 || ry >= h) continue;
+        rim = std::max<int>(rim, wide[static_cast<size_t>(reach[static_cast<size_t>(dy + radius)])]
+                                     [static_cast<size_t>(ry) * w + x]);
+      }
       float under = static_cast<float>(rim) / 255.0f * kOutline.a / 255.0f;
-      Uint32 p = sx >= 0 && sy >= 0 && sx < src->w && sy < src->h
-                     ? static_cast<const Uint32*>(src->pixels)[sy * src->pitch / 4 + sx]
-                     : 0;
+      Uint32 p = sx >= 0 && sy >= 0 && sx < src->w && sy < src->h ? pixel(sx, sy) : 0;
       float over = static_cast<float>(p >> 24) / 255.0f;
       float a = over + under * (1 - over);
       auto channel = [&](int shift, uint8_t rimValue) {
