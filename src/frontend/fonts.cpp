@@ -74,8 +74,12 @@ SDL_Surface* outlined(SDL_Surface* text, int radius) {
         rim = std::max<int>(rim, wide[static_cast<size_t>(reach[static_cast<size_t>(dy + radius)])]
                                      [static_cast<size_t>(ry) * w + x]);
       }
-      float under = static_cast<float>(rim) / 255.0f * kOutline.a / 255.0f;
       Uint32 p = sx >= 0 && sy >= 0 && sx < src->w && sy < src->h ? pixel(sx, sy) : 0;
+      if (rim == 0 && (p >> 24) == 0) {  // far from any letter: clear
+        row[x] = 0;
+        continue;
+      }
+      float under = static_cast<float>(rim) / 255.0f * kOutline.a / 255.0f;
       float over = static_cast<float>(p >> 24) / 255.0f;
       float a = over + under * (1 - over);
       auto channel = [&](int shift, uint8_t rimValue) {
