@@ -41,14 +41,15 @@ def main():
     later, first = best[("later", 1)], best[("first", 1)]
     later_ratio, first_ratio = later / native[1], first / native[1]
     print(f"{'the simulator, Winter by its script':<52} {'measured':<34} {'ratio':>8}  met")
-    row("sim set-up (data, scene, 1 frame), later visits <= 3x",
+    row("sim set-up, later visits <= 3x native",
         f"{later:.1f} ms (native {native[1]:.1f} ms)", later_ratio / 3, later_ratio <= 3)
-    print(f"  best of {len(page[('later', 1)])} runs in one tab, a run per load, the first two left "
-          f"out (V8 compiles each function at its first call, optimises it once hot and keeps "
-          f"that code for the next loads): {spread(('later', 1))} ms best-median")
+    print(f"  set-up: the data read, the scene set up, 1 frame; later visits: runs 3-"
+          f"{len(page[('later', 1)]) + 2} in one tab, a run per load (V8 keeps the code it "
+          f"compiled and optimised for the next loads), {spread(('later', 1))} ms best-median")
     row("sim set-up, a first visit <= 3x native",
         f"{first:.1f} ms ({first_ratio:.1f}x)", first_ratio / 3, first_ratio <= 3)
-    print(f"  best of {len(page[('first', 1)])} fresh browsers: {spread(('first', 1))} ms best-median")
+    print(f"  a first visit: the first run in {len(page[('first', 1)])} fresh browsers, "
+          f"{spread(('first', 1))} ms best-median; V8 compiles each function at its first call")
     page_frame = (best[("later", 10001)] - later) / 10000
     native_frame = (native[10001] - native[1]) / 10000
     timed = page_frame > 0 and native_frame > 0  # a difference lost in the noise times nothing
