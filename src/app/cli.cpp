@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/usage_error.h"
@@ -34,10 +36,24 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   app.failure_message(failure);
   app.get_formatter()->column_width(30);
   CliContext context{out, err, host, args};
-  const std::vector<Command> commands = {
-      addPlayCommand(app, context),  addSimCommand(app, context),     addCheckCommand(app, context),
-      addPrefsCommand(app, context), addClassesCommand(app, context),
+  // A line that names its command builds that command's options alone: building every
+  // command's was a tenth of a short run in the page, most of it code run only there.
+  using AddCommand = Command (*)(CLI::App&, const CliContext&);
+  static constexpr std::pair<const char*, AddCommand> kCommands[] = {
+      {"play", &addPlayCommand},   {"sim", &addSimCommand},         {"check", &addCheckCommand},
+      {"prefs", &addPrefsCommand}, {"classes", &addClassesCommand},
   };
+  const char* only = nullptr;
+  for (const auto& [name, add] : kCommands)
+    if (!args.empty() && args[0] == name) only = name;
+  std::vector<Command> commands;
+  for (const auto& [name, add] : kCommands) {
+    if (only && only != name) continue;
+    commands.push_back(add(app, context));
+    if (commands.back().app->get_name() != name)
+      throw std::logic_error(std::string("the command table names \"") + name +
+                             "\" for the command \"" + commands.back().app->get_name() + "\"");
+  }
   CLI::App* help = app.add_subcommand("help", "this list of commands, or what COMMAND takes");
   std::vector<std::string> helpWith;
   help->add_option("COMMAND", helpWith, "a command (and its subcommand), as in `help prefs set`");

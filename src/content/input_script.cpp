@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
 #include "content/scene_reader.h"
+#include "content/text_file.h"
 #include "engine/class_registry.h"
 
 namespace horde {
@@ -135,11 +135,9 @@ void sortByFrame(std::vector<ScriptEntry>& entries) {
 }
 
 std::string readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path.string(), "", "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
+  std::optional<std::string> text = readTextFile(path);
+  if (!text) throw SceneError(path.string(), "", "cannot be read");
+  return std::move(*text);
 }
 
 }  // namespace

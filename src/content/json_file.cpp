@@ -2,11 +2,10 @@
 // SceneErrors that name the file and, for syntax, the line and column.
 #include "content/json_file.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "content/json_duplicates.h"
+#include "content/text_file.h"
 
 namespace horde {
 
@@ -60,11 +59,9 @@ auto withJsonErrors(const std::string& text, const std::string& fileName, Parse 
 }
 
 std::string readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError(path.string(), "", "cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::optional<std::string> text = readTextFile(path);
+  if (!text) throw SceneError(path.string(), "", "cannot be read");
+  return std::move(*text);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/state_dump.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,9 +14,23 @@ namespace horde {
 
 using ojson = nlohmann::ordered_json;
 
+namespace {
+
+// The double nearest the float's shortest decimal text (0.1f dumps as 0.1): from_chars, not
+// strtod, which in the page is musl's, over software long doubles.
+double shortestDouble(float value) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  double out = 0;
+  if (ec == std::errc()) std::from_chars(buf, end, out);
+  return out;
+}
+
+}  // namespace
+
 ojson floatJson(float value) {
   if (!std::isfinite(value)) return formatFloat(value);  // "inf", "nan" as text
-  return std::strtod(formatFloat(value).c_str(), nullptr);
+  return shortestDouble(value);
 }
 
 namespace {
@@ -246,8 +261,7 @@ void writeWorld(World& world, std::string& text, int indent) {
   JsonStream out(text, indent);
   out.beginObject();
   out.field("frame", world.frame());
-  out.field("gameTime",
-            std::strtod(formatFloat(static_cast<float>(world.gameTime())).c_str(), nullptr));
+  out.field("gameTime", shortestDouble(static_cast<float>(world.gameTime())));
   out.field("timeScale", floatJson(timeScale()));
   out.key("scene");
   out.beginObject();

@@ -29,9 +29,16 @@ ClassInfo& ClassRegistry::insert(std::unique_ptr<ClassInfo> info) {
   return ref;
 }
 
+const ClassInfo& ClassRegistry::described(ClassInfo& info) {
+  std::call_once(info.described_, [&info] {
+    if (info.describe_) info.describe_(info, info.row_);
+  });
+  return info;
+}
+
 const ClassInfo* ClassRegistry::find(const std::string& name) const {
   auto it = classes_.find(name);
-  return it == classes_.end() ? nullptr : it->second.get();
+  return it == classes_.end() ? nullptr : &described(*it->second);
 }
 
 namespace {
@@ -107,7 +114,7 @@ std::vector<std::string> ClassRegistry::nearest(const std::string& name, size_t 
 
 std::vector<const ClassInfo*> ClassRegistry::all() const {
   std::vector<const ClassInfo*> out;
-  for (auto& [_, info] : classes_) out.push_back(info.get());
+  for (auto& [_, info] : classes_) out.push_back(&described(*info));
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -94,6 +95,14 @@ struct ClassInfo {
 
   const FieldInfo* field(const std::string& n) const;
   const OperationInfo* operation(const std::string& n) const;
+
+ private:
+  friend class ClassRegistry;
+  // The class's describe, run the first time the registry hands the class
+  // out: a run reads the fields of the classes its scenes use, not of all.
+  void (*describe_)(ClassInfo&, const void* row) = nullptr;
+  const void* row_ = nullptr;
+  std::once_flag described_;
 };
 
 namespace detail {
@@ -305,24 +314,35 @@ class ClassRegistry {
  public:
   // Registers class T under `name`; `make` builds a fresh instance (default:
   // T()). When T has `static void describe(ClassBuilder<T>&)`, it declares
-  // the class's fields and operations here, so a class costs this one call.
-  // A duplicate name is an error.
+  // the class's fields and operations, so a class costs this one call; it
+  // runs when the class is first looked up (find, all, create), and this
+  // returns nothing. A class without one gets its fields from the builder
+  // returned. A duplicate name is an error, here.
   template <class T>
-  ClassBuilder<T> add(const std::string& name, std::function<std::unique_ptr<T>()> make = nullptr) {
-    ClassBuilder<T> builder = start<T>(name, std::move(make));
-    if constexpr (requires { T::describe(builder); }) T::describe(builder);
-    return builder;
+  auto add(const std::string& name, std::function<std::unique_ptr<T>()> make = nullptr) {
+    ClassInfo& info = start<T>(name, std::move(make));
+    if constexpr (requires(ClassBuilder<T> & b) { T::describe(b); }) {
+      info.describe_ = [](ClassInfo& i, const void*) {
+        ClassBuilder<T> builder = firstFields<T>(i);
+        T::describe(builder);
+      };
+    } else {
+      return firstFields<T>(info);
+    }
   }
 
   // Registers one row of a family: every instance is T(row), and
-  // `T::describe(builder, row)` declares the fields this row has. The row
-  // must outlive the registry (family tables are static).
+  // `T::describe(builder, row)` declares the fields this row has (when the
+  // class is first looked up, as for add). The row must outlive the
+  // registry (family tables are static).
   template <class T, class Row>
-  ClassBuilder<T> addRow(const Row& row) {
-    ClassBuilder<T> builder =
-        start<T>(rowClassName(row), [&row] { return std::make_unique<T>(row); });
-    T::describe(builder, row);
-    return builder;
+  void addRow(const Row& row) {
+    ClassInfo& info = start<T>(rowClassName(row), [&row] { return std::make_unique<T>(row); });
+    info.row_ = &row;
+    info.describe_ = [](ClassInfo& i, const void* r) {
+      ClassBuilder<T> builder = firstFields<T>(i);
+      T::describe(builder, *static_cast<const Row*>(r));
+    };
   }
 
   // Registers every row of the family T, the table `T::rows()`.
@@ -341,7 +361,7 @@ class ClassRegistry {
 
  private:
   template <class T>
-  ClassBuilder<T> start(const std::string& name, std::function<std::unique_ptr<T>()> make) {
+  ClassInfo& start(const std::string& name, std::function<std::unique_ptr<T>()> make) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->isBehaviour = std::is_base_of_v<Behaviour, T>;
@@ -352,11 +372,17 @@ class ClassRegistry {
     }
     if (!make) throw std::logic_error("class \"" + name + "\" needs a factory");
     info->create = [make] { return std::unique_ptr<Component>(make()); };
-    ClassInfo& ref = insert(std::move(info));
-    ClassBuilder<T> builder(ref);
+    return insert(std::move(info));
+  }
+  // The fields every class of T's kind starts with.
+  template <class T>
+  static ClassBuilder<T> firstFields(ClassInfo& info) {
+    ClassBuilder<T> builder(info);
     if constexpr (std::is_base_of_v<Behaviour, T>) builder.field("enabled", &Behaviour::enabled);
     return builder;
   }
+  // Runs the class's describe once, whoever asks first.
+  static const ClassInfo& described(ClassInfo& info);
   ClassInfo& insert(std::unique_ptr<ClassInfo> info);
   std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
 };

@@ -67,6 +67,30 @@ TEST(Registration, AddingAClassTakesItsFieldsAndOperationsFromDescribe) {
   EXPECT_EQ(static_cast<Counter&>(*made).count, 4);
 }
 
+// Counts its describe calls: a class is described the first time it is looked up, once.
+class Watched : public Behaviour {
+ public:
+  static inline int described = 0;
+  float speed = 1;
+  static void describe(ClassBuilder<Watched>& b) {
+    ++described;
+    b.field("speed", &Watched::speed);
+  }
+};
+
+TEST(Registration, AClassIsDescribedOnceWhenFirstLookedUp) {
+  Watched::described = 0;
+  ClassRegistry r;
+  r.add<Watched>("Watched");
+  r.add<Counter>("Counter");
+  EXPECT_EQ(Watched::described, 0);
+  ASSERT_NE(r.find("Watched"), nullptr);
+  EXPECT_EQ(fieldNames(*r.find("Watched")), (std::vector<std::string>{"enabled", "speed"}));
+  EXPECT_NE(r.create("Watched"), nullptr);
+  for (const ClassInfo* info : r.all()) EXPECT_FALSE(info->fields.empty()) << info->name;
+  EXPECT_EQ(Watched::described, 1);
+}
+
 TEST(Registration, AFamilyAddsOneClassPerRowBuiltFromThatRow) {
   ClassRegistry r;
   r.addRows<Lamp>();
