@@ -110,7 +110,7 @@ void BM_TagPoolChange(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   OurWorld ours;
   ours.load(poolText(n));
-  std::vector<SceneObject*> pool = ours.world->objects();
+  std::vector<SceneObject*> pool = ours.world->objects().copy();
   size_t i = 0;
   for (auto _ : state) {
     SceneObject* o = pool[i++ % pool.size()];

@@ -12,9 +12,11 @@
 //      requested scene load
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -99,6 +101,58 @@ struct Application {
   std::map<std::string, std::string> settings;               // data/settings.json
   std::function<void(const std::string& url)> openLinkHook;  // frontend: browser
   bool quitRequested = false;
+};
+
+class World;
+
+// World::objects(): the first `size` entries of the world's list of objects,
+// read by index, so objects made while a loop runs (the list grows and may
+// move) never leave it reading freed memory; a list that shrinks under it
+// (a scene unloaded in the loop) ends it early.
+class WorldObjectView {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = SceneObject*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = SceneObject*;
+    iterator() = default;
+    iterator(const std::vector<SceneObject*>* list, size_t i) : list_(list), i_(i) {}
+    SceneObject* operator*() const { return (*list_)[i_]; }
+    iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator was = *this;
+      ++i_;
+      return was;
+    }
+    bool operator==(const iterator& o) const { return at() == o.at(); }
+
+   private:
+    size_t at() const { return list_ ? std::min(i_, list_->size()) : i_; }
+    const std::vector<SceneObject*>* list_ = nullptr;
+    size_t i_ = 0;
+  };
+  explicit WorldObjectView(const std::vector<SceneObject*>& list)
+      : list_(&list), size_(list.size()) {}
+  iterator begin() const { return {list_, 0}; }
+  iterator end() const { return {list_, size_}; }
+  size_t size() const { return std::min(size_, list_->size()); }
+  bool empty() const { return size() == 0; }
+  SceneObject* operator[](size_t i) const { return (*list_)[i]; }
+  SceneObject* front() const { return (*list_)[0]; }
+  // A list of its own, for a caller that keeps it past the frame.
+  std::vector<SceneObject*> copy() const {
+    return {list_->begin(), list_->begin() + static_cast<std::ptrdiff_t>(size())};
+  }
+
+ private:
+  const std::vector<SceneObject*>* list_;
+  size_t size_;
 };
 
 class World {
@@ -196,8 +250,13 @@ class World {
   SceneObject* findByTag(const std::string& tag) const;
   // "Root/Child" path, or a plain name; "#Template/Child" for templates.
   SceneObject* findByPath(const std::string& path, bool activeOnly = true) const;
-  // Live scene objects in creation order (templates excluded).
-  std::vector<SceneObject*> objects() const;
+  // Live scene objects in creation order (templates excluded), as a view
+  // of the world's own list: nothing is copied. A loop over it sees the
+  // objects there were when the view was made; objects created meanwhile
+  // come after them and are left out, and objects destroyed meanwhile are
+  // still there (freed only at the end of the frame).
+  using ObjectView = WorldObjectView;
+  ObjectView objects() const { return ObjectView(order_); }
   std::vector<SceneObject*> templates() const;
   size_t objectCount() const { return order_.size(); }
 

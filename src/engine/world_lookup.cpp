@@ -87,7 +87,6 @@ SceneObject* World::findByPath(const std::string& path, bool activeOnly) const {
   return nullptr;
 }
 
-std::vector<SceneObject*> World::objects() const { return order_; }
 std::vector<SceneObject*> World::templates() const { return templates_; }
 
 }  // namespace horde

@@ -67,7 +67,7 @@ void Inspector::select(const SceneObject* object) {
 void Inspector::walk(const World& world, Walk way) {
   SceneObject* o = selected(world);
   if (!o) {
-    std::vector<SceneObject*> all = world.objects();
+    World::ObjectView all = world.objects();
     auto root = std::find_if(all.begin(), all.end(), [](SceneObject* r) { return !r->parent(); });
     if (root != all.end()) select(*root);
     return;

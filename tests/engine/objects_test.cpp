@@ -51,6 +51,31 @@ TEST(Objects, CopyRepointsInsideReferencesKeepsOutsideOnesAndCopiesEveryField) {
       << "the template itself is untouched";
 }
 
+// The list of objects is the world's own: a loop over it that copies and
+// destroys objects (the list grows and moves) sees each object there was
+// when it began, once, and none of the copies.
+TEST(Objects, ALoopOverTheObjectsSeesThoseItBeganWithWhileObjectsComeAndGo) {
+  EngineWorld w({R"({"objects":[{"name":"A"},{"name":"B"},{"name":"C"}],
+    "templates":[{"name":"T","children":[{"name":"K"}]}]})"});
+  World& world = *w.world;
+  ObjectRef templ = world.findByPath("#T");
+  std::vector<std::string> seen;
+  World::ObjectView view = world.objects();
+  for (SceneObject* o : view) {
+    seen.push_back(o->name());
+    for (int i = 0; i < 200; ++i) world.destroy(*world.copy(templ, {0, 0, 0}));
+    world.destroy(*o);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(view.size(), 3u) << "the view keeps the objects it was made with";
+  EXPECT_EQ(world.objects().size(), 3u + 3 * 200 * 2)
+      << "destroyed objects stay to the frame's end";
+  w.frames(1);
+  EXPECT_TRUE(world.objects().empty());
+  EXPECT_TRUE(view.empty()) << "a view of a list that shrank ends early";
+  EXPECT_EQ(view.begin(), view.end());
+}
+
 TEST(Objects, CopyUnderAParentKeepsWorldPlacement) {
   EngineWorld w({R"({"objects":[{"name":"Reel","position":[10,0],"scale":[2,2]}],
                     "templates":[{"name":"Item"}]})"});

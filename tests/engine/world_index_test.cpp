@@ -66,7 +66,7 @@ TEST(TagIndex, AgreesWithAWalkWhileAncestorsTurnOffAndOnAndObjectsMove) {
   World& world = *w.world;
   std::mt19937 random(7);
   auto pick = [&]() -> SceneObject& {
-    std::vector<SceneObject*> all = world.objects();
+    World::ObjectView all = world.objects();
     return *all[random() % all.size()];
   };
   for (int step = 0; step < 400; ++step) {
