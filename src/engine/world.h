@@ -345,6 +345,9 @@ class World {
   void destroyNow(SceneObject& object);
   void freeObject(SceneObject& object);
   void flushFreed();
+  template <class T>
+  void dropFreed(std::vector<T*>& list, std::vector<ObjectId>& ids);
+  void addBehaviour(Behaviour& b);
   void queueWake(const RoutineWake& wake);
   void resumeRoutine(uint32_t slot);
   void freeRoutine(uint32_t slot);
@@ -376,6 +379,11 @@ class World {
   std::vector<SceneObject*> staged_;        // built, not yet started
   std::vector<Behaviour*> behaviours_;      // creation order
   std::vector<Behaviour*> stepBehaviours_;  // those with onPhysicsStep, creation order
+  // The ids of the objects of order_, behaviours_ and stepBehaviours_, entry
+  // by entry: freed objects leave the lists by their slots' generations, no
+  // entry read (after a big destruction none of them is in the cache).
+  std::vector<ObjectId> orderIds_, behaviourIds_, stepIds_;
+  size_t queuedFreed_ = 0;  // freed behaviours still in firstFrameQueue_
   std::vector<Behaviour*> firstFrameQueue_;
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<ObjectId> toWithdraw_;    // asked to be destroyed, still in the physics

@@ -88,8 +88,7 @@ Component& World::addComponent(SceneObject& object, const ClassInfo& classInfo) 
   if (auto* b = asBehaviour(&ref)) {
     object.behaviours_.push_back(b);
     if (!object.staged_ && !object.isTemplate_) {
-      behaviours_.push_back(b);
-      if (info->hooks & kHookPhysicsStep) stepBehaviours_.push_back(b);
+      addBehaviour(*b);
       if (object.activeInHierarchy()) enableBehaviour(*b);
     }
   } else if (!object.staged_ && !object.isTemplate_ && object.activeInHierarchy()) {
@@ -128,15 +127,14 @@ void World::startObjects(std::span<SceneObject* const> objects) {
     o->staged_ = false;
     o->startSeq_ = nextStartSeq_++;
     order_.push_back(o);
+    orderIds_.push_back(o->id_);
     o->tagIndexed_ = true;
     if (indexedTag(o->tag_) && o->activeInHierarchy()) {
       TagSet& set = byTag_.try_emplace(o->tag_, &tagNodes_).first->second;
       set.insert(set.end(), o);  // the latest in object order
     }
     if (o->hasButton_) buttonObjects_.push_back(o);
-    behaviours_.insert(behaviours_.end(), o->behaviours_.begin(), o->behaviours_.end());
-    for (Behaviour* b : o->behaviours_)
-      if (b->classInfo().hooks & kHookPhysicsStep) stepBehaviours_.push_back(b);
+    for (Behaviour* b : o->behaviours_) addBehaviour(*b);
   }
   // Usually all of them: then no list of their own.
   auto inactive = [](const SceneObject* o) { return !o->activeInHierarchy(); };
@@ -148,6 +146,17 @@ void World::startObjects(std::span<SceneObject* const> objects) {
   for (SceneObject* o : objects)
     if (o->activeInHierarchy()) live.push_back(o);
   goLive(live);
+}
+
+// The latest in creation order, in the frame's lists.
+void World::addBehaviour(Behaviour& b) {
+  ObjectId id = b.object().id_;
+  behaviours_.push_back(&b);
+  behaviourIds_.push_back(id);
+  if (b.classInfo().hooks & kHookPhysicsStep) {
+    stepBehaviours_.push_back(&b);
+    stepIds_.push_back(id);
+  }
 }
 
 void World::discardStaged() {
@@ -167,6 +176,7 @@ void World::freeObject(SceneObject& object) {
     Component& c = **it;
     if (auto* b = asBehaviour(&c)) {
       stopRoutines(*b);
+      queuedFreed_ += b->firstFrameQueued_;
     } else if (c.attached_) {
       c.onDetach();
       c.attached_ = false;
@@ -182,24 +192,42 @@ void World::freeObject(SceneObject& object) {
   freeSlots_.push_back(object.id_.index);
 }
 
+template <class T>
+void World::dropFreed(std::vector<T*>& list, std::vector<ObjectId>& ids) {
+  size_t out = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (slots_[ids[i].index].generation != ids[i].generation) continue;  // freed
+    list[out] = list[i];
+    ids[out++] = ids[i];
+  }
+  list.resize(out);
+  ids.resize(out);
+}
+
 void World::flushFreed() {
   if (graveyard_.empty()) return;
   auto gone = [](SceneObject* o) { return o->freed_; };
-  for (auto& dead : graveyard_) {
-    if (!dead->tagIndexed_) continue;
-    dead->tagIndexed_ = false;
-    if (!indexedTag(dead->tag_)) continue;
-    if (auto it = byTag_.find(dead->tag_); it != byTag_.end())
-      if (it->second.erase(dead.get()) && it->second.empty()) byTag_.erase(it);
-  }
-  std::erase_if(order_, gone);
+  // The long lists without reading their entries; the short ones as they are.
+  dropFreed(order_, orderIds_);
+  dropFreed(behaviours_, behaviourIds_);
+  dropFreed(stepBehaviours_, stepIds_);
   std::erase_if(buttonObjects_, gone);
   std::erase_if(templates_, gone);
   std::erase_if(staged_, gone);
-  auto behaviourGone = [](Behaviour* b) { return b->object().freed_; };
-  std::erase_if(behaviours_, behaviourGone);
-  std::erase_if(stepBehaviours_, behaviourGone);
-  std::erase_if(firstFrameQueue_, behaviourGone);
+  // Behaviours made in a frame and freed in it are often all that waits for
+  // a first frame.
+  if (queuedFreed_ == firstFrameQueue_.size())
+    firstFrameQueue_.clear();
+  else if (queuedFreed_ > 0)
+    std::erase_if(firstFrameQueue_, [](Behaviour* b) { return b->object().freed_; });
+  queuedFreed_ = 0;
+  // Each freed object read once more: it leaves the tag index and goes.
+  for (auto& dead : graveyard_) {
+    if (dead->tagIndexed_ && indexedTag(dead->tag_))
+      if (auto it = byTag_.find(dead->tag_); it != byTag_.end())
+        if (it->second.erase(dead.get()) && it->second.empty()) byTag_.erase(it);
+    dead.reset();
+  }
   graveyard_.clear();
 }
 
