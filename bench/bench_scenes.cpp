@@ -108,6 +108,32 @@ void RawGrid::step() {
     bodies[i]->ApplyForceToCenter({forward ? push[i] : -push[i], 0}, true);
 }
 
+void RawStorm::step() {
+  world.Step(0.02f, 8, 3);
+  uintptr_t tag = 0;
+  for (int i = 0; i < count; ++i) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = {static_cast<float>(i % 100) * 2, static_cast<float>(i / 100) * 2};
+    def.gravityScale = 0;
+    b2Body* body = world.CreateBody(&def);
+    Physics::setMass(*body, 1);
+    b2CircleShape shape;
+    shape.m_radius = 0.5f;
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 1;
+    fd.userData.pointer = ++tag;
+    body->CreateFixture(&fd);
+    Physics::setMass(*body, 1);
+    bodies.push_back(body);
+  }
+  if (bodies.size() >= Physics::kFlushMoves)
+    const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+  for (b2Body* b : bodies) world.DestroyBody(b);
+  bodies.clear();
+}
+
 // ---------------------------------------------------------------- ours
 
 OurWorld::OurWorld() : prefs(makeMemoryPrefStore()) {
@@ -123,6 +149,17 @@ OurWorld::~OurWorld() {
 void OurWorld::load(const std::string& sceneText) { loadSceneText(*world, sceneText, "bench"); }
 
 // ---------------------------------------------------------------- texts
+
+std::string stormSceneText(int count, const std::string& components) {
+  return R"({"name":"Storm","gravity":[0,0],"templates":[{"name":"What","components":[)" +
+         components +
+         R"(]}],"objects":[{"name":"S","components":[{"class":"Storm","what":"#What","count":)" +
+         std::to_string(count) + "}]}]}";
+}
+
+std::string knifeStormText(int count) {
+  return stormSceneText(count, R"({"class":"Body","gravityScale":0},{"class":"CircleCollider"})");
+}
 
 std::string gridSceneText(const Grid& grid) {
   std::string s = R"({ "name": "Grid", "gravity": [0, 0], "objects": [)";

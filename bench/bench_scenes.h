@@ -3,8 +3,10 @@
 // mixed scene of 1000 objects read from its file text.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -147,6 +149,20 @@ struct RawGrid {
   void step();
 };
 
+// ---- raw Box2D making and destroying `count` bodies a frame the way a Storm
+// of knives does in our world: a body with no gravity and a circle of mass 1
+// each, where the Storm puts them (100 a row, 2 apart: the same density at
+// every count), then the next step. Past Physics::kFlushMoves new shapes it
+// pairs them up before removing any, as our physics does, so both make the
+// same Box2D calls.
+struct RawStorm {
+  b2World world{b2Vec2(0, 0)};
+  std::vector<b2Body*> bodies;
+  int count;
+  explicit RawStorm(int n) : count(n) { bodies.reserve(static_cast<size_t>(n)); }
+  void step();
+};
+
 // ---- solid contacts on a ground with gravity: rows of 1x2 boxes ("zombies",
 // fixed rotation, mass 1) standing on static ground strips, neighbours
 // pushed against each other; the real zombie workload.
@@ -184,7 +200,38 @@ struct OurWorld {
   void frame() { world->runFrame(0.02f); }
 };
 
+// One raw step (plus the pushes) and one of our frames per iteration; the
+// iteration time is their sum, the counters ours_us and raw_us split it
+// and own_us is what our frame costs beyond raw Box2D's step. Each side
+// runs on a machine in the same state as the other.
+template <class Raw>
+void timeBoth(benchmark::State& state, Raw& raw, OurWorld& ours) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  double rawTime = 0, ourTime = 0;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    raw.step();
+    Clock::time_point t1 = Clock::now();
+    ours.frame();
+    Clock::time_point t2 = Clock::now();
+    rawTime += seconds(t1 - t0);
+    ourTime += seconds(t2 - t1);
+    state.SetIterationTime(seconds(t2 - t0));
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["raw_us"] = rawTime / n * 1e6;
+  state.counters["ours_us"] = ourTime / n * 1e6;
+  state.counters["own_us"] = (ourTime - rawTime) / n * 1e6;
+  state.counters["ratio"] = rawTime > 0 ? ourTime / rawTime : 0;
+}
+
 // Scene texts.
+// A Storm making and destroying `count` copies of a template of these
+// components (JSON objects, comma-separated) every frame, gravity 0.
+std::string stormSceneText(int count, const std::string& components);
+// The knives of RawStorm: a body with no gravity and a circle.
+std::string knifeStormText(int count);
 std::string gridSceneText(const Grid& grid);
 // Strips first, then boxes: the same creation order as RawGround.
 std::string groundSceneText(const Ground& ground);

@@ -148,9 +148,11 @@ GoalRow versusRaw(const Figures& f, const std::string& key, const std::string& w
 }
 
 GoalRow flat(const Figures& f, const std::string& bench, int smallest, int largest,
-             const std::string& what, double goal, bool perObject) {
+             const std::string& what, std::optional<double> goal, bool perObject,
+             const std::string& counter) {
   auto at = [&](int n) -> std::optional<double> {
-    auto t = f.time(bench + "/" + std::to_string(n));
+    std::string key = bench + "/" + std::to_string(n);
+    auto t = counter.empty() ? f.time(key) : f.least(key, counter);
     if (!t) return std::nullopt;
     return perObject ? *t / n : *t;
   };

@@ -77,9 +77,12 @@ int printGoals(const Figures& figures, const std::vector<GoalRow>& extra, bool c
 // the counters ours_us, raw_us (and differ: positions that differ).
 GoalRow versusRaw(const Figures& f, const std::string& key, const std::string& what, double goal);
 // A path at its smallest and largest size: cost per object (or the cost
-// itself when !perObject) at the largest over that at the smallest.
+// itself when !perObject) at the largest over that at the smallest. The
+// cost is the iteration time, or the counter `counter` (in microseconds)
+// when one is named; no goal (nullopt) shows the ratio for information.
 GoalRow flat(const Figures& f, const std::string& bench, int smallest, int largest,
-             const std::string& what, double goal, bool perObject = true);
+             const std::string& what, std::optional<double> goal, bool perObject = true,
+             const std::string& counter = {});
 // A time against a limit in microseconds.
 GoalRow atMost(const Figures& f, const std::string& key, double limitUs, const std::string& what);
 

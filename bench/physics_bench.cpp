@@ -5,18 +5,12 @@
 // state.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench_scenes.h"
 #include "engine/physics.h"
 #include "goals.h"
 
 namespace horde::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_RawCreate(benchmark::State& state) {
   Grid grid = makeGrid(static_cast<int>(state.range(0)));
@@ -39,27 +33,6 @@ void BM_OursCreate(benchmark::State& state) {
     ours.reset();
     state.ResumeTiming();
   }
-}
-
-// One raw step (plus the pushes) and one of our frames per iteration; the
-// iteration time is their sum, the counters split it.
-template <class Raw>
-void timeBoth(benchmark::State& state, Raw& raw, OurWorld& ours) {
-  double rawTime = 0, ourTime = 0;
-  for (auto _ : state) {
-    Clock::time_point t0 = Clock::now();
-    raw.step();
-    Clock::time_point t1 = Clock::now();
-    ours.frame();
-    Clock::time_point t2 = Clock::now();
-    rawTime += seconds(t1 - t0);
-    ourTime += seconds(t2 - t1);
-    state.SetIterationTime(seconds(t2 - t0));
-  }
-  double n = static_cast<double>(state.iterations());
-  state.counters["raw_us"] = rawTime / n * 1e6;
-  state.counters["ours_us"] = ourTime / n * 1e6;
-  state.counters["ratio"] = rawTime > 0 ? ourTime / rawTime : 0;
 }
 
 // timeBoth, then: both worlds hold the same bodies in the same order, and
@@ -95,49 +68,12 @@ void BM_Step(benchmark::State& state) {
   state.counters["touching"] = static_cast<double>(touching);
 }
 
-// Raw Box2D making and destroying `n` bodies a frame the way a Storm of
-// knives does in our world (a body with no gravity and a circle of mass 1
-// each, where the Storm puts them), then the next step.
-struct RawStorm {
-  b2World world{b2Vec2(0, 0)};
-  std::vector<b2Body*> bodies;
-  int count;
-  explicit RawStorm(int n) : count(n) { bodies.reserve(n); }
-  void step() {
-    world.Step(0.02f, 8, 3);
-    uintptr_t tag = 0;
-    for (int i = 0; i < count; ++i) {
-      b2BodyDef def;
-      def.type = b2_dynamicBody;
-      def.position = {static_cast<float>(i % 100) * 2, static_cast<float>(i / 100) * 2};
-      def.gravityScale = 0;
-      b2Body* body = world.CreateBody(&def);
-      Physics::setMass(*body, 1);
-      b2CircleShape shape;
-      shape.m_radius = 0.5f;
-      b2FixtureDef fd;
-      fd.shape = &shape;
-      fd.density = 1;
-      fd.friction = 0.4f;
-      fd.userData.pointer = ++tag;
-      body->CreateFixture(&fd);
-      Physics::setMass(*body, 1);
-      bodies.push_back(body);
-    }
-    for (b2Body* b : bodies) world.DestroyBody(b);
-    bodies.clear();
-  }
-};
-
 // Our Storm (bench_scenes.h) of the same knives against RawStorm.
 void BM_BodyStormVsRaw(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   RawStorm raw(n);
   OurWorld ours;
-  ours.load(R"({"name":"Storm","gravity":[0,0],"templates":[{"name":"Knife","components":[)"
-            R"({"class":"Body","gravityScale":0},{"class":"CircleCollider"}]}],)"
-            R"("objects":[{"name":"S","components":[{"class":"Storm","what":"#Knife","count":)" +
-            std::to_string(n) + "}]}]}");
+  ours.load(knifeStormText(n));
   ours.frame();
   timeBoth(state, raw, ours);
 }

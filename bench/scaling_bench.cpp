@@ -29,22 +29,24 @@ void frames(benchmark::State& state, const std::string& text, int n) {
   state.counters["n"] = n;
 }
 
-std::string stormText(int count, const std::string& templ) {
-  return R"({"name":"Storm","gravity":[0,0],"templates":[{"name":"What","components":[)" + templ +
-         R"(]}],"objects":[{"name":"S","components":[{"class":"Storm","what":"#What","count":)" +
-         std::to_string(count) + "}]}]}";
-}
-
-// `n` objects with a body and a collider made and destroyed in one frame.
+// `n` objects with a body and a collider made and destroyed in one frame,
+// and raw Box2D doing the same (RawStorm), alternately: the raw side is
+// Box2D's own share, whose tree grows with the log of the bodies in it.
 void BM_BodyStorm(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
-  frames(state, stormText(n, R"({"class":"Body","gravityScale":0},{"class":"CircleCollider"})"), n);
+  RawStorm raw(n);
+  OurWorld ours;
+  ours.load(knifeStormText(n));
+  raw.step();
+  ours.frame();
+  timeBoth(state, raw, ours);
+  state.counters["n"] = n;
 }
 
 // `n` objects with a behaviour and a label started and destroyed in one frame.
 void BM_StartMany(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
-  frames(state, stormText(n, R"({"class":"Tick"},{"class":"Label","text":"x"})"), n);
+  frames(state, stormSceneText(n, R"({"class":"Tick"},{"class":"Label","text":"x"})"), n);
 }
 
 // One template of `n` objects (a root and its children) copied and
@@ -256,7 +258,7 @@ void scaling(benchmark::internal::Benchmark* b) {
 }
 #define HORDE_SCALING(fn) BENCHMARK(fn)->Apply(scaling)
 
-HORDE_SCALING(BM_BodyStorm);
+HORDE_SCALING(BM_BodyStorm)->UseManualTime();
 HORDE_SCALING(BM_StartMany);
 HORDE_SCALING(BM_CopyTree);
 HORDE_SCALING(BM_RoutineWake);
@@ -282,7 +284,12 @@ std::vector<GoalRow> scalingGoals(const Figures& f) {
     return flat(f, bench, kSmallest, kLargest, what, kFlat, perObject);
   };
   return {
-      row("BM_BodyStorm", "bodies made+destroyed a frame"),
+      flat(f, "BM_BodyStorm", kSmallest, kLargest, "bodies made+destroyed, ours less raw", kFlat,
+           true, "own_us"),
+      // Box2D's tree takes log n a body to insert, pair and remove: shown,
+      // not a goal of ours.
+      flat(f, "BM_BodyStorm", kSmallest, kLargest, "raw Box2D alone (its tree: log n)",
+           std::nullopt, true, "raw_us"),
       row("BM_StartMany", "objects started+destroyed a frame"),
       row("BM_CopyTree", "one big template copied+destroyed"),
       row("BM_RoutineWake", "routines waking in a frame"),

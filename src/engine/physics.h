@@ -233,7 +233,9 @@ class Physics {
   // A behaviour with contact hooks was added: who listens is asked again.
   void hooksChanged() { ++hooksEpoch_; }
   // Shapes made, moved or enabled since the last step, and the hook called
-  // before shapes are removed or disabled (see beforeProxiesGo).
+  // before shapes are removed or disabled: past kFlushMoves of them, the new
+  // ones are paired up first (see beforeProxiesGo).
+  static constexpr size_t kFlushMoves = 1024;
   void proxiesMoved(size_t n) { pendingMoves_ += n; }
   void beforeProxiesGo();
   void wakeAround(b2Fixture* fixture);
@@ -308,7 +310,6 @@ class Physics {
   std::pmr::unordered_map<b2Contact*, size_t> touchIndex_{&touchNodes_};
   size_t touchHoles_ = 0;
   uint32_t hooksEpoch_ = 0;
-  static constexpr size_t kFlushMoves = 1024;
   size_t pendingMoves_ = 0;
   // Colliders by tag (fixture user data). A collider forgets its tag when it
   // is detached, before it is freed, so a tag of a destroyed collider
