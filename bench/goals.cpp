@@ -25,7 +25,7 @@ std::string number(std::optional<double> v) {
   return buf;
 }
 
-constexpr int kFigureWidth = 58;
+constexpr int kFigureWidth = 62;  // a row within 100 columns
 
 }  // namespace
 
