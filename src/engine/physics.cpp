@@ -314,7 +314,7 @@ void Physics::deliver(const Pair& pair, bool begin) {
     for (SceneObject* r : recipients) {
       if (!r) continue;
       // By index: a hook may add a behaviour, which then hears it too.
-      const std::vector<Behaviour*>& behaviours = r->behaviours();
+      const auto& behaviours = r->behaviours();
       for (size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* beh = behaviours[i];
         if (!beh->isLive()) continue;

@@ -32,7 +32,14 @@ SizedPools& objectPool() {
   static SizedPools* p = new SizedPools(alignof(SceneObject));
   return *p;
 }
+SizedPools& listPool() {
+  static SizedPools* p = new SizedPools;
+  return *p;
+}
 }  // namespace
+
+void* takeListBlock(std::size_t bytes) { return listPool().take(bytes); }
+void giveListBlock(void* block, std::size_t bytes) noexcept { listPool().give(block, bytes); }
 
 void* Component::operator new(std::size_t size) { return componentPool().take(size); }
 void Component::operator delete(void* block, std::size_t size) noexcept {

@@ -2,6 +2,7 @@
 // optional parent, children, and the components the level data gave it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,28 @@ class SceneObject;
 namespace world_internal {
 void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
 }
+
+// The short lists every object keeps (its components, behaviours and
+// colliders) come from pools of their own, as objects and components do: a
+// copy or a destruction of thousands of objects then makes no heap call
+// for them, and the lists of objects made together sit together.
+void* takeListBlock(std::size_t bytes);
+void giveListBlock(void* block, std::size_t bytes) noexcept;
+template <class T>
+struct ListAllocator {
+  using value_type = T;
+  ListAllocator() = default;
+  template <class U>
+  ListAllocator(const ListAllocator<U>&) {}  // NOLINT(google-explicit-constructor): rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(takeListBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { giveListBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const ListAllocator<U>&) const {
+    return true;
+  }
+};
+template <class T>
+using ObjectList = std::vector<T, ListAllocator<T>>;
 
 class alignas(64) SceneObject {
  public:
@@ -74,12 +97,12 @@ class alignas(64) SceneObject {
   }
   // First component made as the registered class `className`.
   Component* findComponent(std::string_view className) const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ObjectList<std::unique_ptr<Component>>& components() const { return components_; }
   // The behaviours among the components, in the same order (the engine's
   // hook loops use it instead of testing every component).
-  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+  const ObjectList<Behaviour*>& behaviours() const { return behaviours_; }
   // The colliders among the components, in the same order.
-  const std::vector<Collider*>& colliders() const { return colliders_; }
+  const ObjectList<Collider*>& colliders() const { return colliders_; }
 
   World& world() const { return *world_; }
   ObjectId id() const { return id_; }
@@ -172,9 +195,9 @@ class alignas(64) SceneObject {
   std::string tag_ = kUntagged;
   int layer_ = 0;
   bool destroyRequested_ = false;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<Behaviour*> behaviours_;
-  std::vector<Collider*> colliders_;
+  ObjectList<std::unique_ptr<Component>> components_;
+  ObjectList<Behaviour*> behaviours_;
+  ObjectList<Collider*> colliders_;
   mutable std::string path_;
   mutable Body* bodyAbove_ = nullptr;
   bool tagIndexed_ = false;  // listed in the world's tag index
