@@ -1,5 +1,6 @@
 #include "engine/scene_object.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -124,11 +125,23 @@ void SceneObject::setLocalScale(Vec3 s) {
 }
 
 void SceneObject::refresh(uint8_t bit) const {
-  // From the highest stale ancestor down, each from its parent.
-  std::vector<const SceneObject*> chain;
-  for (const SceneObject* o = this; o && (o->stale_ & bit); o = o->parent_) chain.push_back(o);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const SceneObject& o = **it;
+  // From the highest stale ancestor down, each from its parent. A chain is
+  // most often one or two objects long: then it needs no heap block.
+  constexpr size_t kShort = 16;
+  std::array<const SceneObject*, kShort> shortChain;
+  std::vector<const SceneObject*> longChain;
+  size_t n = 0;
+  for (const SceneObject* o = this; o && (o->stale_ & bit); o = o->parent_, ++n) {
+    if (n < kShort) {
+      shortChain[n] = o;
+    } else {
+      if (longChain.empty()) longChain.assign(shortChain.begin(), shortChain.end());
+      longChain.push_back(o);
+    }
+  }
+  const SceneObject* const* chain = n <= kShort ? shortChain.data() : longChain.data();
+  for (size_t k = n; k-- > 0;) {
+    const SceneObject& o = *chain[k];
     const SceneObject* up = o.parent_;
     if (bit == kStalePlacement) {
       Placement& p = o.placement_;
