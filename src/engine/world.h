@@ -111,26 +111,26 @@ class World;
 // (a scene unloaded in the loop) ends it early.
 class WorldObjectView {
  public:
-  class iterator {
+  class Iterator {
    public:
     using iterator_category = std::forward_iterator_tag;
     using value_type = SceneObject*;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
     using reference = SceneObject*;
-    iterator() = default;
-    iterator(const std::vector<SceneObject*>* list, size_t i) : list_(list), i_(i) {}
+    Iterator() = default;
+    Iterator(const std::vector<SceneObject*>* list, size_t i) : list_(list), i_(i) {}
     SceneObject* operator*() const { return (*list_)[i_]; }
-    iterator& operator++() {
+    Iterator& operator++() {
       ++i_;
       return *this;
     }
-    iterator operator++(int) {
-      iterator was = *this;
+    Iterator operator++(int) {
+      Iterator was = *this;
       ++i_;
       return was;
     }
-    bool operator==(const iterator& o) const { return at() == o.at(); }
+    bool operator==(const Iterator& o) const { return at() == o.at(); }
 
    private:
     size_t at() const { return list_ ? std::min(i_, list_->size()) : i_; }
@@ -139,8 +139,8 @@ class WorldObjectView {
   };
   explicit WorldObjectView(const std::vector<SceneObject*>& list)
       : list_(&list), size_(list.size()) {}
-  iterator begin() const { return {list_, 0}; }
-  iterator end() const { return {list_, size_}; }
+  Iterator begin() const { return {list_, 0}; }
+  Iterator end() const { return {list_, size_}; }
   size_t size() const { return std::min(size_, list_->size()); }
   bool empty() const { return size() == 0; }
   SceneObject* operator[](size_t i) const { return (*list_)[i]; }
