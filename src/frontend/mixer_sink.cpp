@@ -101,8 +101,10 @@ class QuietErrors {
   QuietErrors(const QuietErrors&) = delete;
   QuietErrors& operator=(const QuietErrors&) = delete;
 
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
  private:
   int saved_ = -1;
+#endif
 };
 
 int mixVolume(float v) {

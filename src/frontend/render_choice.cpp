@@ -7,6 +7,7 @@
 namespace horde::frontend {
 namespace {
 
+#ifdef __linux__
 std::vector<std::string> names(const char* folder) {
   std::vector<std::string> out;
   std::error_code ec;
@@ -14,6 +15,7 @@ std::vector<std::string> names(const char* folder) {
     out.push_back(it->path().filename().string());
   return out;
 }
+#endif
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 

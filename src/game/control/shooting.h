@@ -22,7 +22,8 @@ struct ShootingRow {
 
 class Shooting : public Behaviour {
  public:
-  explicit Shooting(const ShootingRow& row) : row_(row) {}
+  // Both rows behave alike here; what differs is described (describe).
+  explicit Shooting(const ShootingRow& /*row*/) {}
 
   ObjectRef shotTemplate;
   ComponentRef<AudioSource> audioSource;
@@ -37,7 +38,6 @@ class Shooting : public Behaviour {
 
  private:
   void createShot();
-  const ShootingRow& row_;
 };
 
 }  // namespace horde

@@ -29,16 +29,14 @@ struct ChoiceRow {
 
 class ChoiceButton : public Behaviour {
  public:
-  explicit ChoiceButton(const ChoiceRow& row) : row_(row) {}
+  // The rows differ only in the names they describe (describe).
+  explicit ChoiceButton(const ChoiceRow& /*row*/) {}
   std::string key;
   int32_t index = 0;
 
   void save();
   static std::span<const ChoiceRow> rows();
   static void describe(ClassBuilder<ChoiceButton>& b, const ChoiceRow& row);
-
- private:
-  const ChoiceRow& row_;
 };
 
 // PlayerChange / ArmorChange: creates the stored entry of its list when created.

@@ -27,7 +27,9 @@ void PeriodicSpawner::onCreate() {
   if (row_.accessKey) accessUpdate();
 }
 
-void PeriodicSpawner::onFirstFrame() { startRoutine(spawnCycle()); }
+void PeriodicSpawner::onFirstFrame() { startCycle(); }
+
+void PeriodicSpawner::startCycle() { startRoutine(spawnCycle()); }
 
 void PeriodicSpawner::accessUpdate() {
   access = readAccess(world().prefs(), objectName);
@@ -37,7 +39,7 @@ void PeriodicSpawner::accessUpdate() {
 Routine PeriodicSpawner::spawnCycle() {
   co_await seconds(row_.period);
   release();
-  startRoutine(spawnCycle());
+  startCycle();
 }
 
 void PeriodicSpawner::release() {

@@ -46,6 +46,9 @@ class PeriodicSpawner : public Behaviour {
  private:
   // One link of the chain: wait the period, release, start the next link.
   Routine spawnCycle();
+  // Starts a link: each starts the next through here (a routine that calls
+  // itself would be a new routine each time, not recursion).
+  void startCycle();
   // Reads the access value and hides `block` when it is 1 (SpawnerGhost).
   void accessUpdate();
   void release();
