@@ -67,7 +67,7 @@ def main():
     native_frame = frame(min, native_long, native_short)
     timed = page_frame > 0 and native_frame > 0  # a difference lost in the noise times nothing
     frame_ratio = page_frame / native_frame if timed else float("nan")
-    row(f"sim: a world frame of a busy level ({FRAMES}) <= 2x native",
+    row(f"sim: a world frame, busy level ({FRAMES}) <= 2x native",
         f"{page_frame:.4f} ms (native {native_frame:.4f} ms)", frame_ratio / 2, frame_ratio <= 2)
     page_median = frame(statistics.median, page_long, page_short)
     native_median = frame(statistics.median, native_long, native_short)
