@@ -2,7 +2,8 @@
 // presses the control it lands on and holds it until lifted, so a movement
 // button and the fire button can be held together. Buttons get Press and,
 // on lift, Release; a finger that slides onto another button releases the
-// first and presses the second; sliders follow their finger; a text field
+// first and presses the second; sliders follow their finger (a health bar
+// is a display, not a slider to move: see isDisplaySlider); a text field
 // takes focus.
 // With the world's multi-touch off, only one finger is followed at a time.
 #pragma once

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/class_registry.h"
+#include "game/combat/health_bars.h"
 
 namespace horde::frontend {
 namespace {
@@ -74,7 +75,7 @@ UiHit handlerOf(SceneObject* o, const std::vector<UiElement>& elements) {
     UiHit hit;
     if (o->get<Button>())
       hit.kind = UiHit::Kind::Button;
-    else if (o->get<Slider>())
+    else if (o->get<Slider>() && !isDisplaySlider(*o))
       hit.kind = UiHit::Kind::Slider;
     else if (o->get<TextField>())
       hit.kind = UiHit::Kind::TextField;
@@ -89,6 +90,12 @@ UiHit handlerOf(SceneObject* o, const std::vector<UiElement>& elements) {
 }
 
 }  // namespace
+
+bool isDisplaySlider(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (dynamic_cast<const HealthBar*>(c.get())) return true;
+  return false;
+}
 
 std::vector<UiElement> uiElements(const World& world, const WorldView& view) {
   std::vector<UiElement> out, screen;

@@ -21,8 +21,12 @@ struct UiElement {
 
 std::vector<UiElement> uiElements(const World& world, const WorldView& view);
 
+// A slider that a health bar on its object drives shows a value and is no
+// control: a finger or the mouse passes over it as over a text.
+bool isDisplaySlider(const SceneObject& o);
+
 // What a finger at a logical point lands on. A hit on a picture or text
-// goes to the nearest Button, Slider or TextField on its own object or an
+// goes to the nearest Button, Slider (not a display) or TextField on its own object or an
 // ancestor (a button's icon and caption press the button). A picture with
 // no such control stops the finger (a panel covers what lies behind it); a
 // text with none lets it through.

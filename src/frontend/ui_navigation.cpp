@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "engine/process_state.h"
-#include "game/combat/health_bars.h"
 
 namespace horde::frontend {
 namespace {
@@ -20,13 +19,6 @@ constexpr const char* kEscapeOwners[] = {"PauseMenu"};
 
 // Keys of the run buttons: a scene that shows one is a level being played.
 constexpr const char* kRunKeys[] = {"Left", "Right"};
-
-// A slider that follows a health pool shows it; it is not a control.
-bool isHealthBar(const SceneObject& o) {
-  for (const auto& c : o.components())
-    if (dynamic_cast<const HealthBar*>(c.get())) return true;
-  return false;
-}
 
 // How far from `from` along y, in `step`s, a finger still lands on `object`.
 float reachAlongY(const std::vector<UiElement>& elements, const SceneObject* object, Vec2 from,
@@ -49,7 +41,7 @@ std::vector<TouchTarget> touchTargets(const std::vector<UiElement>& elements) {
     if (e.kind == UiKind::Image || e.kind == UiKind::Label) continue;
     if (e.kind == UiKind::Button && !static_cast<const Button*>(e.component)->interactable)
       continue;
-    if (e.kind == UiKind::Slider && isHealthBar(*e.object)) continue;
+    if (e.kind == UiKind::Slider && isDisplaySlider(*e.object)) continue;
     Vec2 centre = e.rect.centre();
     if (pick(elements, centre).object != e.object) continue;
     constexpr float kStep = 0.5f;  // logical pixels

@@ -193,6 +193,44 @@ TEST_F(Session, FingersAndClicksInTheBarsPressNothing) {
   EXPECT_TRUE(pressed("Left"));
 }
 
+// A level's health bar only shows the player's health: the mouse dragged
+// across it and a finger tapping it move nothing (no slider event reaches
+// the world, none is recorded); the settings' volume slider still follows
+// both.
+TEST_F(Session, AHealthBarIsNoControlAndAVolumeSliderIs) {
+  auto sliderEvents = [&] {
+    s->pump();
+    int n = 0;
+    for (const InputEvent& e : w().input().takeQueued())
+      n += e.type == InputEvent::Type::SliderValue ? 1 : 0;
+    return n;
+  };
+  openGame(1);
+  LogicalRect bar = rectOf("HP");
+  Vec2 fifth{bar.x + bar.w * 0.2f, bar.centre().y}, end{bar.x + 2, bar.centre().y};
+  mouse(SDL_MOUSEBUTTONDOWN, fifth);
+  mouse(SDL_MOUSEMOTION, end);
+  mouse(SDL_MOUSEBUTTONUP, end);
+  finger(SDL_FINGERDOWN, 5, fifth);
+  finger(SDL_FINGERUP, 5, fifth);
+  EXPECT_EQ(sliderEvents(), 0);
+  frames(1);
+  EXPECT_FLOAT_EQ(object("HP").get<Slider>()->value, 100);
+
+  s.reset();
+  openGame(0);
+  tap("Main/Settings");
+  ASSERT_TRUE(shown("Settings"));
+  LogicalRect music = rectOf("MusicSlider");
+  mouse(SDL_MOUSEBUTTONDOWN, {music.x + music.w * 0.25f, music.centre().y});
+  mouse(SDL_MOUSEBUTTONUP, {music.x + music.w * 0.25f, music.centre().y});
+  frames(1);
+  EXPECT_NEAR(object("MusicSlider").get<Slider>()->value, 0.25f, 0.01f);
+  finger(SDL_FINGERDOWN, 6, {music.x + music.w * 0.75f, music.centre().y});
+  finger(SDL_FINGERUP, 6, {music.x + music.w * 0.75f, music.centre().y});
+  EXPECT_EQ(sliderEvents(), 1);
+}
+
 TEST_F(Session, MouseIsOneFingerAndKeysReachTheWorld) {
   open();
   LogicalRect jump = rectOf("Jump");
