@@ -1,14 +1,19 @@
 #include "frontend/ui_elements.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/class_registry.h"
 #include "game/combat/health_bars.h"
+#include "game/navigation/pause_menu.h"
 
 namespace horde::frontend {
 namespace {
 
-// The control kind a registered class makes, or -1. A class always makes the
+constexpr int kKinds = 5;
+constexpr int kPauseMenu = kKinds;  // not a control: a pause menu, whose panel lies on top
+
+// The control kind a registered class makes, kPauseMenu, or -1. A class always makes the
 // same C++ type, so its kind is found once per class and each component costs
 // a table look-up instead of a cast per kind.
 class KindOfClass {
@@ -22,6 +27,7 @@ class KindOfClass {
                : dynamic_cast<const Slider*>(&c)    ? static_cast<int>(UiKind::Slider)
                : dynamic_cast<const TextField*>(&c) ? static_cast<int>(UiKind::TextField)
                : dynamic_cast<const Label*>(&c)     ? static_cast<int>(UiKind::Label)
+               : dynamic_cast<const PauseMenu*>(&c) ? kPauseMenu
                                                     : -1;
     known_.emplace_back(info, kind);
     return kind;
@@ -30,8 +36,6 @@ class KindOfClass {
  private:
   std::vector<std::pair<const ClassInfo*, int>> known_;
 };
-
-constexpr int kKinds = 5;
 
 const ScreenRect& rectOf(const Component& c, UiKind kind) {
   switch (kind) {
@@ -50,13 +54,18 @@ const ScreenRect& rectOf(const Component& c, UiKind kind) {
 }
 
 // The first control of each kind on `o`, in drawing order, each into the
-// world-space or the screen-space list.
+// world-space or the screen-space list; the panel of a pause menu on `o`
+// into `panels`.
 void collect(SceneObject& o, const WorldView& view, KindOfClass& kindOf,
-             std::vector<UiElement>& world, std::vector<UiElement>& screen) {
+             std::vector<UiElement>& world, std::vector<UiElement>& screen,
+             std::vector<const SceneObject*>& panels) {
   Component* first[kKinds] = {};
   bool any = false;
   for (const auto& c : o.components())
-    if (int kind = kindOf(*c); kind >= 0 && !first[kind]) {
+    if (int kind = kindOf(*c); kind == kPauseMenu) {
+      if (const SceneObject* panel = static_cast<const PauseMenu&>(*c).pauseMenu.get())
+        panels.push_back(panel);
+    } else if (kind >= 0 && !first[kind]) {
       first[kind] = c.get();
       any = true;
     }
@@ -99,9 +108,18 @@ bool isDisplaySlider(const SceneObject& o) {
 
 std::vector<UiElement> uiElements(const World& world, const WorldView& view) {
   std::vector<UiElement> out, screen;
+  std::vector<const SceneObject*> panels;
   KindOfClass kindOf;
   for (SceneObject* o : world.objects())
-    if (o->activeInHierarchy()) collect(*o, view, kindOf, out, screen);
+    if (o->activeInHierarchy()) collect(*o, view, kindOf, out, screen, panels);
+  // A pause menu's panel, while it shows, lies over the rest of the scene:
+  // a scene's own texts come after the panel its shared template brings.
+  if (!panels.empty())
+    std::stable_partition(screen.begin(), screen.end(), [&](const UiElement& e) {
+      for (const SceneObject* o = e.object; o; o = o->parent())
+        if (std::find(panels.begin(), panels.end(), o) != panels.end()) return false;
+      return true;
+    });
   out.insert(out.end(), screen.begin(), screen.end());
   return out;
 }

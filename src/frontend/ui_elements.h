@@ -1,7 +1,8 @@
 // The controls of a world in drawing order, and which one a point hits.
 // World-space controls come first, then screen-space ones; within each,
 // objects in creation order and, on one object, Image, Button, Slider,
-// TextField, Label. Later entries are drawn over earlier ones.
+// TextField, Label. Later entries are drawn over earlier ones. The panel of a
+// pause menu (and what is on it) comes after every other screen-space control.
 #pragma once
 
 #include <vector>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -539,6 +540,44 @@ TEST_F(Session, InALevelEscapeAndStartPause) {
   padButton(SDL_CONTROLLER_BUTTON_START, true);
   padButton(SDL_CONTROLLER_BUTTON_START, false);
   frames(2);
+  EXPECT_FALSE(shown("PausePanel"));
+}
+
+// A reward room's pause panel lies over the room's own text box and texts
+// (the scene's, which come after the panel its template brings): inside
+// the panel they show at most through its picture (232 of 255 opaque), as
+// the rest of the room does, and a finger there lands on the panel.
+TEST_F(Session, APausePanelLiesOverEverythingOfTheRoom) {
+  openGame(14);  // BonusReward
+  tap("Pause");
+  ASSERT_TRUE(shown("PausePanel"));
+  SceneObject& panel = object("PausePanel");
+  LogicalRect r = controlRect(panel.get<Image>()->rect, panel, WorldView::of(w()));
+  r = {r.x + 16, r.y + 16, r.w - 32, r.h - 32};  // clear of the picture's rounded corners
+  auto inside = [&] {
+    s->render();
+    SDL_Surface* shot = s->capture();
+    std::vector<Uint32> out;
+    for (int y = static_cast<int>(kLogicalHeight - r.y - r.h); y < kLogicalHeight - r.y; ++y)
+      for (int x = static_cast<int>(r.x); x < r.x + r.w; ++x)
+        out.push_back(static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x]);
+    SDL_FreeSurface(shot);
+    return out;
+  };
+  std::vector<Uint32> withTexts = inside();
+  EXPECT_EQ(pick(uiElements(w(), WorldView::of(w())), {r.x + 8, r.y + r.h - 8}).object, &panel);
+  for (const char* room : {"TextBack", "Explain", "Hint", "Title"}) object(room).setActive(false);
+  std::vector<Uint32> without = inside();
+  ASSERT_EQ(withTexts.size(), without.size());
+  int most = 0;  // the largest difference of a channel the texts make inside the panel
+  for (size_t i = 0; i < without.size(); ++i)
+    for (int shift : {0, 8, 16}) {
+      int a = static_cast<int>((withTexts[i] >> shift) & 255);
+      int b = static_cast<int>((without[i] >> shift) & 255);
+      most = std::max(most, std::abs(a - b));
+    }
+  EXPECT_LE(most, 255 - 232 + 2);
+  tap("PausePanel/Resume");
   EXPECT_FALSE(shown("PausePanel"));
 }
 
