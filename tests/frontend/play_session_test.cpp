@@ -543,6 +543,24 @@ TEST_F(Session, InALevelEscapeAndStartPause) {
   EXPECT_FALSE(shown("PausePanel"));
 }
 
+// The menu's title banner (in the picture behind the menu) stays clear of
+// the Levels panel: with the panel hidden, none of the banner's reds are
+// drawn where the panel and a margin of 4 logical pixels would be.
+TEST_F(Session, TheMenusBannerClearsTheLevelsPanel) {
+  openGame(0);
+  SceneObject& levels = object("Levels");
+  LogicalRect r = controlRect(levels.get<Image>()->rect, levels, WorldView::of(w()));
+  r = {r.x - 4, r.y - 4, r.w + 8, r.h + 8};
+  levels.setActive(false);
+  auto red = [](Uint32 p) {
+    int cr = static_cast<int>((p >> 16) & 255), g = static_cast<int>((p >> 8) & 255),
+        b = static_cast<int>(p & 255);
+    return cr > 40 && cr > 2 * g && cr > 2 * b;
+  };
+  EXPECT_EQ(pixels(r, red), 0);
+  EXPECT_GT(pixels({r.x + r.w, r.y + r.h - 120, 400, 120}, red), 1000);  // the banner is there
+}
+
 // A reward room's pause panel lies over the room's own text box and texts
 // (the scene's, which come after the panel its template brings): inside
 // the panel they show at most through its picture (232 of 255 opaque), as
