@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/text_format.h"
 #include "frontend/color.h"
 
 namespace horde::frontend {
@@ -27,6 +28,83 @@ int dripLength(int column) {
   return (h % 7 < 3) ? static_cast<int>(1 + (h >> 5) % kDrips) : 0;
 }
 
+// The code points of well-formed UTF-8; bytes that are no character are left out.
+std::vector<Uint32> codePoints(const std::string& text) {
+  std::vector<Uint32> out;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = utf8CharLength(text, i);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    auto byte = [&](size_t k) {
+      return static_cast<Uint32>(static_cast<unsigned char>(text[i + k]));
+    };
+    Uint32 c = n == 1 ? byte(0) : byte(0) & (0x7fu >> n);
+    for (size_t k = 1; k < n; ++k) c = (c << 6) | (byte(k) & 0x3fu);
+    out.push_back(c);
+    i += n;
+  }
+  return out;
+}
+
+// Which pixels of the text set small are letter (the font's edge cut at half
+// cover, the hard edge of the game's pictures), `w` by `h`. The letters are
+// set one by one at the font's own advances and kerning: SDL_ttf built with
+// HarfBuzz (the desktop's) places them elsewhere than without it (the
+// page's), a pixel here and there at this size and four once blown up, and
+// so the title would differ between the two.
+std::vector<char> letterPixels(TTF_Font* font, const std::string& text, int& w, int& h) {
+  struct Placed {
+    SDL_Surface* glyph;
+    int x;
+  };
+  std::vector<Placed> placed;
+  int pen = 0, left = 0, right = 0;
+  h = 0;
+  Uint32 previous = 0;
+  for (Uint32 c : codePoints(text)) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, c, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+    if (previous) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, c);
+    previous = c;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, c, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyph =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(rendered);
+    if (glyph) {
+      int x = pen - std::max(0, -minX);  // the glyph's picture starts left of the pen by this much
+      placed.push_back({glyph, x});
+      left = std::min(left, x);
+      right = std::max(right, x + glyph->w);
+      h = std::max(h, glyph->h);
+    }
+    pen += advance;
+  }
+  int wide = right - left;
+  std::vector<char> all(static_cast<size_t>(wide * h));
+  int first = wide, last = -1;  // the columns with ink
+  for (const Placed& p : placed) {
+    for (int y = 0; y < p.glyph->h; ++y)
+      for (int x = 0; x < p.glyph->w; ++x) {
+        Uint32 pixel = static_cast<Uint32*>(p.glyph->pixels)[y * p.glyph->pitch / 4 + x];
+        if ((pixel >> 24) < 128) continue;
+        int column = p.x - left + x;
+        all[static_cast<size_t>(y * wide + column)] = 1;
+        first = std::min(first, column), last = std::max(last, column);
+      }
+    SDL_FreeSurface(p.glyph);
+  }
+  // Cut to the ink: the blank each glyph's picture has beside it is not the
+  // same with HarfBuzz and without.
+  w = std::max(0, last - first + 1);
+  std::vector<char> letter(static_cast<size_t>(w * h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      letter[static_cast<size_t>(y * w + x)] = all[static_cast<size_t>(y * wide + first + x)];
+  return letter;
+}
+
 }  // namespace
 
 TextTexture renderLettering(SDL_Renderer* renderer, Fonts& fonts, const std::string& text,
@@ -36,26 +114,15 @@ TextTexture renderLettering(SDL_Renderer* renderer, Fonts& fonts, const std::str
   TTF_Font* font = fonts.at(small);
   int style = TTF_GetFontStyle(font);
   TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  int gw = 0, gh = 0;
+  std::vector<char> letter = letterPixels(font, text, gw, gh);
   TTF_SetFontStyle(font, style);
   int baseline = TTF_FontAscent(font);  // the row the letters stand on
-  if (!glyphs) return {};
-  SDL_Surface* g = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(glyphs);
-  if (!g) return {};
-  // Which pixels are letter: the font's edge cut at half cover, so the
-  // letters have the hard edge of the game's pictures.
-  int gw = g->w, gh = g->h;
-  std::vector<char> letter(static_cast<size_t>(gw * gh));
   int top = gh, bottom = -1;
   for (int y = 0; y < gh; ++y)
-    for (int x = 0; x < gw; ++x) {
-      Uint32 p = static_cast<Uint32*>(g->pixels)[y * g->pitch / 4 + x];
-      bool on = (p >> 24) >= 128;
-      letter[static_cast<size_t>(y * gw + x)] = on ? 1 : 0;
-      if (on) top = std::min(top, y), bottom = std::max(bottom, y);
-    }
-  SDL_FreeSurface(g);
+    for (int x = 0; x < gw; ++x)
+      if (letter[static_cast<size_t>(y * gw + x)])
+        top = std::min(top, y), bottom = std::max(bottom, y);
   if (bottom < 0) return {};
   int w = gw + 2 * kPad, h = gh + 2 * kPad + kDrips;
   auto at = [&](int x, int y) {  // letter in canvas coordinates
