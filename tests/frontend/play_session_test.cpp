@@ -561,6 +561,42 @@ TEST_F(Session, TheMenusBannerClearsTheLevelsPanel) {
   EXPECT_GT(pixels({r.x + r.w, r.y + r.h - 120, 400, 120}, red), 1000);  // the banner is there
 }
 
+// A phone on its side (844x390): the bars beside the game carry on the
+// screen's edges as a soft run of colour, with no stripe where a picture
+// that the edge cuts (You Zombie's yellow warning signs, some 24 logical
+// pixels high, at frame 400 of its script) would be drawn out across the
+// bar. No row of a bar is warmer (red and green over blue) than both rows
+// 40 pixels above and below it by more than 30 of 255: averaged over 32
+// logical pixels of the edge the signs made 55; over the 32 window pixels
+// (59 logical) of a frame drawn at the phone's size, 24.
+TEST_F(Session, APhonesBarsDrawNoStripeFromAPictureAtTheEdge) {
+  options.world.inputScript = std::string(HORDE_SOURCE_DATA) + "/samples/you_zombie.input.json";
+  options.windowWidth = 844;
+  options.windowHeight = 390;
+  openGame(16);
+  frames(399);
+  s->render();
+  SDL_Surface* phone = s->captureWindow();
+  ASSERT_TRUE(phone);
+  Letterbox box = Letterbox::fit(844, 390);
+  ASSERT_GT(box.left(), 50);
+  for (int x : {static_cast<int>(box.left() / 2), 843 - static_cast<int>(box.left() / 2)}) {
+    SCOPED_TRACE("column " + std::to_string(x));
+    std::vector<int> warm;
+    for (int y = 0; y < phone->h; ++y) {
+      Uint32 p = static_cast<Uint32*>(phone->pixels)[y * phone->pitch / 4 + x];
+      int r = static_cast<int>((p >> 16) & 255), g = static_cast<int>((p >> 8) & 255),
+          b = static_cast<int>(p & 255);
+      warm.push_back((r + g) / 2 - b);
+    }
+    int most = 0;
+    for (size_t y = 40; y + 40 < warm.size(); ++y)
+      most = std::max(most, warm[y] - std::min(warm[y - 40], warm[y + 40]));
+    EXPECT_LE(most, 30);
+  }
+  SDL_FreeSurface(phone);
+}
+
 // A reward room's pause panel lies over the room's own text box and texts
 // (the scene's, which come after the panel its template brings): inside
 // the panel they show at most through its picture (232 of 255 opaque), as
