@@ -10,7 +10,8 @@ animation frames the game waits for, so a fixed budget sees too little.
     click:X,Y        a left click at page point X,Y (the page is 1280x720)
     tap:X,Y          a finger's touch and lift at X,Y
     tapon:PATH       a finger's tap at the middle of the control PATH (a scene
-                     object's path, as Module.hordeState().targets has it)
+                     object's path, as Module.hordeState().targets has it);
+                     tapon:PATH@F at F (0 to 1) of its width from its left
     clickon:PATH     a left click there
     key:CODE         a key press and release (KeyboardEvent.code: Enter, Escape, KeyA)
     type:TEXT        TEXT typed on the keyboard, letter by letter
@@ -239,11 +240,12 @@ def run(url, actions):
             elif name in ("click", "tap"):
                 pointer(browser, action)
             elif name in ("tapon", "clickon"):
+                path, _, across = arg.partition("@")
                 where = browser.evaluate(
-                    "(t => t && [t.x + t.w / 2, t.y + t.h / 2])(Module.hordeState()"
-                    f".targets.find(t => t.path === {json.dumps(arg)}))")
+                    f"(t => t && [t.x + t.w * {float(across or 0.5)}, t.y + t.h / 2])"
+                    f"(Module.hordeState().targets.find(t => t.path === {json.dumps(path)}))")
                 if not where:
-                    raise RuntimeError(f"{name}: no control {arg!r} a finger could reach")
+                    raise RuntimeError(f"{name}: no control {path!r} a finger could reach")
                 pointer(browser, f"{'tap' if name == 'tapon' else 'click'}:{where[0]},{where[1]}")
             elif name == "key":
                 code = KEYS.get(arg) or (ord(arg[-1]) if arg.startswith("Key") else None)
