@@ -33,6 +33,16 @@ class Session : public OffscreenWindowTest {
     s->step();  // the first frame: the player's Phone switches multi-touch on
   }
   World& w() { return s->world(); }
+  // The session's recording played again headless to this frame, as horde sim plays it.
+  auto replayedBySim() {
+    SimOptions sim;
+    sim.dataDir = HORDE_SOURCE_DATA;
+    sim.orderFile = options.world.orderFile;
+    sim.inputScript = options.recordScript;
+    sim.frames = static_cast<long long>(w().frame());
+    sim.shutdown = true;
+    return runSim(sim);
+  }
   SceneObject& object(const char* name) {
     SceneObject* o = w().findByPath(name);
     if (!o) o = w().findByName(name);
@@ -347,16 +357,7 @@ TEST_F(Session, ARecordingReplaysHeadlessToTheSameEndState) {
   EXPECT_FALSE(dynamic_cast<Behaviour*>(object("Player").findComponent("Phone"))->isLive());
   EXPECT_EQ(object("Promo").get<TextField>()->text, "Орда");
   EXPECT_LT(object("Player").position().x, -3.5f);
-  auto played = dumpWorld(w());
-
-  SimOptions sim;
-  sim.dataDir = HORDE_SOURCE_DATA;
-  sim.orderFile = options.world.orderFile;
-  sim.inputScript = options.recordScript;
-  sim.frames = static_cast<long long>(w().frame());
-  sim.shutdown = true;
-  auto replayed = runSim(sim);
-  EXPECT_EQ(replayed.dump(2), played.dump(2));
+  EXPECT_EQ(replayedBySim().dump(2), dumpWorld(w()).dump(2));
 }
 
 // Bytes that are no character (an overlong "/", a surrogate) typed into a field: the field keeps
@@ -376,14 +377,7 @@ TEST_F(Session, TextTypedWithMalformedCharactersIsRecordedAsTheFieldTookIt) {
   for (const ScriptEntry& e : recorded)
     if (e.event.type == InputEvent::Type::Type) typedText += e.event.text;
   EXPECT_EQ(typedText, "Орда");
-
-  SimOptions sim;
-  sim.dataDir = HORDE_SOURCE_DATA;
-  sim.orderFile = options.world.orderFile;
-  sim.inputScript = options.recordScript;
-  sim.frames = static_cast<long long>(w().frame());
-  sim.shutdown = true;
-  EXPECT_EQ(runSim(sim).dump(2), dumpWorld(w()).dump(2));
+  EXPECT_EQ(replayedBySim().dump(2), dumpWorld(w()).dump(2));
 }
 
 }  // namespace
