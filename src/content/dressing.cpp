@@ -1,10 +1,9 @@
 #include "content/dressing.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/json_file.h"
+#include "content/text_file.h"
 
 namespace horde {
 
@@ -86,11 +85,9 @@ bool Look::matches(const SceneObject& object, const std::string& sceneName) cons
 }
 
 Dressing Dressing::read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};  // an undressed world is still drawn
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), "sprites/" + file.filename().string());
+  std::optional<std::string> text = readTextFile(file);
+  if (!text) return {};  // an undressed world is still drawn
+  return parse(*text, "sprites/" + file.filename().string());
 }
 
 Dressing Dressing::parse(const std::string& text, const std::string& fileName) {

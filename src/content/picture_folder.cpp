@@ -1,8 +1,8 @@
 #include "content/picture_folder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "content/text_file.h"
 
 namespace horde {
 
@@ -10,12 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// A picture that cannot be read parses as an empty one, and its parser says what is wrong.
+std::string readText(const fs::path& file) { return readTextFile(file).value_or(std::string()); }
 
 }  // namespace
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
 
 #include "content/json_file.h"
+#include "content/text_file.h"
 
 namespace horde {
 
@@ -244,12 +244,11 @@ std::map<std::string, SoundRecipe> readRecipeFolder(const std::filesystem::path&
   if (!fs::is_directory(folder, ec)) return out;
   for (auto& entry : fs::directory_iterator(folder, ec)) {
     if (entry.path().extension() != ".json") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    // A recipe that cannot be read parses as empty, and its parser says what is wrong.
+    std::string text = readTextFile(entry.path()).value_or(std::string());
     try {
       out[entry.path().stem().string()] =
-          parseRecipe(text.str(), "sounds/" + entry.path().filename().string());
+          parseRecipe(text, "sounds/" + entry.path().filename().string());
     } catch (const SceneError& e) {
       if (!problems) throw;
       problems->push_back(e.what());
