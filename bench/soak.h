@@ -63,6 +63,14 @@ inline Loop fightAroundTheStart() {
   return loop;
 }
 
+// Whether the world has the button `event` is for, as a player would see it: shown for a press,
+// there at all for a release (a button hidden while held still lets go). In the frame between
+// a level's end and its retry the scene it went to is the one on screen, without the level's
+// controls; the bot's loop skips them then rather than press what is not there.
+inline bool canReach(const World& world, const InputEvent& event) {
+  return world.findByPath(event.target, event.type != InputEvent::Type::Release) != nullptr;
+}
+
 inline double heapInUseMb() {
   struct mallinfo2 info = mallinfo2();
   return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
@@ -89,7 +97,7 @@ inline std::vector<Checkpoint> play(int scene, double minutes, double every, con
     for (uint64_t f = 1; f <= total; ++f) {
       const uint64_t inRound = (f - 1) % loop.period + 1;
       for (const ScriptEntry& e : loop.entries)
-        if (e.frame == inRound) world.input().queue(e.event);
+        if (e.frame == inRound && canReach(world, e.event)) world.input().queue(e.event);
       world.runFrame(1.0f / kFps);
       if (world.scenes().activeIndex() != scene) {
         world.scenes().loadIndex(scene);

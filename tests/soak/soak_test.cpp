@@ -41,5 +41,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, Soak,
                                            SoakedLevel{"Small", 12}, SoakedLevel{"Poni", 15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Desert's player falls in its first quarter minute and Winter's within its first minute; the
+// frame between the end and the retry shows the defeat scene, which has none of the level's
+// buttons. The bot presses only what is there: it never makes the world warn of its input.
+TEST(SoakBot, PressesOnlyTheButtonsOnTheScreen) {
+  for (int scene : {4, 13}) {
+    ::testing::internal::CaptureStderr();
+    const auto checkpoints =
+        soak::play(scene, 1, 1, soak::fightAroundTheStart(), HORDE_SOURCE_DATA);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(checkpoints.size(), 1u);
+    EXPECT_GE(checkpoints.back().restarts, 1) << "scene " << scene << " ended and was retried";
+    EXPECT_EQ(said.find("input:"), std::string::npos) << "scene " << scene << ":\n" << said;
+  }
+}
+
 }  // namespace
 }  // namespace horde::test
