@@ -86,7 +86,11 @@ bool Look::matches(const SceneObject& object, const std::string& sceneName) cons
 
 Dressing Dressing::read(const std::filesystem::path& file) {
   std::optional<std::string> text = readTextFile(file);
-  if (!text) return {};  // an undressed world is still drawn
+  if (!text) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};  // an undressed world is still drawn
+    text.emplace();  // there but unreadable: the parser names the file
+  }
   return parse(*text, "sprites/" + file.filename().string());
 }
 

@@ -2,6 +2,9 @@
 #include "content/dressing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace horde {
 namespace {
@@ -58,6 +61,21 @@ TEST(DressingFile, NamesTheRuleAndKeyOfEveryMistake) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// No dressing file is an undressed world; one that is there but cannot be read is named.
+TEST(DressingFile, AMissingFileIsNoDressingAndAnUnreadableOneIsNamed) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("horde-dressing-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "dressing.json");  // a folder where the file should be
+  EXPECT_NO_THROW(Dressing::read(dir / "absent.json"));
+  try {
+    Dressing::read(dir / "dressing.json");
+    ADD_FAILURE() << "no error";
+  } catch (const DressingError& e) {
+    EXPECT_NE(std::string(e.what()).find("sprites/dressing.json"), std::string::npos) << e.what();
+  }
+  fs::remove_all(dir);
 }
 
 // What the menu and the moments between scenes are read as.
