@@ -41,6 +41,13 @@ class SavedRuns : public OffscreenWindowTest {
     if (input && input->start) prefs = input->start->prefs;
     return std::make_unique<PlaySession>(o, playWorldSetUp(o, SqliteJournal::Wal, prefs));
   }
+  // The saved run FILE replayed in the window, as `horde play --input FILE` opens it.
+  void openReplay(const std::string& file) {
+    s.reset();
+    PlayOptions o = options();
+    o.world.inputScript = file;
+    s = open(o);
+  }
   void tapKey(SDL_Scancode code, Uint16 mod = KMOD_NONE) {
     key(SDL_KEYDOWN, code, mod);
     key(SDL_KEYUP, code, mod);
@@ -126,9 +133,7 @@ TEST_F(SavedRuns, ARunSavedInTheWindowReplaysByteForByteInSimAndInTheWindow) {
   EXPECT_TRUE(simDump(file) == played);
 
   // In the window, on a store of its own: the player's store is left alone.
-  PlayOptions o = options();
-  o.world.inputScript = file;
-  s = open(o);
+  openReplay(file);
   ASSERT_NE(s->replay(), nullptr);
   EXPECT_TRUE(s->replay()->saved);
   EXPECT_EQ(s->replay()->end, ran);
@@ -155,10 +160,7 @@ TEST_F(SavedRuns, ARunSavedInTheWindowReplaysByteForByteInSimAndInTheWindow) {
 
 TEST_F(SavedRuns, ASeekGivesTheWorldThatPlayingToTheFrameGives) {
   std::string file = playAndSave();
-  s.reset();
-  PlayOptions o = options();
-  o.world.inputScript = file;
-  s = open(o);
+  openReplay(file);
   frames(150);
   for (uint64_t to : {60u, 0u, 130u, 20u}) {
     s->seek(to);
@@ -186,10 +188,7 @@ TEST_F(SavedRuns, ASeekGivesTheWorldThatPlayingToTheFrameGives) {
 
 TEST_F(SavedRuns, TheBarPlaysPausesChangesSpeedAndSeeksUnderThePointer) {
   std::string file = playAndSave();
-  s.reset();
-  PlayOptions o = options();
-  o.world.inputScript = file;
-  s = open(o);
+  openReplay(file);
   const uint64_t end = s->replay()->end;
   ReplayBarLayout bar;
   click(bar.playPause.centre());
